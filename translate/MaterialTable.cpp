@@ -1,0 +1,5 @@
+#include "translate/MaterialTable.h"
+
+void ResetTable(MaterialTable& table) {
+    for (TableEntry& entry : table) entry = TableEntry{};
+}

@@ -1,0 +1,99 @@
+// Collecting the scene's geometric nodes and giving them their materials.
+#include <cassert>
+#include <cstdint>
+#include <utility>
+
+#include "aci/AciFilter.h"
+#include "host/Hold.h"
+#include "host/INode.h"
+#include "host/Interface.h"
+#include "host/MtlBaseLib.h"
+#include "host/Object.h"
+#include "translate/Chromabind.h"
+#include "ui/MessageBoxes.h"
+
+namespace {
+
+unsigned long HOST_CALLBACK NoWork(void*) { return 0; }
+
+bool IsTranslatable(INode* node) {
+    if (!node->Renderable()) return false;
+    Object* object = node->GetObjectRef();
+    return object && object->SuperClassID() == GEOMOBJECT_CLASS_ID;
+}
+
+}  // namespace
+
+bool Chromabind::CollectNodes() {
+    nodes.clear();
+    nodes.shrink_to_fit();
+    // Depth first, each node after its children, with an explicit stack: a drawing's
+    // hierarchy may be arbitrarily deep. The child count is asked before every step.
+    std::vector<std::pair<INode*, int>> stack;
+    if (INode* root = ip->GetRootNode()) stack.emplace_back(root, 0);
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        if (next < node->NumberOfChildren()) {
+            INode* child = node->GetChildNode(next++);
+            if (child) stack.emplace_back(child, 0);
+            continue;
+        }
+        if (IsTranslatable(node)) nodes.push_back(node);
+        stack.pop_back();
+    }
+    return !nodes.empty();
+}
+
+bool Chromabind::Translate(HostWindow window) {
+    assert(ip && "the utility is open");
+    ResetTable();
+    if (ip->GetSceneMtls().Count() == 0) {
+        ui::ShowError(windows_, window, "No material defined in scene library!");
+        return false;
+    }
+    if (!CollectNodes()) {
+        ui::ShowError(windows_, window, "No translatable nodes in the scene!");
+        return false;
+    }
+    if (!LoadTable(window) || !BindMaterials(window)) return false;
+
+    theHold.Begin();
+    if (!ip->ProgressStart("Updating nodes ...", 1, NoWork, nullptr)) {
+        // Nothing changed yet: leave no empty step on the undo stack.
+        theHold.Cancel();
+        return false;
+    }
+    const std::int64_t count = static_cast<std::int64_t>(nodes.size());
+    int lastPercent = -1;
+    long long assigned = 0;
+    long long notSet = 0;
+    for (std::int64_t k = 0; k < count; ++k) {
+        const int percent = static_cast<int>(k * 100 / count);
+        if (percent != lastPercent) {
+            ip->ProgressUpdate(percent, 1, nullptr);
+            lastPercent = percent;
+        }
+        if (ip->GetCancel()) break;
+        INode* node = nodes[static_cast<std::size_t>(k)];
+        if (!options.updateAll && node->GetMtl()) continue;
+        const int aci = AciFilter::MatchAci(node->GetWireColor(), options.strict != 0,
+                                            options.filter != 0);
+        if (aci == 0) continue;
+        assert(aci >= 1 && aci <= 255 && "matching yields ACI numbers 1 to 255");
+        const TableEntry& entry = table[static_cast<std::size_t>(aci)];
+        if (!entry.Defined()) {
+            ++notSet;
+        } else if (!entry.missing) {
+            node->SetMtl(entry.material);
+            ++assigned;
+        }
+    }
+    if (assigned > 0) ip->ForceCompleteRedraw(1);
+    ip->ProgressEnd();
+    theHold.Accept("Chromabind");
+    if (options.verbose && notSet > 0) {
+        ui::ShowInfo(windows_, window,
+                     ui::WithCount("material of %d node(s) could't be set!", notSet));
+    }
+    return true;
+}
