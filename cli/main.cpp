@@ -1,0 +1,23 @@
+// chromabind: the plug-in's translation on scene files, from a terminal.
+#include <CLI/CLI.hpp>
+
+#include "cli/MatchCommand.h"
+#include "cli/TranslateCommand.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Chromabind: materials for CAD drawings by the ACI numbers of their colours",
+                 "chromabind"};
+    app.require_subcommand(1);
+    TranslateCommand translate;
+    translate.Register(app);
+    MatchCommand match;
+    match.Register(app);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    if (translate.Selected()) return translate.Run();
+    return match.Run();
+}
