@@ -17,6 +17,7 @@ std::vector<std::string> ScriptedWindowSystem::Texts() const {
 int ScriptedWindowSystem::ShowMessageBox(HostWindow owner, const std::string& text,
                                          const std::string& caption, unsigned style) {
     boxes.push_back({owner, text, caption, style});
+    if (onBox) onBox(boxes.back());
     if ((style & 0xF) == ui::kMbOk) {
         if (!boxAnswers.empty() && boxAnswers.front() == ui::kIdOk) boxAnswers.pop_front();
         return ui::kIdOk;

@@ -2,6 +2,7 @@
 // A window system for tests: answers come from a script, one per box or dialog, and
 // everything shown is recorded.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     std::deque<int> boxAnswers;
     // Next answers of the open dialog: a path, or empty text for a cancel.
     std::deque<std::string> dialogAnswers;
+
+    // Called as each box comes up, before it is answered.
+    std::function<void(const RecordedBox&)> onBox;
 
     std::vector<RecordedBox> boxes;
     std::vector<RecordedDialog> dialogs;

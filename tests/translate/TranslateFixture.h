@@ -1,0 +1,52 @@
+#pragma once
+// A scene on the in-memory host, a scripted window system and the translation over
+// them, with helpers to write table files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/Hold.h"
+#include "scene/MemoryHost.h"
+#include "scene/Scene.h"
+#include "tests/support/ScriptedWindowSystem.h"
+#include "translate/Chromabind.h"
+
+class TranslateFixture : public ::testing::Test {
+protected:
+    TranslateFixture() : host(scene), core(windows) {
+        core.ip = &host;
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(folder);
+        scene.SetMaterialLibraryDir(folder.string());
+        theHold.Clear();
+    }
+    ~TranslateFixture() override { theHold.Clear(); }
+
+    // Writes a table file and scripts the open dialog to choose it.
+    std::string ChooseTable(const std::string& bytes, const std::string& name = "table.aci") {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        windows.dialogAnswers.push_back(path);
+        return path;
+    }
+
+    // The nodes of the scene with its materials, for "nothing changed" checks.
+    std::vector<Mtl*> Materials() {
+        std::vector<Mtl*> materials;
+        for (std::size_t i = 0; i < scene.NodeCount(); ++i)
+            materials.push_back(scene.NodeAt(i).GetMtl());
+        return materials;
+    }
+
+    scene::Scene scene;
+    scene::MemoryHost host;
+    ScriptedWindowSystem windows;
+    Chromabind core;
+    std::filesystem::path folder;
+};
+
+// Open file descriptors of this process; the table file must be closed on every way out.
+int OpenFileCount();
