@@ -30,15 +30,20 @@ public:
     void Cancel();
     // Non-zero while a group is open: changes must then be recorded with Put.
     int Holding() const;
+    // Outside a group the change is dropped: there is nothing to record it in.
     void Put(std::unique_ptr<RestoreObj> change);
+    // The change put last into the innermost open group, none when that group has none
+    // yet; lets a caller grow its own last change instead of putting one per edit.
+    RestoreObj* LastPut();
 
-    // The host's side of the stack.
+    // The host's side of the stack. False when there is no step, or while a group is open.
     bool Undo();
     bool Redo();
     std::size_t UndoCount() const;
     std::size_t RedoCount() const;
     // Label of the step that Undo would take back; empty when there is none.
     std::string UndoLabel() const;
+    // Forgets every step, and any open group with what it recorded.
     void Clear();
 
 private:
@@ -46,8 +51,10 @@ private:
         std::string label;
         std::vector<std::unique_ptr<RestoreObj>> changes;
     };
+    // Changes of the open groups, oldest first; groupStarts_ holds where each
+    // nested group begins in it, so a Cancel takes back only its own group.
     std::vector<std::unique_ptr<RestoreObj>> open_;
-    int depth_ = 0;
+    std::vector<std::size_t> groupStarts_;
     std::vector<Step> undo_;
     std::vector<Step> redo_;
 };

@@ -1,0 +1,79 @@
+#pragma once
+// How a node or the document looked in its scene file, so that writing the scene back
+// keeps the file's keys, their order and the forms of their values.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+namespace scene {
+
+// Keys of a node object that the host understands.
+enum NodeKey : int {
+    kNodeName = 1,
+    kNodeObject,
+    kNodeWire,
+    kNodeMaterial,
+    kNodeRenderable,
+    kNodeChildren,
+};
+
+// Keys of the document object that the host understands.
+enum DocumentKey : int {
+    kDocMaterialLibraryDir = 1,
+    kDocMaterials,
+    kDocRoot,
+};
+
+// Known keys in file order, four bits each, so a node pays four bytes for its order.
+class KeyOrder {
+public:
+    static constexpr int kMaxKeys = 8;
+
+    KeyOrder() = default;
+    static KeyOrder Of(std::initializer_list<int> codes);
+
+    int Size() const;
+    int At(int i) const { return static_cast<int>((packed_ >> (4 * i)) & 0xFu); }
+    bool Contains(int code) const;
+    // Codes are 1 to 15; a full order keeps what it has.
+    void Append(int code);
+
+private:
+    std::uint32_t packed_ = 0;
+};
+
+// Unknown keys of one object with their values, in file order; defined with the readers.
+struct ExtraMembers;
+
+// Owns an object's unknown keys; none for most objects.
+class ExtraMembersPtr {
+public:
+    ExtraMembersPtr();
+    ~ExtraMembersPtr();
+    ExtraMembersPtr(const ExtraMembersPtr&) = delete;
+    ExtraMembersPtr& operator=(const ExtraMembersPtr&) = delete;
+
+    ExtraMembers* get() const { return members_.get(); }
+    ExtraMembers& GetOrCreate();
+
+private:
+    std::unique_ptr<ExtraMembers> members_;
+};
+
+enum class WireForm : std::uint8_t { HexUpper, HexLower, Array };
+
+struct NodeForm {
+    // A node built in code writes every known key.
+    KeyOrder keys = KeyOrder::Of({kNodeName, kNodeObject, kNodeWire, kNodeMaterial,
+                                  kNodeRenderable, kNodeChildren});
+    bool objectAsNumber = false;
+    WireForm wire = WireForm::HexUpper;
+    ExtraMembersPtr extras;
+};
+
+struct DocumentForm {
+    KeyOrder keys = KeyOrder::Of({kDocMaterials, kDocRoot});
+    ExtraMembersPtr extras;
+};
+
+}  // namespace scene

@@ -1,0 +1,47 @@
+#pragma once
+#include <deque>
+#include <string>
+
+#include "host/Mtl.h"
+#include "host/MtlBaseLib.h"
+
+namespace scene {
+
+// A material of the scene material library: for the plug-in, only a name.
+class Material final : public Mtl {
+public:
+    explicit Material(std::string name) : name_(std::move(name)) {}
+    Material(const Material&) = delete;
+    Material& operator=(const Material&) = delete;
+
+    const char* GetName() override { return name_.c_str(); }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+// The scene material library, in order. Materials keep their addresses for the life of
+// the library, so nodes and undo steps may point at them.
+class MaterialLibrary final : public MtlBaseLib {
+public:
+    MaterialLibrary() = default;
+    MaterialLibrary(const MaterialLibrary&) = delete;
+    MaterialLibrary& operator=(const MaterialLibrary&) = delete;
+
+    int Count() override { return static_cast<int>(materials_.size()); }
+    // None outside 0 to Count() - 1.
+    Mtl* operator[](int i) override;
+    // Names compare byte for byte; the first of equal names wins.
+    int FindMtlByName(const char* name) override;
+
+    Material& Add(std::string name);
+    std::size_t Size() const { return materials_.size(); }
+    const Material& At(std::size_t i) const { return materials_[i]; }
+    Material& At(std::size_t i) { return materials_[i]; }
+
+private:
+    std::deque<Material> materials_;
+};
+
+}  // namespace scene

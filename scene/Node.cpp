@@ -1,0 +1,64 @@
+#include "scene/Node.h"
+
+#include <memory>
+
+#include "host/Hold.h"
+#include "scene/MaterialChanges.h"
+#include "scene/Scene.h"
+
+namespace scene {
+
+Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+INode* Node::GetChildNode(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= children_.size()) return nullptr;
+    return children_[static_cast<std::size_t>(i)];
+}
+
+void Node::SetMtl(Mtl* mtl) {
+    if (theHold.Holding()) {
+        auto* changes = dynamic_cast<MaterialChanges*>(theHold.LastPut());
+        if (!changes || !changes->BelongsTo(*scene_)) {
+            auto fresh = std::make_unique<MaterialChanges>(*scene_);
+            changes = fresh.get();
+            theHold.Put(std::move(fresh));
+        }
+        changes->Add(*this, mtl_);
+    }
+    mtl_ = mtl;
+}
+
+Node& Node::AddChild(std::string name) { return scene_->AddNode(*this, std::move(name)); }
+
+Node& Node::WithName(std::string name) {
+    name_ = std::move(name);
+    return *this;
+}
+
+Node& Node::WithObject(SClass_ID superClass) {
+    object_ = SceneObject(superClass);
+    hasObject_ = true;
+    return *this;
+}
+
+Node& Node::WithoutObject() {
+    hasObject_ = false;
+    return *this;
+}
+
+Node& Node::WithWire(PackedColor wire) {
+    wire_ = wire;
+    return *this;
+}
+
+Node& Node::WithMaterial(Mtl* mtl) {
+    mtl_ = mtl;
+    return *this;
+}
+
+Node& Node::WithRenderable(bool renderable) {
+    renderable_ = renderable;
+    return *this;
+}
+
+}  // namespace scene

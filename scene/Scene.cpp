@@ -1,0 +1,45 @@
+#include "scene/Scene.h"
+
+#include <cassert>
+#include <filesystem>
+
+namespace scene {
+
+Scene::Scene() : alive_(std::make_shared<const int>(0)) { nodes_.emplace_back(*this, std::string()); }
+
+Scene::~Scene() = default;
+
+Node& Scene::AddNode(Node& parent, std::string name) {
+    assert(&parent.OwnerScene() == this);
+    Node& child = nodes_.emplace_back(*this, std::move(name));
+    parent.children_.push_back(&child);
+    return child;
+}
+
+Node& Scene::AddGeometry(Node& parent, std::string name, PackedColor wire, Mtl* material) {
+    return AddNode(parent, std::move(name)).WithGeometry().WithWire(wire).WithMaterial(material);
+}
+
+Node* Scene::FindNode(std::string_view name) {
+    for (Node& node : nodes_) {
+        if (node.Name() == name) return &node;
+    }
+    return nullptr;
+}
+
+std::string Scene::ResolvedMaterialLibraryDir() const {
+    namespace fs = std::filesystem;
+    const fs::path dir(materialLibraryDir_);
+    fs::path resolved;
+    if (dir.empty()) {
+        resolved = folder_;
+    } else if (dir.is_absolute() || folder_.empty()) {
+        resolved = dir;
+    } else {
+        resolved = fs::path(folder_) / dir;
+    }
+    if (resolved.empty()) return ".";
+    return resolved.lexically_normal().string();
+}
+
+}  // namespace scene

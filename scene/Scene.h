@@ -1,0 +1,72 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "scene/FileForm.h"
+#include "scene/Material.h"
+#include "scene/Node.h"
+
+namespace scene {
+
+// A whole scene: the node hierarchy under one root, the scene material library and the
+// host's material-library directory. Build one in code:
+//
+//     scene::Scene scene;
+//     Mtl* brick = &scene.AddMaterial("Brick");
+//     scene.Root().AddChild("Wall01").WithGeometry().WithWire(252, 0, 0);
+//     scene.AddGeometry(scene.Root(), "Door", scene::Rgb(0, 0, 255), brick);
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Unnamed, without object; its children are the scene's top-level nodes.
+    Node& Root() { return nodes_.front(); }
+    const Node& Root() const { return nodes_.front(); }
+
+    // A new last child of parent, which must belong to this scene.
+    Node& AddNode(Node& parent, std::string name = {});
+    Node& AddGeometry(Node& parent, std::string name, PackedColor wire, Mtl* material = nullptr);
+    Material& AddMaterial(std::string name) { return library_.Add(std::move(name)); }
+
+    MaterialLibrary& Library() { return library_; }
+    const MaterialLibrary& Library() const { return library_; }
+
+    // Every node in the order it was added, the root first.
+    std::size_t NodeCount() const { return nodes_.size(); }
+    Node& NodeAt(std::size_t i) { return nodes_[i]; }
+    const Node& NodeAt(std::size_t i) const { return nodes_[i]; }
+    // The first node added with this name; none when there is no such node.
+    Node* FindNode(std::string_view name);
+
+    // As the scene file has it: absolute, or relative to Folder(); empty means Folder().
+    const std::string& MaterialLibraryDir() const { return materialLibraryDir_; }
+    void SetMaterialLibraryDir(std::string dir) { materialLibraryDir_ = std::move(dir); }
+    // The folder of the scene's file; empty for a scene built in code (the current folder).
+    const std::string& Folder() const { return folder_; }
+    void SetFolder(std::string folder) { folder_ = std::move(folder); }
+    // The material-library directory as a path the host can hand out.
+    std::string ResolvedMaterialLibraryDir() const;
+
+    // How the document looked in its scene file; used by the scene file reader and writer.
+    DocumentForm& Form() { return form_; }
+    const DocumentForm& Form() const { return form_; }
+
+    // Expires with the scene, so undo steps of a scene that is gone change nothing.
+    std::weak_ptr<const int> AliveToken() const { return alive_; }
+
+private:
+    std::shared_ptr<const int> alive_;
+    std::deque<Node> nodes_;
+    MaterialLibrary library_;
+    std::string materialLibraryDir_;
+    std::string folder_;
+    DocumentForm form_;
+};
+
+}  // namespace scene

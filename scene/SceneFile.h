@@ -1,0 +1,49 @@
+#pragma once
+// Scene files: JSON documents holding the material library, the material-library
+// directory and the node hierarchy. Writing a scene that was read keeps every key of
+// the file, known or not, in its order; only what changed in the scene differs.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "scene/Scene.h"
+
+namespace scene {
+
+struct SceneReadResult {
+    // None when the file could not be read.
+    std::unique_ptr<Scene> scene;
+    // "scene.json: root.children[2].wire: expected ..." or "scene.json: line 3, column 7: ...".
+    std::string error;
+
+    explicit operator bool() const { return scene != nullptr; }
+};
+
+SceneReadResult ReadSceneFile(const std::string& path);
+// Reads a scene from text; fileName names it in errors and folder is where a relative
+// material-library directory lies.
+SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName,
+                              const std::string& folder = {});
+
+struct SceneWriteResult {
+    // Empty when the file was written.
+    std::string error;
+
+    explicit operator bool() const { return error.empty(); }
+};
+
+// Writes through a temporary file in the same folder and a rename: on failure the file
+// at path is left as it was.
+SceneWriteResult WriteSceneFile(const Scene& scene, const std::string& path);
+
+struct SceneTextResult {
+    std::string text;
+    // Empty on success; set when a text of the scene is not valid UTF-8.
+    std::string error;
+
+    explicit operator bool() const { return error.empty(); }
+};
+
+SceneTextResult WriteSceneText(const Scene& scene);
+
+}  // namespace scene

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scene/Scene.h"
+
+namespace {
+
+TEST(MaterialLibrary, FindMtlByNameComparesBytesAndTheFirstOfEqualNamesWins) {
+    scene::Scene scene;
+    for (const char* name : {"Brick", "brick", "Brick ", "", "Brick", "Gl\xE4s"}) scene.AddMaterial(name);
+    MtlBaseLib& library = scene.Library();
+
+    struct Case {
+        const char* name;
+        int position;
+    };
+    const Case cases[] = {
+        {"Brick", 0}, {"brick", 1}, {"Brick ", 2}, {"", 3}, {"Gl\xE4s", 5},
+        {"BRICK", -1}, {"Bric", -1}, {" Brick", -1}, {"Glas", -1}, {nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(library.FindMtlByName(c.name), c.position) << (c.name ? c.name : "(none)");
+    }
+    EXPECT_EQ(library.Count(), 6);
+    EXPECT_STREQ(library[5]->GetName(), "Gl\xE4s");
+    EXPECT_EQ(library[6], nullptr);
+    EXPECT_EQ(library[-1], nullptr);
+}
+
+TEST(Scene, BuiltNodesAnswerAsTheHostDoes) {
+    scene::Scene scene;
+    Mtl* brick = &scene.AddMaterial("Brick");
+    scene::Node& group = scene.Root().AddChild("Group");
+    scene::Node& wall = group.AddChild("Wall").WithGeometry().WithWire(252, 0, 0).WithMaterial(brick);
+    scene::Node& lamp = scene.Root().AddChild("Lamp").WithObject(LIGHT_CLASS_ID).WithRenderable(false);
+    scene::Node& odd = scene.Root().AddChild().WithObject(0x1234);
+
+    INode& root = scene.Root();
+    EXPECT_STREQ(root.GetName(), "");
+    EXPECT_EQ(root.GetObjectRef(), nullptr);
+    ASSERT_EQ(root.NumberOfChildren(), 3);
+    EXPECT_EQ(root.GetChildNode(0), &group);
+    EXPECT_EQ(root.GetChildNode(3), nullptr);
+    EXPECT_EQ(root.GetChildNode(-1), nullptr);
+
+    EXPECT_EQ(group.GetObjectRef(), nullptr);
+    EXPECT_EQ(group.Renderable(), 1);
+    EXPECT_EQ(group.GetWireColor(), 0u);
+    EXPECT_EQ(group.GetMtl(), nullptr);
+
+    EXPECT_EQ(wall.GetObjectRef()->SuperClassID(), GEOMOBJECT_CLASS_ID);
+    EXPECT_EQ(wall.GetWireColor(), 0x0000FCu);
+    EXPECT_EQ(wall.GetMtl(), brick);
+    EXPECT_EQ(lamp.GetObjectRef()->SuperClassID(), LIGHT_CLASS_ID);
+    EXPECT_EQ(lamp.Renderable(), 0);
+    EXPECT_EQ(odd.GetObjectRef()->SuperClassID(), 0x1234u);
+
+    EXPECT_EQ(scene.FindNode("Wall"), &wall);
+    EXPECT_EQ(scene.FindNode("Nothing"), nullptr);
+    EXPECT_EQ(scene.NodeCount(), 5u);
+}
+
+TEST(Scene, RgbPacksRedIntoTheLowByte) {
+    EXPECT_EQ(scene::Rgb(0x12, 0x34, 0x56), 0x563412u);
+}
+
+// Depth and breadth must cost no stack anywhere: building, walking and destroying.
+TEST(SceneScale, AMillionDeepChainAndAMillionWideRoot) {
+    constexpr int kNodes = 1000000;
+    {
+        scene::Scene chain;
+        scene::Node* tip = &chain.Root();
+        for (int i = 0; i < kNodes; ++i) tip = &tip->AddChild().WithGeometry();
+        int depth = 0;
+        for (INode* node = &chain.Root(); node->NumberOfChildren() > 0; node = node->GetChildNode(0)) ++depth;
+        EXPECT_EQ(depth, kNodes);
+    }
+    {
+        scene::Scene wide;
+        for (int i = 0; i < kNodes; ++i) wide.Root().AddChild();
+        EXPECT_EQ(wide.Root().NumberOfChildren(), kNodes);
+    }
+}
+
+}  // namespace
