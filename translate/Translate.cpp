@@ -10,6 +10,7 @@
 #include "host/MtlBaseLib.h"
 #include "host/Object.h"
 #include "translate/Chromabind.h"
+#include "translate/Progress.h"
 #include "ui/MessageBoxes.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool Chromabind::Translate(HostWindow window) {
     long long assigned = 0;
     long long notSet = 0;
     for (std::int64_t k = 0; k < count; ++k) {
-        const int percent = static_cast<int>(k * 100 / count);
+        const int percent = PercentDone(k, count);
         if (percent != lastPercent) {
             ip->ProgressUpdate(percent, 1, nullptr);
             lastPercent = percent;

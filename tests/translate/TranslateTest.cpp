@@ -3,6 +3,7 @@
 
 #include "host/Hold.h"
 #include "tests/translate/TranslateFixture.h"
+#include "translate/Progress.h"
 #include "ui/WindowSystem.h"
 
 namespace {
@@ -213,6 +214,13 @@ TEST_F(Translate, EveryRunReadsItsTableAfresh) {
     ASSERT_TRUE(core.Translate(nullptr));
     EXPECT_FALSE(core.table[1].Defined());
     EXPECT_EQ(wall.GetMtl(), brick) << "number 1 is undefined in the second table";
+}
+
+TEST(PercentDone, HoldsForRunsOfAnySize) {
+    EXPECT_EQ(PercentDone(0, 3), 0);
+    EXPECT_EQ(PercentDone(2, 3), 66);
+    EXPECT_EQ(PercentDone(21'474'837, 30'000'000), 71) << "k * 100 is past the int range";
+    EXPECT_EQ(PercentDone(2'999'999'999, 3'000'000'000), 99);
 }
 
 }  // namespace
