@@ -1,6 +1,8 @@
 // chromabind: the plug-in's translation on scene files, from a terminal.
 #include <CLI/CLI.hpp>
 
+#include "cli/CheckCommand.h"
+#include "cli/DraftCommand.h"
 #include "cli/MatchCommand.h"
 #include "cli/TranslateCommand.h"
 
@@ -12,6 +14,10 @@ int main(int argc, char** argv) {
     translate.Register(app);
     MatchCommand match;
     match.Register(app);
+    CheckCommand check;
+    check.Register(app);
+    DraftCommand draft;
+    draft.Register(app);
 
     try {
         app.parse(argc, argv);
@@ -19,5 +25,7 @@ int main(int argc, char** argv) {
         return app.exit(error) == 0 ? 0 : 2;
     }
     if (translate.Selected()) return translate.Run();
+    if (check.Selected()) return check.Run();
+    if (draft.Selected()) return draft.Run();
     return match.Run();
 }

@@ -2,8 +2,8 @@
 # Cross-builds the Windows plug-in, host and tests, then runs the tests under Wine in
 # one headless X server.
 #   tools/test-windows.sh [BUILD_DIR] [-- CTEST_ARGUMENTS...]
-# BUILD_DIR defaults to build-win beside this script's folder. Needs the packages that
-# `tools/install-deps windows` installs.
+# BUILD_DIR defaults to build-win in the source tree. Installs the cross compiler, Wine
+# and Xvfb first when they are missing (tools/install-deps windows).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +13,8 @@ if [ $# -gt 0 ] && [ "$1" != -- ]; then
   shift
 fi
 [ "${1:-}" = -- ] && shift
+
+"$root/tools/install-deps" windows
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   ${CHROMABIND_WERROR:+-DCHROMABIND_WERROR=$CHROMABIND_WERROR}

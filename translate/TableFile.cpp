@@ -22,6 +22,7 @@ bool PieceReader::Next(Piece& piece) {
     piece.bytes.clear();
     piece.line = line_;
     piece.part = part_;
+    piece.offset = offset_;
     while (piece.bytes.size() < kPieceSize && (position_ < end_ || Refill())) {
         const char* start = buffer_.data() + position_;
         const std::size_t wanted = std::min(kPieceSize - piece.bytes.size(), end_ - position_);
@@ -36,8 +37,10 @@ bool PieceReader::Next(Piece& piece) {
     if (piece.bytes.back() == '\n') {
         ++line_;
         part_ = 0;
+        offset_ = 0;
     } else {
         ++part_;
+        offset_ += piece.bytes.size();
     }
     return true;
 }
@@ -53,16 +56,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-int ReadNumber(const char* text) {
+int ReadNumber(const char* text) { return ReadNumber(text, nullptr); }
+
+int ReadNumber(const char* text, const char** end) {
+    const char* const start = text;
     while (IsSpace(*text)) ++text;
     bool negative = false;
     if (*text == '+' || *text == '-') negative = *text++ == '-';
     // Accumulated as a negative number, whose range reaches INT_MIN.
     long long value = 0;
+    const char* const digits = text;
     for (; IsDigit(*text); ++text) {
         value = value * 10 - (*text - '0');
         if (value < INT_MIN) value = INT_MIN;
     }
+    if (end) *end = text == digits ? start : text;
     if (negative) return static_cast<int>(value);
     return value < -INT_MAX ? INT_MAX : static_cast<int>(-value);
 }

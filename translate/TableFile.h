@@ -19,6 +19,8 @@ struct Piece {
     long line = 0;
     // 0 for a line's first piece, 1 for the next one of a long line, ...
     int part = 0;
+    // Bytes of the same line before this piece.
+    std::size_t offset = 0;
     // The piece's text: its bytes up to the first zero byte, as a C string sees it.
     std::string Text() const;
 };
@@ -39,6 +41,7 @@ private:
     std::size_t end_ = 0;
     long line_ = 1;
     int part_ = 0;
+    std::size_t offset_ = 0;
 };
 
 // What a piece defines.
@@ -55,5 +58,8 @@ Definition ParseDefinition(const std::string& text);
 // Leading white space, an optional sign, decimal digits up to the first other
 // character; 0 without digits. Saturates at INT_MIN and INT_MAX instead of wrapping.
 int ReadNumber(const char* text);
+// The same, telling where the digits end: end is set past the last digit, or to text
+// when there are no digits (as strtol does).
+int ReadNumber(const char* text, const char** end);
 
 }  // namespace table_file

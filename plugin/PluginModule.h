@@ -1,0 +1,5 @@
+#pragma once
+#include "host/HostTypes.h"
+
+// The library's module handle, as the system last handed it to DllMain.
+HostModule PluginModule();

@@ -1,0 +1,46 @@
+#pragma once
+// A host application window with the plug-in loaded and a scene read from a file of the
+// test's own folder, as chromabind-host.exe sets them up.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "scene/Scene.h"
+#include "winhost/app/MainWindow.h"
+#include "winhost/app/PluginLoader.h"
+
+class TranslatorUtility;
+
+class HostFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file in the test's folder; its full path.
+    std::string WriteFile(const std::string& name, const std::string& text);
+    std::string Folder() const { return folder_; }
+
+    // Writes the scene file, reads it and shows it in a new host window with the
+    // plug-in's utilities listed.
+    void StartHost(const std::string& sceneJson);
+    bool OpenChromabind();
+
+    winhost::MainWindow& Window() { return *window_; }
+    HMODULE PluginModule() const { return plugin_->Module(); }
+    // The main rollout and the About rollout of the open utility.
+    HWND MainRollout();
+    HWND AboutRollout();
+    // The plug-in's utility object, as the descriptor hands it out.
+    TranslatorUtility& Utility();
+    std::string MaterialOf(const std::string& node);
+    void Click(HWND panel, int control);
+
+private:
+    std::string folder_;
+    std::unique_ptr<scene::Scene> scene_;
+    std::unique_ptr<winhost::PluginLibrary> plugin_;
+    std::unique_ptr<winhost::MainWindow> window_;
+};

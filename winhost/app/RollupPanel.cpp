@@ -1,0 +1,163 @@
+#include "winhost/app/RollupPanel.h"
+
+#include <algorithm>
+
+#include "host/Interface.h"
+
+namespace winhost {
+
+namespace {
+
+const char kClassName[] = "ChromabindRollupPanel";
+constexpr int kMargin = 4;
+constexpr int kHeaderHeight = 18;
+constexpr int kGap = 4;
+
+void RegisterPanelClass(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXA panel = {};
+    panel.cbSize = sizeof panel;
+    panel.lpfnWndProc = proc;
+    panel.hInstance = instance;
+    panel.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    panel.lpszClassName = kClassName;
+    RegisterClassExA(&panel);
+}
+
+}  // namespace
+
+RollupPanel::~RollupPanel() {
+    if (window_) DestroyWindow(window_);
+}
+
+bool RollupPanel::Create(HWND parent) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterPanelClass(instance, &RollupPanel::Proc);
+    window_ =
+        CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                        0, 0, 0, 0, parent, nullptr, instance, this);
+    return window_ != nullptr;
+}
+
+HWND RollupPanel::AddPage(HMODULE module, int dialogId, HostDialogProc proc, const char* title,
+                          LPARAM param, unsigned long flags, int category) {
+    // The host's dialog procedure type differs from the system's only in how its integer
+    // parameters are spelt.
+    HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(dialogId), window_,
+                                     reinterpret_cast<DLGPROC>(proc), param);
+    if (!dialog) return nullptr;
+    RollupPage page;
+    page.title = title ? title : "";
+    page.dialog = dialog;
+    page.category = category;
+    page.rolledUp = (flags & APPENDROLL_CLOSED) != 0;
+    page.header = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0,
+                                  0, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(page.header, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    UpdateHeaderText(page);
+    const auto after = std::find_if(pages_.begin(), pages_.end(), [&](const RollupPage& other) {
+        return other.category > category;
+    });
+    pages_.insert(after, page);
+    Layout();
+    return dialog;
+}
+
+void RollupPanel::DeletePage(HWND dialog) {
+    const auto page = std::find_if(pages_.begin(), pages_.end(),
+                                   [&](const RollupPage& p) { return p.dialog == dialog; });
+    if (page == pages_.end()) return;
+    const RollupPage gone = *page;
+    pages_.erase(page);
+    DestroyWindow(gone.dialog);
+    DestroyWindow(gone.header);
+    Layout();
+}
+
+void RollupPanel::SetRolledUp(HWND dialog, bool rolledUp) {
+    for (RollupPage& page : pages_) {
+        if (page.dialog != dialog) continue;
+        page.rolledUp = rolledUp;
+        UpdateHeaderText(page);
+        Layout();
+        return;
+    }
+}
+
+bool RollupPanel::IsPageMessage(MSG& message) {
+    for (const RollupPage& page : pages_) {
+        if (!page.rolledUp && IsDialogMessageA(page.dialog, &message)) return true;
+    }
+    return false;
+}
+
+void RollupPanel::Layout() {
+    if (!window_) return;
+    RECT client;
+    GetClientRect(window_, &client);
+    const int width = client.right - 2 * kMargin;
+    int y = kMargin;
+    for (const RollupPage& page : pages_) {
+        MoveWindow(page.header, kMargin, y, width, kHeaderHeight, TRUE);
+        y += kHeaderHeight + kGap / 2;
+        if (page.rolledUp) {
+            ShowWindow(page.dialog, SW_HIDE);
+        } else {
+            RECT size;
+            GetWindowRect(page.dialog, &size);
+            const int dialogWidth = size.right - size.left;
+            const int dialogHeight = size.bottom - size.top;
+            SetWindowPos(page.dialog, nullptr, kMargin + std::max(0, (width - dialogWidth) / 2), y,
+                         0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ShowWindow(page.dialog, SW_SHOWNA);
+            y += dialogHeight;
+        }
+        y += kGap;
+    }
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void RollupPanel::UpdateHeaderText(const RollupPage& page) {
+    const std::string text = (page.rolledUp ? "+ " : "- ") + page.title;
+    SetWindowTextA(page.header, text.c_str());
+}
+
+void RollupPanel::ToggleByHeader(HWND header) {
+    for (const RollupPage& page : pages_) {
+        if (page.header == header) {
+            SetRolledUp(page.dialog, !page.rolledUp);
+            return;
+        }
+    }
+}
+
+LRESULT CALLBACK RollupPanel::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* panel = reinterpret_cast<RollupPanel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_COMMAND:
+        if (panel && HIWORD(wParam) == BN_CLICKED) {
+            panel->ToggleByHeader(reinterpret_cast<HWND>(lParam));
+        }
+        return 0;
+    case WM_SIZE:
+        if (panel) panel->Layout();
+        return 0;
+    case WM_DESTROY:
+        if (panel) {
+            panel->window_ = nullptr;
+            panel->pages_.clear();
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace winhost

@@ -1,0 +1,50 @@
+#pragma once
+// The utility command panel: the list of the loaded utilities by category, and the one
+// utility that is open.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "host/Interface.h"
+#include "winhost/app/PluginLoader.h"
+
+class UtilityObj;
+
+namespace winhost {
+
+class UtilityPanel : public IUtil {
+public:
+    explicit UtilityPanel(Interface& ip) : ip_(ip) {}
+    UtilityPanel(const UtilityPanel&) = delete;
+    UtilityPanel& operator=(const UtilityPanel&) = delete;
+
+    bool Create(HWND parent);
+    HWND ListWindow() const { return list_; }
+    void SetUtilities(std::vector<UtilityClass> utilities);
+    const std::vector<UtilityClass>& Utilities() const { return utilities_; }
+
+    // Closes the open utility, then opens this one; false when it cannot be made.
+    bool Open(const std::string& name);
+    // The host's close: the utility ends editing and is let go.
+    void CloseUtility() override;
+    UtilityObj* Current() const { return current_; }
+    const std::string& CurrentName() const { return currentName_; }
+
+    // The list's notifications, sent to the parent as WM_COMMAND.
+    bool OnCommand(HWND from, int code);
+
+private:
+    bool OpenAt(std::size_t index);
+    void SelectCurrent();
+
+    Interface& ip_;
+    HWND list_ = nullptr;
+    std::vector<UtilityClass> utilities_;
+    // For each line of the list: the utility it names, or -1 for a category heading.
+    std::vector<int> lines_;
+    UtilityObj* current_ = nullptr;
+    std::string currentName_;
+};
+
+}  // namespace winhost

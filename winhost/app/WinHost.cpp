@@ -1,0 +1,49 @@
+#include "winhost/app/WinHost.h"
+
+#include <utility>
+
+#include "winhost/app/RollupPanel.h"
+#include "winhost/app/StatusBar.h"
+
+namespace winhost {
+
+WinHost::WinHost(scene::Scene& scene, RollupPanel& panel, StatusBar& status,
+                 std::function<void()> redraw)
+    : MemoryHost(scene), panel_(panel), status_(status), redraw_(std::move(redraw)) {}
+
+HostWindow WinHost::AddRollupPage(HostModule module, int dialogId, HostDialogProc proc,
+                                  const char* title, std::intptr_t param, unsigned long flags,
+                                  int category) {
+    return panel_.AddPage(module, dialogId, proc, title, param, flags, category);
+}
+
+void WinHost::DeleteRollupPage(HostWindow page) { panel_.DeletePage(page); }
+
+int WinHost::ProgressStart(const char* title, int showBar, ProgressCallback callback,
+                           void* argument) {
+    const int started = MemoryHost::ProgressStart(title, showBar, callback, argument);
+    if (started) status_.StartProgress(title);
+    return started;
+}
+
+void WinHost::ProgressUpdate(int percent, int showBar, const char* title) {
+    MemoryHost::ProgressUpdate(percent, showBar, title);
+    status_.UpdateProgress(percent, title);
+}
+
+void WinHost::ProgressEnd() {
+    MemoryHost::ProgressEnd();
+    status_.EndProgress();
+}
+
+int WinHost::GetCancel() {
+    const int scripted = MemoryHost::GetCancel();
+    return status_.CancelRequested() || scripted ? 1 : 0;
+}
+
+void WinHost::ForceCompleteRedraw(int doDisabled) {
+    MemoryHost::ForceCompleteRedraw(doDisabled);
+    if (redraw_) redraw_();
+}
+
+}  // namespace winhost
