@@ -76,11 +76,16 @@ bool TerminalWindowSystem::RunOpenFileDialog(ui::OpenFileRequest& request) {
 std::string TerminalWindowSystem::AskForPath(const ui::OpenFileRequest& request) {
     if (!settings_.interactive) return std::string();
     const char* description = request.filter.c_str();
-    out_ << description << ", in "
-         << (request.initialDir.empty() ? std::string(".") : request.initialDir)
-         << " (empty to cancel): " << std::flush;
-    std::string typed;
-    if (!std::getline(in_, typed)) return std::string();
-    if (!typed.empty() && typed.back() == '\r') typed.pop_back();
-    return typed.empty() ? std::string() : ResolveTyped(typed, request);
+    const std::string folder = request.initialDir.empty() ? "." : request.initialDir;
+    for (;;) {
+        out_ << description << ", in " << folder << " (empty to cancel): " << std::flush;
+        std::string typed;
+        if (!std::getline(in_, typed)) return std::string();
+        if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+        if (typed.empty()) return std::string();
+        const std::string path = ResolveTyped(typed, request);
+        // As the dialog does, ask again rather than hand back a file that is not there.
+        if (!(request.flags & ui::kOfnFileMustExist) || fs::is_regular_file(path)) return path;
+        out_ << path << ": file does not exist" << std::endl;
+    }
 }
