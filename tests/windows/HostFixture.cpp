@@ -46,7 +46,13 @@ void HostFixture::StartHost(const std::string& sceneJson) {
     const std::string path = WriteFile("scene.json", sceneJson);
     scene::SceneReadResult read = scene::ReadSceneFile(path);
     ASSERT_TRUE(read) << read.error;
-    scene_ = std::move(read.scene);
+    StartHost(std::move(read.scene));
+}
+
+void HostFixture::StartHost(std::unique_ptr<scene::Scene> scene) {
+    const std::string path = folder_ + "\\scene.json";
+    if (scene->Folder().empty()) scene->SetFolder(folder_);
+    scene_ = std::move(scene);
     std::string error;
     plugin_ = winhost::PluginLibrary::Load(PluginPath(), error);
     ASSERT_TRUE(plugin_) << error;

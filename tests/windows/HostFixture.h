@@ -26,6 +26,8 @@ protected:
     // Writes the scene file, reads it and shows it in a new host window with the
     // plug-in's utilities listed.
     void StartHost(const std::string& sceneJson);
+    // Shows a scene built in code, as if read from scene.json in the test's folder.
+    void StartHost(std::unique_ptr<scene::Scene> scene);
     bool OpenChromabind();
 
     winhost::MainWindow& Window() { return *window_; }
