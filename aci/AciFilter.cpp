@@ -43,7 +43,7 @@ struct Fractions {
     float blue;
 };
 
-constexpr bool IsPaletteIndex(int aci) { return aci >= 0 && aci < kPaletteSize; }
+[[maybe_unused]] constexpr bool IsPaletteIndex(int aci) { return aci >= 0 && aci < kPaletteSize; }
 
 int FilterChannel(int channel) {
     return static_cast<int>(255.5 * std::pow(channel * (1.0 / 255), kFilterExponent));

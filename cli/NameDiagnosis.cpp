@@ -11,8 +11,8 @@ std::string ByteOf(const KeptDefinition& definition, std::size_t index) {
 std::vector<std::string> OdditiesOf(const KeptDefinition& definition) {
     const std::string& name = definition.name;
     std::vector<std::string> oddities;
-    if (name.front() == ' ') oddities.push_back("starts with a space");
-    if (name.back() == ' ') oddities.push_back("ends with a space");
+    if (name.front() == ' ') oddities.emplace_back("starts with a space");
+    if (name.back() == ' ') oddities.emplace_back("ends with a space");
     const std::size_t cr = name.find('\r');
     if (cr != std::string::npos)
         oddities.push_back("holds a CR at " + ByteOf(definition, cr) + ", not at the line end");

@@ -94,11 +94,11 @@ void AddInexactColours(const scene::Scene& scene, const std::vector<MatchedNode>
         const std::string what = aci == 0 ? ", so strict matching skips " + nodeList
                                           : "; " + nodeList + (one ? " takes" : " take") +
                                                 " the nearest, ACI " + std::to_string(aci);
-        out.push_back({Severity::Note,
-                       check.sceneFile,
-                       0,
-                       "wire colour " + FormatColour(wire) + " is not in " + palette + what,
-                       {}});
+        std::string message = "wire colour " + FormatColour(wire);
+        message += " is not in ";
+        message += palette;
+        message += what;
+        out.push_back({Severity::Note, check.sceneFile, 0, std::move(message), {}});
     }
 }
 

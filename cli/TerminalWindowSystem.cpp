@@ -66,7 +66,13 @@ bool TerminalWindowSystem::ReadYes() {
 bool TerminalWindowSystem::RunOpenFileDialog(ui::OpenFileRequest& request) {
     const std::string path =
         settings_.tablePath.empty() ? AskForPath(request) : settings_.tablePath;
-    if (path.empty() || path.size() >= sizeof request.fileName) return false;
+    if (path.empty()) return false;
+    if (path.size() >= sizeof request.fileName) {
+        // The host's dialog holds no longer path: say so rather than pass for a cancel.
+        out_ << "chromabind: " << path << ": the path is longer than "
+             << sizeof request.fileName - 1 << " bytes" << std::endl;
+        return false;
+    }
     std::strcpy(request.fileName, path.c_str());
     const std::string title = fs::path(path).filename().string();
     std::strncpy(request.fileTitle, title.c_str(), sizeof request.fileTitle - 1);
@@ -83,7 +89,7 @@ std::string TerminalWindowSystem::AskForPath(const ui::OpenFileRequest& request)
         if (!std::getline(in_, typed)) return std::string();
         if (!typed.empty() && typed.back() == '\r') typed.pop_back();
         if (typed.empty()) return std::string();
-        const std::string path = ResolveTyped(typed, request);
+        std::string path = ResolveTyped(typed, request);
         // As the dialog does, ask again rather than hand back a file that is not there.
         if (!(request.flags & ui::kOfnFileMustExist) || fs::is_regular_file(path)) return path;
         out_ << path << ": file does not exist" << std::endl;

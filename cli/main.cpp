@@ -1,4 +1,7 @@
 // chromabind: the plug-in's translation on scene files, from a terminal.
+#include <cstdio>
+#include <exception>
+
 #include <CLI/CLI.hpp>
 
 #include "cli/CheckCommand.h"
@@ -6,7 +9,9 @@
 #include "cli/MatchCommand.h"
 #include "cli/TranslateCommand.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunCommand(int argc, char** argv) {
     CLI::App app{"Chromabind: materials for CAD drawings by the ACI numbers of their colours",
                  "chromabind"};
     app.require_subcommand(1);
@@ -28,4 +33,18 @@ int main(int argc, char** argv) {
     if (check.Selected()) return check.Run();
     if (draft.Selected()) return draft.Run();
     return match.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return RunCommand(argc, argv);
+    } catch (const std::exception& error) {
+        // Only the system throws here (out of memory, say): report it rather than abort.
+        std::fprintf(stderr, "chromabind: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "chromabind: unexpected failure\n");
+    }
+    return 2;
 }

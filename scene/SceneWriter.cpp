@@ -128,7 +128,7 @@ private:
 
     void NewLine(int level) {
         text_ += '\n';
-        text_.append(static_cast<std::size_t>(2 * level), ' ');
+        text_.append(2 * static_cast<std::size_t>(level), ' ');
     }
     void BeginMember(bool& wroteMember, bool spread, int level);
     void WriteKey(const char* key) {

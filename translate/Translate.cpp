@@ -68,11 +68,16 @@ bool Chromabind::Translate(HostWindow window) {
     int lastPercent = -1;
     long long assigned = 0;
     long long notSet = 0;
+    // The first k of the next percent: the division runs once a percent, not once a node.
+    std::int64_t nextPercentAt = 0;
     for (std::int64_t k = 0; k < count; ++k) {
-        const int percent = PercentDone(k, count);
-        if (percent != lastPercent) {
-            ip->ProgressUpdate(percent, 1, nullptr);
-            lastPercent = percent;
+        if (k == nextPercentAt) {
+            const int percent = PercentDone(k, count);
+            if (percent != lastPercent) {
+                ip->ProgressUpdate(percent, 1, nullptr);
+                lastPercent = percent;
+            }
+            nextPercentAt = ((percent + 1) * count + 99) / 100;
         }
         if (ip->GetCancel()) break;
         INode* node = nodes[static_cast<std::size_t>(k)];

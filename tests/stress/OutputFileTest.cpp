@@ -100,6 +100,11 @@ TEST_F(OutputFile, AFullDiskLeavesTheSceneItWouldReplaceWhole) {
 TEST_F(OutputFile, AFolderThatCannotBeWrittenLeavesTheEarlierFileWhole) {
     const std::string output = (folder / "out.json").string();
     std::ofstream(output, std::ios::binary) << "earlier";
+    // Readable by the user the child becomes, whatever the umask.
+    for (const char* name : {"scene.json", "table.aci"}) {
+        fs::permissions(folder / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::add);
+    }
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read |
                                 fs::perms::others_exec);

@@ -16,7 +16,7 @@ namespace {
 
 // Small enough that reading or writing ten thousand levels with a stack frame per level
 // overflows it, large enough for everything else.
-constexpr std::size_t kSmallStack = 512 * 1024;
+constexpr std::size_t kSmallStack = std::size_t{512} * 1024;
 
 void RunOnSmallStack(const std::function<void()>& work) {
     pthread_attr_t attributes;

@@ -15,7 +15,9 @@
 
 // Freed memory waits in AddressSanitizer's quarantine, which would hide from the
 // memory check below whether the reader itself keeps anything.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
+extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+    return "quarantine_size_mb=8";
+}
 
 namespace {
 

@@ -1,0 +1,107 @@
+// The command on a scene file of a million nodes: reading, translating and writing in
+// this process, and the whole command in a child process with its peak memory, against
+// a plain copy of the file.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/BenchScenes.h"
+#include "host/Hold.h"
+#include "scene/MemoryHost.h"
+#include "scene/SceneFile.h"
+#include "translate/Chromabind.h"
+
+namespace {
+
+constexpr std::int64_t kNodes = 1000000;
+
+const std::string& SceneFile() {
+    static const std::string path = [] {
+        scene::Scene scene;
+        bench::BuildScene(scene, kNodes, bench::Colours::Drawing);
+        const std::string file = bench::TempPath("million.json");
+        if (!scene::WriteSceneFile(scene, file)) std::abort();
+        return file;
+    }();
+    return path;
+}
+
+void BM_CommandRead(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(scene::ReadSceneFile(SceneFile()));
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+
+void BM_CommandTranslate(benchmark::State& state) {
+    scene::SceneReadResult read = scene::ReadSceneFile(SceneFile());
+    scene::MemoryHost host(*read.scene);
+    bench::YesWindows windows(bench::WriteAciTable());
+    Chromabind core(windows);
+    core.ip = &host;
+    theHold.Clear();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core.Translate(nullptr));
+        state.PauseTiming();
+        theHold.Undo();
+        theHold.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+
+void BM_CommandWrite(benchmark::State& state) {
+    scene::SceneReadResult read = scene::ReadSceneFile(SceneFile());
+    const std::string out = bench::TempPath("written.json");
+    for (auto _ : state) benchmark::DoNotOptimize(scene::WriteSceneFile(*read.scene, out));
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+
+// chromabind translate SCENE TABLE --output OUT --quiet, as a user runs it.
+void BM_Command(benchmark::State& state) {
+    const std::string table = bench::WriteAciTable();
+    const std::string out = bench::TempPath("translated.json");
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "r", stdin);
+            execl(CHROMABIND_COMMAND, "chromabind", "translate", SceneFile().c_str(), table.c_str(),
+                  "--output", out.c_str(), "--quiet", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the command failed");
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    state.counters["peak_bytes_per_node"] = static_cast<double>(peakKiB) * 1024.0 / kNodes;
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+
+// The floor of any command that reads the file and writes one as large.
+void BM_CopyBaseline(benchmark::State& state) {
+    const std::string out = bench::TempPath("copied.json");
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(SceneFile().c_str(), "rb");
+        std::FILE* copy = std::fopen(out.c_str(), "wb");
+        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in)) std::fwrite(buffer.data(), 1, got, copy);
+        std::fclose(in);
+        std::fclose(copy);
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+
+BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommandRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandTranslate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Command)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

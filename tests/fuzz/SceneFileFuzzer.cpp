@@ -1,0 +1,39 @@
+// Any bytes as a scene file: a clear error, or a scene that is written, read again and
+// comes back the same, in the same text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "scene/SceneFile.h"
+#include "tests/stress/ScaleScenes.h"
+
+namespace {
+
+void Require(bool holds, const char* what, const std::string& detail = {}) {
+    if (holds) return;
+    std::fprintf(stderr, "broken: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const scene::SceneReadResult read = scene::ReadSceneText(text, "fuzz.json");
+    if (!read) {
+        Require(read.error.rfind("fuzz.json: ", 0) == 0 && read.error.size() > 11,
+                "an error names the file and says what is wrong", read.error);
+        return 0;
+    }
+    const scene::SceneTextResult written = scene::WriteSceneText(*read.scene);
+    Require(static_cast<bool>(written), "a scene that was read can be written", written.error);
+    const scene::SceneReadResult again = scene::ReadSceneText(written.text, "again.json");
+    Require(static_cast<bool>(again), "a written scene reads again", again.error);
+    const std::string difference = scale::SceneDifference(*read.scene, *again.scene);
+    Require(difference.empty(), "the scene comes back the same", difference);
+    const scene::SceneTextResult rewritten = scene::WriteSceneText(*again.scene);
+    Require(rewritten && rewritten.text == written.text, "its text comes back the same");
+    return 0;
+}
