@@ -7,14 +7,12 @@
 #include <cmath>
 
 #include "aci/AciPalette.h"
+#include "aci/PaletteIndex.h"
 #include "host/Color.h"
 
 namespace AciFilter {
 namespace {
 
-constexpr int kFirstAci = 1;
-constexpr int kLastAci = 255;
-constexpr int kFirstGrey = 250;
 constexpr int kWhite = 255;
 // The nearest search never answers 255; white found that way is reported as ACI 7.
 constexpr int kNearestWhite = 7;
@@ -27,6 +25,13 @@ constexpr float kNoDistance = 1000.0f;
 constexpr double kExactDistance = 1e-6;
 
 bool derived = false;
+
+// Indexed by filtered (1) or plain (0).
+ExactIndex exactIndex[2];
+NearestCells nearestCells[2];
+
+// A grey is only compared with the grey ramp.
+constexpr std::uint8_t kGreyRamp[] = {250, 251, 252, 253, 254, 255};
 
 // Ties between equally near entries are settled by single-precision rounding. Where
 // the compiler keeps floats in wider registers (x87), each such value is forced
@@ -47,10 +52,6 @@ struct Fractions {
 
 int FilterChannel(int channel) {
     return static_cast<int>(255.5 * std::pow(channel * (1.0 / 255), kFilterExponent));
-}
-
-PackedColor StoredColor(const PaletteEntry& entry, bool filtered) {
-    return static_cast<PackedColor>(filtered ? entry.filteredPacked : entry.packed);
 }
 
 // Channel value times 1/255 in single precision, rounded once when compiling.
@@ -86,14 +87,14 @@ inline Fractions FilteredFractions(int aci) {
 // kept in single precision. Which of two equally near entries wins depends on this
 // rounding, so it stays as it is.
 template <Fractions (*ReadFractions)(int)>
-int NearestFrom(const Color& color, int start) {
+int NearestAmong(const Color& color, const std::uint8_t* first, const std::uint8_t* last) {
     const SingleFloat targetRed = color.r;
     const SingleFloat targetGreen = color.g;
     const SingleFloat targetBlue = color.b;
     SingleFloat best = kNoDistance;
-    int bestIndex = start;
-    for (int aci = start; aci <= kLastAci; ++aci) {
-        const Fractions candidate = ReadFractions(aci);
+    int bestIndex = *first;
+    for (const std::uint8_t* aci = first; aci != last; ++aci) {
+        const Fractions candidate = ReadFractions(*aci);
         const SingleFloat red = candidate.red - targetRed;
         const SingleFloat green = candidate.green - targetGreen;
         const SingleFloat blue = candidate.blue - targetBlue;
@@ -102,11 +103,32 @@ int NearestFrom(const Color& color, int start) {
                                 static_cast<double>(red) * red;
         if (distance < best) {
             best = static_cast<float>(distance);
-            bestIndex = aci;
+            bestIndex = *aci;
             if (distance < kExactDistance) break;
         }
     }
     return bestIndex;
+}
+
+PaletteChannels ChannelsOf(bool filtered) {
+    PaletteChannels channels{};
+    for (int aci = 0; aci < kPaletteSize; ++aci) {
+        const PaletteEntry& e = AciPalette[aci];
+        if (filtered) {
+            channels.rgb[aci] = {e.filteredRed, e.filteredGreen, e.filteredBlue};
+        } else {
+            channels.rgb[aci] = {e.red, e.green, e.blue};
+        }
+    }
+    return channels;
+}
+
+void BuildIndexes() {
+    for (const bool filtered : {false, true}) {
+        const PaletteChannels channels = ChannelsOf(filtered);
+        exactIndex[filtered].Build(channels);
+        nearestCells[filtered].Build(channels);
+    }
 }
 
 }  // namespace
@@ -128,6 +150,7 @@ void EnsureDerived() {
         entry.filteredPacked = static_cast<std::int32_t>(
             Pack(entry.filteredRed, entry.filteredGreen, entry.filteredBlue));
     }
+    BuildIndexes();
 }
 
 const PaletteEntry& Entry(int aci) {
@@ -138,20 +161,18 @@ const PaletteEntry& Entry(int aci) {
 
 int FindExact(PackedColor color, bool filtered) {
     EnsureDerived();
-    for (int aci = kFirstAci; aci <= kLastAci; ++aci) {
-        if (StoredColor(AciPalette[aci], filtered) == color) return aci;
-    }
-    return 0;
+    return exactIndex[filtered].Find(color);
 }
 
 int FindNearest(PackedColor color, bool filtered) {
-    if (filtered) EnsureDerived();
+    EnsureDerived();
     const Color target(color);
     // Greys are matched among the grey ramp only, never with ACI 7, 8 or 9.
     const bool grey = target.r == target.g && target.g == target.b;
-    const int start = grey ? kFirstGrey : kFirstAci;
-    const int nearest = filtered ? NearestFrom<FilteredFractions>(target, start)
-                                 : NearestFrom<PlainFractions>(target, start);
+    const std::uint8_t* first = grey ? std::begin(kGreyRamp) : nearestCells[filtered].begin(color);
+    const std::uint8_t* last = grey ? std::end(kGreyRamp) : nearestCells[filtered].end(color);
+    const int nearest = filtered ? NearestAmong<FilteredFractions>(target, first, last)
+                                 : NearestAmong<PlainFractions>(target, first, last);
     return nearest == kWhite ? kNearestWhite : nearest;
 }
 
