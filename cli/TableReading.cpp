@@ -104,7 +104,7 @@ void TableChecker::PieceWithoutTab(const Piece& piece, bool continues) {
 
 TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece,
                                                         const std::string& where) {
-    const std::string text = piece.Text();
+    const std::string text(piece.Text());
     const std::string body = WithoutLineEnd(text);
     const std::size_t tab = text.find('\t');
     const char* const field = text.c_str() + tab + 1;

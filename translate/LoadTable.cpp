@@ -2,6 +2,7 @@
 #include <cassert>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "host/Interface.h"
 #include "host/Mtl.h"
@@ -62,7 +63,7 @@ bool Chromabind::ReadTable(HostWindow window, std::FILE* file, long& errors) {
     table_file::PieceReader reader(file);
     table_file::Piece piece;
     while (reader.Next(piece)) {
-        const table_file::Definition definition = table_file::ParseDefinition(piece.Text());
+        table_file::Definition definition = table_file::ParseDefinition(piece.Text());
         if (!definition.hasTab) {
             ++errors;
             continue;
@@ -72,7 +73,7 @@ bool Chromabind::ReadTable(HostWindow window, std::FILE* file, long& errors) {
             TableEntry& entry = table[n];
             if (!entry.Defined()) {
                 entry.index = n;
-                entry.name = definition.name;
+                entry.name = std::move(definition.name);
             } else if (options.verbose &&
                        !ui::AskContinue(windows_, window,
                                         ui::WithCount("Material index %d already defined", n))) {

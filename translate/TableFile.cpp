@@ -6,10 +6,6 @@
 
 namespace table_file {
 
-std::string Piece::Text() const {
-    return std::string(bytes.c_str());
-}
-
 PieceReader::PieceReader(std::FILE* file) : file_(file), buffer_(1 << 16) {}
 
 bool PieceReader::Refill() {
@@ -75,13 +71,13 @@ int ReadNumber(const char* text, const char** end) {
     return value < -INT_MAX ? INT_MAX : static_cast<int>(-value);
 }
 
-Definition ParseDefinition(const std::string& text) {
+Definition ParseDefinition(std::string_view text) {
     Definition definition;
     const auto tab = text.find('\t');
-    if (tab == std::string::npos) return definition;
+    if (tab == std::string_view::npos) return definition;
     definition.hasTab = true;
     definition.name = text.substr(0, tab);
-    definition.number = ReadNumber(text.c_str() + tab + 1);
+    definition.number = ReadNumber(text.data() + tab + 1);
     return definition;
 }
 

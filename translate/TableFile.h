@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace table_file {
@@ -22,7 +23,8 @@ struct Piece {
     // Bytes of the same line before this piece.
     std::size_t offset = 0;
     // The piece's text: its bytes up to the first zero byte, as a C string sees it.
-    std::string Text() const;
+    // Valid until the piece is read into again.
+    std::string_view Text() const { return std::string_view(bytes.c_str()); }
 };
 
 // Reads a table file in pieces, the way a line-reading loop with a 132-byte buffer does.
@@ -53,7 +55,8 @@ struct Definition {
     int number = 0;
 };
 
-Definition ParseDefinition(const std::string& text);
+// text must be followed by a zero byte, as a piece's Text() is.
+Definition ParseDefinition(std::string_view text);
 
 // Leading white space, an optional sign, decimal digits up to the first other
 // character; 0 without digits. Saturates at INT_MIN and INT_MAX instead of wrapping.
