@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "host/Hold.h"
 #include "tests/stress/ScaleScenes.h"
 
 namespace bench {
@@ -44,6 +45,13 @@ int YesWindows::ShowMessageBox(HostWindow, const std::string&, const std::string
 bool YesWindows::RunOpenFileDialog(ui::OpenFileRequest& request) {
     std::strncpy(request.fileName, path_.c_str(), sizeof request.fileName - 1);
     return true;
+}
+
+void TakeBackUntimed(benchmark::State& state) {
+    state.PauseTiming();
+    theHold.Undo();
+    theHold.Clear();
+    state.ResumeTiming();
 }
 
 }  // namespace bench

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "scene/Scene.h"
 #include "ui/WindowSystem.h"
 
@@ -22,6 +24,10 @@ void BuildScene(scene::Scene& scene, std::size_t nodes, Colours colours);
 // Writes the table naming "ACI n" for each n from 1 to 255 into the temporary folder;
 // its path.
 std::string WriteAciTable();
+
+// Undoes the iteration's run and forgets it, outside the measured time, so that every
+// iteration starts from the same scene.
+void TakeBackUntimed(benchmark::State& state);
 
 // A folder for the benchmarks' large files.
 std::string TempPath(const std::string& name);

@@ -46,10 +46,7 @@ void BM_CommandTranslate(benchmark::State& state) {
     theHold.Clear();
     for (auto _ : state) {
         benchmark::DoNotOptimize(core.Translate(nullptr));
-        state.PauseTiming();
-        theHold.Undo();
-        theHold.Clear();
-        state.ResumeTiming();
+        bench::TakeBackUntimed(state);
     }
     state.SetItemsProcessed(state.iterations() * kNodes);
 }

@@ -24,10 +24,7 @@ void Translate(benchmark::State& state, bench::Colours colours) {
     theHold.Clear();
     for (auto _ : state) {
         benchmark::DoNotOptimize(core.Translate(nullptr));
-        state.PauseTiming();
-        theHold.Undo();
-        theHold.Clear();
-        state.ResumeTiming();
+        bench::TakeBackUntimed(state);
     }
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -57,10 +54,7 @@ void BM_SetMaterialBaseline(benchmark::State& state) {
             stack.pop_back();
         }
         theHold.Accept("Baseline");
-        state.PauseTiming();
-        theHold.Undo();
-        theHold.Clear();
-        state.ResumeTiming();
+        bench::TakeBackUntimed(state);
     }
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
