@@ -3,17 +3,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/Subcommand.h"
+
 // chromabind draft SCENE [--output TABLE] [--no-strict] [--no-filter]
-class DraftCommand {
+class DraftCommand final : public Subcommand {
 public:
-    void Register(CLI::App& app);
-    bool Selected() const { return command_ && command_->parsed(); }
+    void Register(CLI::App& app) override;
     // 0: drafted; 1: the scene has no translatable node; 2: a file could not be read
     // or written.
-    int Run();
+    int Run() override;
 
 private:
-    CLI::App* command_ = nullptr;
     std::string scenePath_;
     std::string outputPath_;
     bool noStrict_ = false;

@@ -4,15 +4,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/Subcommand.h"
+
 // chromabind match [--no-strict] [--no-filter] [COLOUR ...]
-class MatchCommand {
+class MatchCommand final : public Subcommand {
 public:
-    void Register(CLI::App& app);
-    bool Selected() const { return command_ && command_->parsed(); }
-    int Run();
+    void Register(CLI::App& app) override;
+    int Run() override;
 
 private:
-    CLI::App* command_ = nullptr;
     bool noStrict_ = false;
     bool noFilter_ = false;
     std::vector<std::string> colours_;

@@ -3,16 +3,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/Subcommand.h"
+
 // chromabind translate SCENE [TABLE] [--output FILE] [--update-all] [--no-strict]
 //                      [--no-filter] [--quiet] [--yes] [--report]
-class TranslateCommand {
+class TranslateCommand final : public Subcommand {
 public:
-    void Register(CLI::App& app);
-    bool Selected() const { return command_ && command_->parsed(); }
-    int Run();
+    void Register(CLI::App& app) override;
+    int Run() override;
 
 private:
-    CLI::App* command_ = nullptr;
     std::string scenePath_;
     std::string tablePath_;
     std::string outputPath_;

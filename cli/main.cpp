@@ -16,23 +16,21 @@ int RunCommand(int argc, char** argv) {
                  "chromabind"};
     app.require_subcommand(1);
     TranslateCommand translate;
-    translate.Register(app);
     MatchCommand match;
-    match.Register(app);
     CheckCommand check;
-    check.Register(app);
     DraftCommand draft;
-    draft.Register(app);
+    Subcommand* const subcommands[] = {&translate, &match, &check, &draft};
+    for (Subcommand* subcommand : subcommands) subcommand->Register(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? 0 : 2;
     }
-    if (translate.Selected()) return translate.Run();
-    if (check.Selected()) return check.Run();
-    if (draft.Selected()) return draft.Run();
-    return match.Run();
+    for (Subcommand* subcommand : subcommands) {
+        if (subcommand->Selected()) return subcommand->Run();
+    }
+    return 2;
 }
 
 }  // namespace
