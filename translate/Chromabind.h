@@ -40,7 +40,7 @@ public:
 
 private:
     // Reads the open file into the table, counting pieces without a TAB in errors;
-    // false when the user stopped at a question.
+    // false when the user stopped at a question or the file could not be read.
     bool ReadTable(HostWindow window, std::FILE* file, long& errors);
 
     ui::WindowSystem& windows_;

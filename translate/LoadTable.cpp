@@ -85,6 +85,11 @@ bool Chromabind::ReadTable(HostWindow window, std::FILE* file, long& errors) {
             return false;
         }
     }
+    if (std::ferror(file)) {
+        // What could not be read is lost: never go on as if the file had ended there.
+        ui::ShowError(windows_, window, "Error opening file!");
+        return false;
+    }
     return true;
 }
 

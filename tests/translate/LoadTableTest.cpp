@@ -142,12 +142,17 @@ TEST_F(LoadTable, OpensTheDialogInTheMaterialLibraryFolderWithTheTableFilter) {
     EXPECT_TRUE(dialog.fileNameStartedEmpty);
 }
 
-TEST_F(LoadTable, AFileThatCannotBeOpenedIsAnError) {
-    windows.dialogAnswers.push_back((folder / "gone.aci").string());
-    EXPECT_FALSE(core.LoadTable(nullptr));
-    ASSERT_EQ(windows.boxes.size(), 1u);
-    EXPECT_EQ(windows.boxes[0].text, "Error opening file!");
-    EXPECT_EQ(windows.boxes[0].style, ui::kMbOk | ui::kMbIconError);
+TEST_F(LoadTable, AFileThatCannotBeOpenedOrReadIsAnError) {
+    // A folder opens for reading here, but reading it fails.
+    for (const auto& path : {folder / "gone.aci", folder}) {
+        SCOPED_TRACE(path);
+        windows.boxes.clear();
+        windows.dialogAnswers.push_back(path.string());
+        EXPECT_FALSE(core.LoadTable(nullptr));
+        ASSERT_EQ(windows.boxes.size(), 1u);
+        EXPECT_EQ(windows.boxes[0].text, "Error opening file!");
+        EXPECT_EQ(windows.boxes[0].style, ui::kMbOk | ui::kMbIconError);
+    }
 }
 
 using BindMaterials = TranslateFixture;
