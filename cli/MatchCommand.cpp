@@ -31,7 +31,9 @@ int MatchCommand::Run() {
         for (const auto& text : colours_) answer(text, "");
         return status;
     }
+    // Millions of lines may come: no flush of the answers before each read.
     std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     std::string line;
     for (long number = 1; std::getline(std::cin, line); ++number) {
         answer(line, "standard input, line " + std::to_string(number) + ": ");
