@@ -6,6 +6,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneFile.h"
 #include "winhost/app/PluginLoader.h"
+#include "winhost/app/WindowObject.h"
 
 namespace winhost {
 
@@ -209,12 +210,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = WindowObject<MainWindow>(window, message, lParam);
     if (!self || !self->window_) {
         if (self && message == WM_NCCREATE) self->window_ = window;
         return DefWindowProcA(window, message, wParam, lParam);

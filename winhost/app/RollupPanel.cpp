@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/Interface.h"
+#include "winhost/app/WindowObject.h"
 
 namespace winhost {
 
@@ -133,12 +134,7 @@ void RollupPanel::ToggleByHeader(HWND header) {
 }
 
 LRESULT CALLBACK RollupPanel::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* panel = reinterpret_cast<RollupPanel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* panel = WindowObject<RollupPanel>(window, message, lParam);
     switch (message) {
     case WM_COMMAND:
         if (panel && HIWORD(wParam) == BN_CLICKED) {
