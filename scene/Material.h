@@ -1,11 +1,21 @@
 #pragma once
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "host/HostTypes.h"
 #include "host/Mtl.h"
 #include "host/MtlBaseLib.h"
 
 namespace scene {
+
+// How a material looks where a scene is shown outside the host (a glTF file): none of
+// it matters to the plug-in.
+struct MaterialLook {
+    std::optional<PackedColor> color;
+    std::optional<double> metallic;
+    std::optional<double> roughness;
+};
 
 // A material of the scene material library: for the plug-in, only a name.
 class Material final : public Mtl {
@@ -16,9 +26,12 @@ public:
 
     const char* GetName() override { return name_.c_str(); }
     const std::string& Name() const { return name_; }
+    const MaterialLook& Look() const { return look_; }
+    void SetLook(const MaterialLook& look) { look_ = look; }
 
 private:
     std::string name_;
+    MaterialLook look_;
 };
 
 // The scene material library, in order. Materials keep their addresses for the life of

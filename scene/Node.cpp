@@ -28,6 +28,11 @@ void Node::SetMtl(Mtl* mtl) {
     mtl_ = mtl;
 }
 
+NodeDetail& Node::EditDetail() {
+    if (!detail_) detail_ = std::make_unique<NodeDetail>();
+    return *detail_;
+}
+
 Node& Node::AddChild(std::string name) { return scene_->AddNode(*this, std::move(name)); }
 
 Node& Node::WithName(std::string name) {

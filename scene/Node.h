@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/INode.h"
 #include "host/Object.h"
 #include "scene/FileForm.h"
+#include "scene/NodeDetail.h"
 
 namespace scene {
 
@@ -70,6 +72,10 @@ public:
     bool IsRenderable() const { return renderable_; }
     Scene& OwnerScene() const { return *scene_; }
 
+    // Transform, mesh and drawing origin; none for a node that has none of them.
+    const NodeDetail* Detail() const { return detail_.get(); }
+    NodeDetail& EditDetail();
+
     // How the node looked in its scene file; used by the scene file reader and writer.
     NodeForm& Form() { return form_; }
     const NodeForm& Form() const { return form_; }
@@ -87,6 +93,7 @@ private:
     bool hasObject_ = false;
     bool renderable_ = true;
     NodeForm form_;
+    std::unique_ptr<NodeDetail> detail_;
 };
 
 }  // namespace scene

@@ -1,0 +1,51 @@
+#pragma once
+// What a node carries beyond what the plug-in sees: its place, its mesh and where it came
+// from in a drawing. Nodes read from a scene file without these keys have none, and most
+// nodes of a large scene never pay for them.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/HostTypes.h"
+
+namespace scene {
+
+// An affine transform as a 4x4 matrix in column-major order (the element of row r and
+// column c at [c * 4 + r]), mapping the node's coordinates into its parent's.
+struct Transform {
+    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    bool IsIdentity() const { return m == Transform{}.m; }
+    // this * other: other applied first.
+    Transform Then(const Transform& other) const;
+    std::array<double, 3> Apply(const std::array<double, 3>& point) const;
+};
+
+// A polygon mesh in the node's own coordinates. Faces are polygons of three or more
+// vertex indices each, listed one after another: face f takes faceSizes[f] indices.
+struct Mesh {
+    std::vector<double> positions;  // x, y, z per vertex
+    std::vector<std::uint32_t> faceIndices;
+    std::vector<std::uint32_t> faceSizes;
+
+    std::size_t VertexCount() const { return positions.size() / 3; }
+    bool Empty() const { return faceSizes.empty(); }
+};
+
+// Where a node came from in a CAD drawing.
+struct DrawingOrigin {
+    int aci = 0;  // the resolved ACI number, 1 to 255
+    std::string layer;
+    std::string handle;
+    std::optional<PackedColor> trueColor;
+};
+
+struct NodeDetail {
+    std::optional<Transform> transform;
+    std::optional<Mesh> mesh;
+    std::optional<DrawingOrigin> origin;
+};
+
+}  // namespace scene
