@@ -1,0 +1,14 @@
+# The words `chromabind --help` shows, for tests that hold documentation or completion
+# against the program. Sourced; needs $chromabind.
+
+# The subcommands, one a line.
+help_subcommands() {
+    "$chromabind" --help | awk '/^Subcommands:/ { on = 1; next } /^$/ { on = 0 } on { print $1 }'
+}
+
+# The long options of SUBCOMMAND (none: the top level), one a line, sorted.
+help_options() {
+    "$chromabind" ${1:+"$1"} --help |
+        awk '/^Options:/ { on = 1; next } /^$/ { on = 0 } on { print $1 }' |
+        tr , '\n' | grep -- '^--' | sort -u
+}
