@@ -6,6 +6,9 @@ set(CHROMABIND_ZIP ${CMAKE_BINARY_DIR}/${CHROMABIND_ZIP_NAME}.zip)
 set(stage ${CMAKE_BINARY_DIR}/plugin-zip)
 set(folder ${stage}/${CHROMABIND_ZIP_NAME})
 
+# "4, 0, 0, 16", as the version resource's texts give it.
+set(CHROMABIND_VERSION_TEXT
+    "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${PROJECT_VERSION_TWEAK}")
 # Notepad of the Windows versions the host runs on shows LF-only text on one line.
 configure_file(${CHROMABIND_ROOT}/packaging/windows/README.txt.in
                ${CMAKE_BINARY_DIR}/generated/plugin-zip/README.txt @ONLY NEWLINE_STYLE CRLF)

@@ -1,5 +1,6 @@
 # The release's version, written once in project(), and the commit a checkout was
-# configured at, for `chromabind --version` and the plug-in's version resource.
+# configured at, for `chromabind --version`. (The plug-in's resources take the
+# version from plugin/PluginVersion.h.in.)
 #   #include "version/Version.h"
 
 # A source tree unpacked inside some other repository must not take that one's commit.
@@ -30,18 +31,6 @@ if(GIT_FOUND)
   endif()
 endif()
 
-# A version resource holds four numbers, whatever project() gave.
-set(CHROMABIND_VERSION_WORDS "")
-foreach(part MAJOR MINOR PATCH TWEAK)
-  set(number "${PROJECT_VERSION_${part}}")
-  if(number STREQUAL "")
-    set(number 0)
-  endif()
-  list(APPEND CHROMABIND_VERSION_WORDS ${number})
-endforeach()
-string(REPLACE ";" "," CHROMABIND_VERSION_WORDS "${CHROMABIND_VERSION_WORDS}")
-# "4, 0, 0, 16", the form of the version resource's texts.
-string(REPLACE "," ", " CHROMABIND_VERSION_TEXT "${CHROMABIND_VERSION_WORDS}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in
                ${CMAKE_BINARY_DIR}/generated/version/Version.h @ONLY)
 add_library(chromabind_version INTERFACE)
