@@ -11,7 +11,14 @@ install(TARGETS chromabind RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT
 # The page's footer names the version.
 set(CHROMABIND_MANUAL_PAGE ${CMAKE_BINARY_DIR}/generated/man/chromabind.1)
 configure_file(${CHROMABIND_ROOT}/docs/chromabind.1.in ${CHROMABIND_MANUAL_PAGE} @ONLY)
-install(FILES ${CHROMABIND_MANUAL_PAGE}
+# Installed compressed, as Debian keeps manual pages; -n leaves name and time out, so
+# the same page gives the same bytes.
+add_custom_command(OUTPUT ${CHROMABIND_MANUAL_PAGE}.gz
+  COMMAND gzip -9nc ${CHROMABIND_MANUAL_PAGE} > ${CHROMABIND_MANUAL_PAGE}.gz
+  DEPENDS ${CHROMABIND_MANUAL_PAGE}
+  COMMENT "Compressing the manual page")
+add_custom_target(manual_page ALL DEPENDS ${CHROMABIND_MANUAL_PAGE}.gz)
+install(FILES ${CHROMABIND_MANUAL_PAGE}.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT command)
 install(FILES ${CHROMABIND_ROOT}/packaging/chromabind.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions

@@ -23,7 +23,7 @@ deb=${debs[0]}
 
 root=$folder/root
 dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x" >&2; exit 1; }
-for file in usr/bin/chromabind usr/share/man/man1/chromabind.1 \
+for file in usr/bin/chromabind usr/share/man/man1/chromabind.1.gz \
             usr/share/bash-completion/completions/chromabind \
             usr/share/doc/chromabind/copyright usr/share/doc/chromabind/README.md \
             usr/share/doc/chromabind/examples/office.json \
@@ -54,6 +54,9 @@ for library in $(readelf -d "$root/usr/bin/chromabind" | sed -n 's/.*(NEEDED).*\
     [ -n "$owner" ] && grep -qxF "$owner" <<<"$depended" ||
         fail "links $library (package ${owner:-unknown}) but depends only on: $depends"
 done
+
+MANWIDTH=80 man -l "$root/usr/share/man/man1/chromabind.1.gz" 2>/dev/null | grep -q "EXIT STATUS" ||
+    fail "man cannot read the installed manual page"
 
 installed=$root/usr/bin/chromabind
 examples=$root/usr/share/doc/chromabind/examples
