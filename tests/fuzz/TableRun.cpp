@@ -16,7 +16,7 @@
 
 #include "aci/AciFilter.h"
 #include "host/Hold.h"
-#include "scene/MemoryHost.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedWindowSystem.h"
 #include "translate/Chromabind.h"
 #include "translate/TableFile.h"
@@ -157,7 +157,7 @@ void CheckNodes(const SmallScene& small, const std::vector<Mtl*>& before, const 
 void RunTable(const std::uint8_t* data, std::size_t size, const TableRunSettings& settings) {
     theHold.Clear();
     SmallScene small;
-    scene::MemoryHost host(small.scene);
+    RecordingMemoryHost host(small.scene);
     ScriptedWindowSystem windows;
     Chromabind core(windows);
     core.ip = &host;
