@@ -338,7 +338,7 @@ bool SceneReader::OnObject(Frame& frame, const Value& value) {
 
 bool SceneReader::OnWireText(Frame& frame, const std::string& text) {
     bool upper = false, lower = false;
-    PackedColor wire = 0;
+    int channels[3] = {0, 0, 0};
     bool valid = text.size() == 7 && text[0] == '#';
     for (std::size_t i = 1; valid && i < text.size(); ++i) {
         const char c = text[i];
@@ -354,13 +354,11 @@ bool SceneReader::OnWireText(Frame& frame, const std::string& text) {
         } else {
             valid = false;
         }
-        // "#RRGGBB" reads red first; the packed form holds red in the low byte.
-        const unsigned channel = static_cast<unsigned>((i - 1) / 2);
-        const unsigned shift = 8 * channel + ((i - 1) % 2 == 0 ? 4 : 0);
-        wire |= static_cast<PackedColor>(digit) << shift;
+        int& channel = channels[(i - 1) / 2];
+        channel = channel * 16 + static_cast<int>(digit);
     }
     if (!valid) return Fail(KeyPlace(frame), kExpectWire);
-    frame.node->WithWire(wire);
+    frame.node->WithWire(PackColor(channels[0], channels[1], channels[2]));
     frame.node->Form().wire = lower && !upper ? WireForm::HexLower : WireForm::HexUpper;
     return true;
 }
@@ -463,7 +461,7 @@ bool SceneReader::end_array() {
     if (frame.kind == FrameKind::Materials) materials_.Build(scene_.Library());
     if (frame.kind != FrameKind::Wire) return true;
     if (frame.count != 3) return Fail(KeyPlace(frames_.back()), kExpectWire);
-    frame.node->WithWire(Rgb(frame.wire[0], frame.wire[1], frame.wire[2]));
+    frame.node->WithWire(PackColor(frame.wire[0], frame.wire[1], frame.wire[2]));
     frame.node->Form().wire = WireForm::Array;
     return true;
 }

@@ -277,7 +277,7 @@ void SceneWriter::WriteObject(const Node& node) {
 
 void SceneWriter::WriteWire(const Node& node) {
     const PackedColor wire = node.Wire();
-    const unsigned channels[3] = {wire & 0xFFu, (wire >> 8) & 0xFFu, (wire >> 16) & 0xFFu};
+    const unsigned channels[3] = {RedOf(wire), GreenOf(wire), BlueOf(wire)};
     if (node.Form().wire == WireForm::Array) {
         text_ += '[' + std::to_string(channels[0]) + ", " + std::to_string(channels[1]) + ", " +
                  std::to_string(channels[2]) + ']';

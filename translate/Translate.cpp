@@ -84,7 +84,7 @@ bool Chromabind::Translate(HostWindow window) {
         if (!options.updateAll && node->GetMtl()) continue;
         const int aci = AciFilter::MatchAci(node->GetWireColor(), options.strict != 0,
                                             options.filter != 0);
-        if (aci == 0) continue;
+        if (aci == AciFilter::kNoAci) continue;
         assert(aci >= 1 && aci <= 255 && "matching yields ACI numbers 1 to 255");
         const TableEntry& entry = table[static_cast<std::size_t>(aci)];
         if (!entry.Defined()) {
