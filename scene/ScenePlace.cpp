@@ -30,8 +30,4 @@ std::string NodePlace(const std::vector<std::size_t>& childPositions) {
     return place;
 }
 
-std::string PlaceMessage(const std::string& place, const std::string& what) {
-    return place.empty() ? what : place + ": " + what;
-}
-
 }  // namespace scene

@@ -10,7 +10,4 @@ namespace scene {
 // their first and last levels and say how many lie between.
 std::string NodePlace(const std::vector<std::size_t>& childPositions);
 
-// "place: what", or only "what" for the document as a whole.
-std::string PlaceMessage(const std::string& place, const std::string& what);
-
 }  // namespace scene

@@ -115,7 +115,7 @@ void CheckTable(const MaterialTable& table, const std::optional<ReferenceTable>&
     for (int n = 0; n < kTableSize; ++n) {
         const TableEntry& entry = table[n];
         Require(entry.index == -1 || entry.index == n, "an entry's index is -1 or its position");
-        Require(entry.name.size() < table_file::kPieceSize, "a name is shorter than a piece");
+        Require(entry.name.size() < translate::table_file::kPieceSize, "a name is shorter than a piece");
         Require(entry.name.find_first_of(std::string("\t\n\0", 3)) == std::string::npos,
                 "a name holds no TAB, line end or zero byte");
         if (!entry.Defined()) {

@@ -217,10 +217,10 @@ TEST_F(Translate, EveryRunReadsItsTableAfresh) {
 }
 
 TEST(PercentDone, HoldsForRunsOfAnySize) {
-    EXPECT_EQ(PercentDone(0, 3), 0);
-    EXPECT_EQ(PercentDone(2, 3), 66);
-    EXPECT_EQ(PercentDone(21'474'837, 30'000'000), 71) << "k * 100 is past the int range";
-    EXPECT_EQ(PercentDone(2'999'999'999, 3'000'000'000), 99);
+    EXPECT_EQ(translate::PercentDone(0, 3), 0);
+    EXPECT_EQ(translate::PercentDone(2, 3), 66);
+    EXPECT_EQ(translate::PercentDone(21'474'837, 30'000'000), 71) << "k * 100 is past the int range";
+    EXPECT_EQ(translate::PercentDone(2'999'999'999, 3'000'000'000), 99);
 }
 
 }  // namespace
