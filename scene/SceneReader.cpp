@@ -492,26 +492,6 @@ bool SceneReader::parse_error(std::size_t position, const std::string&,
                 "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1), what);
 }
 
-// The position of every level from the root down to target.
-std::vector<std::size_t> PositionsOf(const Node& root, const Node* target) {
-    struct Visit {
-        const Node* node;
-        std::size_t next;
-    };
-    std::vector<Visit> path{{&root, 0}};
-    while (!path.empty() && path.back().node != target) {
-        Visit& top = path.back();
-        if (top.next == top.node->Children().size()) {
-            path.pop_back();
-            continue;
-        }
-        path.push_back(Visit{top.node->Children()[top.next++], 0});
-    }
-    std::vector<std::size_t> positions;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) positions.push_back(path[i].next - 1);
-    return positions;
-}
-
 bool SceneReader::Finish() {
     if (!materials_.Built()) materials_.Build(scene_.Library());
     for (const PendingMaterial& pending : pendingMaterials_) {
