@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,12 +35,12 @@ std::string ReadText(const fs::path& path) {
 // chromabind translate ARGS..., in this process; the exit status.
 int RunTranslate(std::vector<std::string> args) {
     CLI::App app;
-    TranslateCommand translate;
+    cli::TranslateCommand translate;
     translate.Register(app);
     args.insert(args.begin(), "translate");
     std::reverse(args.begin(), args.end());
     app.parse(args);
-    return translate.Run();
+    return translate.Run(std::cout, std::cerr);
 }
 
 class OutputFile : public ::testing::Test {

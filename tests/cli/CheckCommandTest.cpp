@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RunCommand.h"
+#include "WorkFolder.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
 TEST(CheckCommand, ReportsEachProblemOfATableOnItsLine) {
     WorkFolder folder;
     folder.CopyFixture("problems.aci");
-    const CommandResult result = folder.Run({"check", "problems.aci"});
+    const support::ProcessResult result = folder.Run({"check", "problems.aci"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(
@@ -110,9 +110,9 @@ TEST(CheckCommand, ShowsHowTheRunCutsLinesAndReadsBytes) {
     for (const auto& c : cases) {
         WorkFolder folder;
         folder.Write("t.aci", c.table);
-        const CommandResult result = folder.Run({"check", "t.aci"});
+        const support::ProcessResult result = folder.Run({"check", "t.aci"});
         EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.out;
-        const auto lines = LinesOf(result.out);
+        const auto lines = support::LinesOf(result.out);
         for (const std::string& line : c.expected)
             EXPECT_TRUE(Contains(lines, line)) << c.what << "\nmissing: " << line << "\nin:\n"
                                                << result.out;
@@ -133,7 +133,7 @@ TEST(CheckCommand, FindsNothingInATableTheRunReadsAsWritten) {
     for (const auto& c : cases) {
         WorkFolder folder;
         folder.Write("t.aci", c.table);
-        const CommandResult result = folder.Run({"check", "t.aci"});
+        const support::ProcessResult result = folder.Run({"check", "t.aci"});
         EXPECT_EQ(result.status, 0) << c.what;
         EXPECT_EQ(result.out, c.summary) << c.what;
     }
@@ -153,17 +153,17 @@ TEST(CheckCommand, ChecksTheTableAgainstTheSceneUnderTheMatchingOptions) {
         "site.aci: warning: ACI 5 is not defined, yet 1 node of finished.json maps to it: "
         "\"Pond\"\n";
 
-    const CommandResult strict = folder.Run({"check", "site.aci", "--scene", "finished.json"});
+    const support::ProcessResult strict = folder.Run({"check", "site.aci", "--scene", "finished.json"});
     EXPECT_EQ(strict.status, 1);
     EXPECT_EQ(strict.out, tableLines +
                               "finished.json: note: wire colour #C86432 is not in the filtered "
                               "palette, so strict matching skips node \"Imported sketch\"\n"
                               "site.aci: 4 ACI numbers defined, 2 errors, 2 warnings\n");
 
-    const CommandResult nearest =
+    const support::ProcessResult nearest =
         folder.Run({"check", "site.aci", "--scene", "finished.json", "--no-strict", "--no-filter"});
     EXPECT_EQ(nearest.status, 1);
-    const auto lines = LinesOf(nearest.out);
+    const auto lines = support::LinesOf(nearest.out);
     EXPECT_TRUE(Contains(lines,
                          "site.aci: warning: ACI 23 is not defined, yet 1 node of finished.json "
                          "maps to it: \"Imported sketch\""))
@@ -192,16 +192,16 @@ TEST(CheckCommand, ReportsWhereTheRunWouldStop) {
         WorkFolder folder;
         folder.Write("t.aci", "Brick\t1\n");
         folder.Write("s.json", c.scene);
-        const CommandResult result = folder.Run({"check", "t.aci", "--scene", "s.json"});
+        const support::ProcessResult result = folder.Run({"check", "t.aci", "--scene", "s.json"});
         EXPECT_EQ(result.status, 1) << c.what;
-        EXPECT_TRUE(Contains(LinesOf(result.out), c.expected)) << c.what << "\n" << result.out;
+        EXPECT_TRUE(Contains(support::LinesOf(result.out), c.expected)) << c.what << "\n" << result.out;
     }
 
     WorkFolder folder;
-    const CommandResult unopened = folder.Run({"check", "missing.aci"});
+    const support::ProcessResult unopened = folder.Run({"check", "missing.aci"});
     EXPECT_EQ(unopened.status, 1);
     EXPECT_EQ(
-        LinesOf(unopened.out).front(),
+        support::LinesOf(unopened.out).front(),
         "missing.aci: error: cannot open the file (No such file or directory); the run stops: "
         "\"Error opening file!\"");
 }
@@ -223,7 +223,7 @@ TEST(TableTools, UsageErrorsAndUnreadableScenesExitWithTwo) {
         folder.Write("broken.json", "{\"materials\": [\"Brick\"], \"root\": ");
         folder.Write("s.json", R"({"materials": ["Brick"], "root": {"children": [
             {"object": "geometry", "wire": "#FC0000", "material": "Brick", "children": []}]}})");
-        const CommandResult result = folder.Run(args);
+        const support::ProcessResult result = folder.Run(args);
         std::string shown;
         for (const auto& arg : args) shown += arg + " ";
         EXPECT_EQ(result.status, 2) << shown << "\n" << result.out << result.err;

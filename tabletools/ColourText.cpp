@@ -1,9 +1,11 @@
-#include "cli/ColourText.h"
+#include "tabletools/ColourText.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "aci/AciFilter.h"
+
+namespace tabletools {
 
 namespace {
 
@@ -58,3 +60,5 @@ std::string FormatColour(PackedColor colour) {
                   (colour >> 16) & 0xFFu);
     return text;
 }
+
+}  // namespace tabletools

@@ -1,25 +1,15 @@
-#include "cli/SceneNodes.h"
+#include "tabletools/SceneNodes.h"
 
 #include <utility>
 
 #include "aci/AciFilter.h"
-#include "cli/Diagnostic.h"
-#include "scene/MemoryHost.h"
 #include "scene/ScenePlace.h"
-#include "translate/Chromabind.h"
-#include "ui/WindowSystem.h"
+#include "tabletools/Wording.h"
+#include "translate/CollectNodes.h"
+
+namespace tabletools {
 
 namespace {
-
-// Collecting nodes shows nothing; a box or dialog asked for here would be a fault.
-class NoWindows final : public ui::WindowSystem {
-public:
-    int ShowMessageBox(HostWindow, const std::string&, const std::string&, unsigned) override {
-        return ui::kIdNo;
-    }
-    bool RunOpenFileDialog(ui::OpenFileRequest&) override { return false; }
-    unsigned long LastDialogError() override { return 0; }
-};
 
 // Child positions from the root down to node; empty when node is not in the scene.
 std::vector<std::size_t> PositionsOf(const scene::Scene& scene, const scene::Node* node) {
@@ -46,16 +36,12 @@ std::string LabelOf(const scene::Scene& scene, const scene::Node* node) {
 }  // namespace
 
 std::vector<MatchedNode> MatchSceneNodes(scene::Scene& scene, bool strict, bool filtered) {
-    NoWindows windows;
-    scene::MemoryHost host(scene);
-    Chromabind core(windows);
-    core.ip = &host;
-    core.CollectNodes();
+    const std::vector<INode*> nodes = CollectTranslatableNodes(&scene.Root());
     std::vector<MatchedNode> matched;
-    matched.reserve(core.nodes.size());
-    for (INode* node : core.nodes) {
+    matched.reserve(nodes.size());
+    for (INode* node : nodes) {
         const PackedColor wire = node->GetWireColor();
-        // The scene's host hands out its own nodes.
+        // The walk hands back the scene's own nodes.
         matched.push_back({static_cast<scene::Node*>(node),
                            AciFilter::MatchAci(wire, strict, filtered),
                            AciFilter::FindExact(wire, filtered) != 0});
@@ -63,13 +49,13 @@ std::vector<MatchedNode> MatchSceneNodes(scene::Scene& scene, bool strict, bool 
     return matched;
 }
 
-std::string NodeList(const scene::Scene& scene, const std::vector<const scene::Node*>& nodes,
-                     std::size_t shown) {
-    std::string text;
-    for (std::size_t i = 0; i < nodes.size() && i < shown; ++i) {
-        if (i > 0) text += ", ";
-        text += LabelOf(scene, nodes[i]);
-    }
-    if (nodes.size() > shown) text += " and " + std::to_string(nodes.size() - shown) + " more";
-    return text;
+NodeList ListNodes(const scene::Scene& scene, const std::vector<const scene::Node*>& nodes,
+                   std::size_t shown) {
+    NodeList list;
+    list.count = nodes.size();
+    for (std::size_t i = 0; i < nodes.size() && i < shown; ++i)
+        list.labels.push_back(LabelOf(scene, nodes[i]));
+    return list;
 }
+
+}  // namespace tabletools
