@@ -15,7 +15,7 @@ namespace {
 
 using K = DiagnosticKind;
 
-const std::string kPieceSizeText = std::to_string(table_file::kPieceSize);
+const std::string kPieceSizeText = std::to_string(translate::table_file::kPieceSize);
 const std::string kTooLong =
     "line is longer than the " + kPieceSizeText + " bytes the run reads at once";
 
@@ -30,7 +30,7 @@ std::string ByteText(std::size_t byte) { return "byte " + Number(static_cast<lon
 
 // A piece is cut after the run's buffer, or, past the first, right before it.
 std::size_t CutAfter(const ByteRange& piece) {
-    return piece.first == 1 ? table_file::kPieceSize : piece.first - 1;
+    return piece.first == 1 ? translate::table_file::kPieceSize : piece.first - 1;
 }
 
 std::string ReadingError(const Diagnostic& d, const std::string& what) {

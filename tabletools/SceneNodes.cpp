@@ -36,7 +36,7 @@ std::string LabelOf(const scene::Scene& scene, const scene::Node* node) {
 }  // namespace
 
 std::vector<MatchedNode> MatchSceneNodes(scene::Scene& scene, bool strict, bool filtered) {
-    const std::vector<INode*> nodes = CollectTranslatableNodes(&scene.Root());
+    const std::vector<INode*> nodes = translate::CollectTranslatableNodes(&scene.Root());
     std::vector<MatchedNode> matched;
     matched.reserve(nodes.size());
     for (INode* node : nodes) {

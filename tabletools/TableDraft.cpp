@@ -95,7 +95,7 @@ Unwritable WhyUnwritable(const std::string& name, int aci) {
     if (name.find('\n') != std::string::npos) return Unwritable::HoldsLineEnd;
     if (name.find('\0') != std::string::npos) return Unwritable::HoldsZeroByte;
     // The whole line, its line end included, must come as one piece.
-    if (LineLength(name, aci) > table_file::kPieceSize) return Unwritable::TooLong;
+    if (LineLength(name, aci) > translate::table_file::kPieceSize) return Unwritable::TooLong;
     return Unwritable::No;
 }
 

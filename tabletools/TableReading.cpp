@@ -10,7 +10,7 @@ namespace tabletools {
 
 namespace {
 
-using table_file::Piece;
+using translate::table_file::Piece;
 using K = DiagnosticKind;
 
 std::string WithoutLineEnd(std::string text) {
@@ -98,7 +98,7 @@ TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece) {
     const std::size_t tab = text.find('\t');
     const char* const field = text.c_str() + tab + 1;
     const char* digitsEnd = field;
-    const int number = table_file::ReadNumber(field, &digitsEnd);
+    const int number = translate::table_file::ReadNumber(field, &digitsEnd);
     const std::string numberText = body.substr(tab + 1, body.find('\t', tab + 1) - tab - 1);
 
     const std::size_t cr = body.find('\r', tab + 1);
@@ -120,7 +120,7 @@ TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece) {
 
 void TableChecker::Define(const Piece& piece) {
     const NumberField field = CheckNumberText(piece);
-    const table_file::Definition definition = table_file::ParseDefinition(piece.Text());
+    const translate::table_file::Definition definition = translate::table_file::ParseDefinition(piece.Text());
     const int n = definition.number;
     if (n < 0 || n >= kTableSize) {
         Diagnostic& outside = Add(K::NumberOutOfRange, piece, LaterPiece(piece));
@@ -154,7 +154,7 @@ int TableReading::DefinedCount() const {
 
 TableReading ReadTableFile(std::FILE* file, const std::string& fileName) {
     TableChecker checker(fileName);
-    table_file::PieceReader reader(file);
+    translate::table_file::PieceReader reader(file);
     // One piece of look-ahead tells whether a piece's line goes on after it.
     Piece pending;
     bool havePending = reader.Next(pending);

@@ -5,6 +5,8 @@
 #include "host/INode.h"
 #include "host/Object.h"
 
+namespace translate {
+
 namespace {
 
 bool IsTranslatable(INode* node) {
@@ -33,3 +35,5 @@ std::vector<INode*> CollectTranslatableNodes(INode* root) {
     }
     return nodes;
 }
+
+}  // namespace translate

@@ -5,5 +5,9 @@
 
 class INode;
 
+namespace translate {
+
 // Every translatable node below root (root included), in post-order; none for no root.
 std::vector<INode*> CollectTranslatableNodes(INode* root);
+
+}  // namespace translate

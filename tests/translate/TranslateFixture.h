@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/Hold.h"
-#include "scene/MemoryHost.h"
+#include "tests/support/RecordingHost.h"
 #include "scene/Scene.h"
 #include "tests/support/ScriptedWindowSystem.h"
 #include "tests/support/TempFolder.h"
@@ -41,7 +41,7 @@ protected:
     }
 
     scene::Scene scene;
-    scene::MemoryHost host;
+    RecordingMemoryHost host;
     ScriptedWindowSystem windows;
     Chromabind core;
     support::TempFolder temp_;
