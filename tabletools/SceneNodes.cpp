@@ -1,7 +1,5 @@
 #include "tabletools/SceneNodes.h"
 
-#include <utility>
-
 #include "aci/AciFilter.h"
 #include "scene/ScenePlace.h"
 #include "tabletools/Wording.h"
@@ -11,26 +9,9 @@ namespace tabletools {
 
 namespace {
 
-// Child positions from the root down to node; empty when node is not in the scene.
-std::vector<std::size_t> PositionsOf(const scene::Scene& scene, const scene::Node* node) {
-    std::vector<std::pair<const scene::Node*, std::size_t>> path{{&scene.Root(), 0}};
-    while (!path.empty()) {
-        auto& [current, next] = path.back();
-        if (current == node) break;
-        if (next < current->Children().size()) {
-            path.emplace_back(current->Children()[next++], 0);
-            continue;
-        }
-        path.pop_back();
-    }
-    std::vector<std::size_t> positions;
-    for (std::size_t i = 1; i < path.size(); ++i) positions.push_back(path[i - 1].second - 1);
-    return positions;
-}
-
 std::string LabelOf(const scene::Scene& scene, const scene::Node* node) {
     if (!node->Name().empty()) return Quoted(node->Name());
-    return scene::NodePlace(PositionsOf(scene, node));
+    return scene::NodePlace(scene::PositionsOf(scene.Root(), node));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
-#include <memory>
 
+#include "host/CFile.h"
 #include "tabletools/NameDiagnosis.h"
 #include "tabletools/SceneDiagnosis.h"
 #include "tabletools/TableReading.h"
@@ -13,10 +13,6 @@
 namespace tabletools {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 void SortForReading(std::vector<Diagnostic>& diagnostics, const std::string& tableFile) {
     auto rank = [&](const Diagnostic& d) {
@@ -47,7 +43,7 @@ TableCheck Counted(std::vector<Diagnostic> diagnostics, int defined) {
 
 TableCheck CheckTable(const std::string& tableFile, scene::Scene* scene,
                       const std::string& sceneFile, CheckOptions options) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(tableFile.c_str(), "rb"));
+    const cfile::File file = cfile::Open(tableFile.c_str(), "rb");
     if (!file) {
         Diagnostic unopened = Diagnosed(DiagnosticKind::CannotOpen, tableFile);
         unopened.error = errno;
