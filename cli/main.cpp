@@ -1,6 +1,7 @@
 // chromabind: the plug-in's translation on scene files, from a terminal.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -26,20 +27,20 @@ int RunCommand(int argc, char** argv) {
                  "chromabind"};
     app.require_subcommand(1);
     app.set_version_flag("--version", VersionText(), "Print the version and exit");
-    TranslateCommand translate;
-    MatchCommand match;
-    CheckCommand check;
-    DraftCommand draft;
-    Subcommand* const subcommands[] = {&translate, &match, &check, &draft};
-    for (Subcommand* subcommand : subcommands) subcommand->Register(app);
+    cli::TranslateCommand translate;
+    cli::MatchCommand match;
+    cli::CheckCommand check;
+    cli::DraftCommand draft;
+    cli::Subcommand* const subcommands[] = {&translate, &match, &check, &draft};
+    for (cli::Subcommand* subcommand : subcommands) subcommand->Register(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? 0 : 2;
     }
-    for (Subcommand* subcommand : subcommands) {
-        if (subcommand->Selected()) return subcommand->Run();
+    for (cli::Subcommand* subcommand : subcommands) {
+        if (subcommand->Selected()) return subcommand->Run(std::cout, std::cerr);
     }
     return 2;
 }
