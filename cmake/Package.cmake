@@ -16,9 +16,10 @@ set(CPACK_PACKAGE_CONTACT "the Chromabind developers <chromabind@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "materials for CAD drawings by the ACI numbers of their wire colours")
 set(CPACK_PACKAGE_DESCRIPTION
-    "chromabind gives the objects of a scene file the materials an ACI Material Table\n\
-names for the ACI numbers of their wire colours, as the Chromabind utility plug-in\n\
-does in its 3D host, and helps to check and draft such tables.")
+    "chromabind gives the objects of a scene file the materials that an ACI\n\
+Material Table names for the ACI numbers of their wire colours, as the\n\
+Chromabind utility plug-in does in its 3D host, and helps to check and draft\n\
+such tables.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.org/chromabind")
 set(CPACK_RESOURCE_FILE_LICENSE ${CHROMABIND_ROOT}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
