@@ -12,3 +12,11 @@ help_options() {
         awk '/^Options:/ { on = 1; next } /^$/ { on = 0 } on { print $1 }' |
         tr , '\n' | grep -- '^--' | sort -u
 }
+
+# The options of SUBCOMMAND (none: the top level) that have a short form, as the manual
+# page writes them: "-o, --output", one a line.
+help_short_options() {
+    "$chromabind" ${1:+"$1"} --help |
+        awk '/^Options:/ { on = 1; next } /^$/ { on = 0 } on { print $1 }' |
+        sed -n 's/^\(-[^-,]\),\(--[^,]*\)$/\1, \2/p'
+}

@@ -32,10 +32,17 @@ for subcommand in $(help_subcommands); do
         command_section "$subcommand" | grep -q -- "^       .*$option" ||
             fail "$subcommand $option is not described under its heading"
     done
+    while read -r option; do
+        command_section "$subcommand" | grep -qF -- "$option" ||
+            fail "$subcommand $option: the short form is not under its heading"
+    done < <(help_short_options "$subcommand" | grep -vxF -- "-h, --help")
 done
 for option in $(help_options); do
     grep -q -- "$option" <<<"$text" || fail "$option is not described"
 done
+while read -r option; do
+    grep -qF -- "$option" <<<"$text" || fail "$option: the short form is not described"
+done < <(help_short_options)
 grep -q '@[A-Z_]*@' "$page" && fail "a placeholder is left in $page"
 
 finish "manual page: no warnings; every subcommand and option described"
