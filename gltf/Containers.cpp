@@ -1,0 +1,85 @@
+#include "gltf/Containers.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "gltf/Base64.h"
+
+namespace gltf {
+namespace {
+
+constexpr std::uint32_t kMagic = 0x46546C67;  // "glTF"
+constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
+constexpr std::uint32_t kBinChunk = 0x004E4942;
+const char* const kCannotWrite = "cannot write";
+
+// The container's numbers are little-endian, as are the machines we build for.
+void AppendWord(std::string& out, std::uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((word >> shift) & 0xFFu);
+}
+
+std::uint64_t Padded(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; }
+
+// The data in the order the buffer views place it: vectors, then indices.
+template <typename Write>
+bool WriteData(const Document& document, const Write& write) {
+    const MeshBuffer& buffer = document.buffer;
+    return write(buffer.vectors.data(), buffer.vectors.size() * sizeof(float)) &&
+           write(buffer.indices.data(), buffer.indices.size() * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
+std::string WriteBinary(const Document& document, const ByteSink& sink) {
+    const std::string& text = document.json;
+    const std::string padding(Padded(text.size()) - text.size(), ' ');
+    const std::uint64_t jsonChunk = text.size() + padding.size();
+    const std::uint64_t data = document.BufferBytes();
+    const std::uint64_t total = 12 + 8 + jsonChunk + (data > 0 ? 8 + Padded(data) : 0);
+    if (total > std::numeric_limits<std::uint32_t>::max()) {
+        return "the scene needs " + std::to_string(total) + " bytes, more than a .glb file can hold";
+    }
+    std::string head;
+    AppendWord(head, kMagic);
+    AppendWord(head, kVersion);
+    AppendWord(head, static_cast<std::uint32_t>(total));
+    AppendWord(head, static_cast<std::uint32_t>(jsonChunk));
+    AppendWord(head, kJsonChunk);
+    if (!sink(head.data(), head.size()) || !sink(text.data(), text.size()) ||
+        !sink(padding.data(), padding.size())) {
+        return kCannotWrite;
+    }
+    if (data == 0) return {};
+    std::string binHead;
+    AppendWord(binHead, static_cast<std::uint32_t>(Padded(data)));
+    AppendWord(binHead, kBinChunk);
+    const char zeros[3] = {};
+    const auto write = [&](const void* bytes, std::size_t size) {
+        return size == 0 || sink(static_cast<const char*>(bytes), size);
+    };
+    if (!sink(binHead.data(), binHead.size()) || !WriteData(document, write) ||
+        !write(zeros, Padded(data) - data)) {
+        return kCannotWrite;
+    }
+    return {};
+}
+
+std::string WriteEmbedded(const Document& document, const ByteSink& sink) {
+    const std::string& json = document.json;
+    if (document.BufferBytes() == 0) return sink(json.data(), json.size()) ? "" : kCannotWrite;
+    // The buffer is the document's last member: its object is reopened before the last
+    // three closing brackets and the data streamed into it, never held as text.
+    const std::string uri = ",\"uri\":\"data:application/octet-stream;base64,";
+    Base64Writer base64(sink);
+    const auto write = [&](const void* bytes, std::size_t size) { return base64.Add(bytes, size); };
+    const std::string end = "\"}]}";
+    if (!sink(json.data(), json.size() - 3) || !sink(uri.data(), uri.size()) ||
+        !WriteData(document, write) || !base64.Finish() ||
+        !sink(end.data(), end.size())) {
+        return kCannotWrite;
+    }
+    return {};
+}
+
+}  // namespace gltf

@@ -1,0 +1,26 @@
+#pragma once
+// A scene as a glTF document: its JSON text and the binary data the text describes.
+#include <cstdint>
+#include <string>
+
+#include "gltf/FlatMesh.h"
+#include "scene/Scene.h"
+
+namespace gltf {
+
+struct Document {
+    // Ends with the buffer, the last member: "buffers":[{"byteLength":N}]} when there
+    // is data, so a container may add to the buffer's object.
+    std::string json;
+    MeshBuffer buffer;
+
+    std::size_t BufferBytes() const {
+        return buffer.vectors.size() * sizeof(float) + buffer.indices.size() * sizeof(std::uint32_t);
+    }
+};
+
+// Empty on success, otherwise the place and the reason
+// ("root.children[1].name: not valid UTF-8 text").
+std::string BuildDocument(const scene::Scene& scene, Document& document);
+
+}  // namespace gltf
