@@ -84,6 +84,7 @@ public:
         : layout_(LayOut(scene)), materials_(scene.Library()), document_(document) {}
 
     std::string Build() {
+        ReserveMeshes();
         std::string& out = document_.json;
         out = R"({"asset":{"version":"2.0","generator":"Chromabind"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[)";
         for (std::size_t i = 0; i < layout_.nodes.size(); ++i) {
@@ -116,7 +117,7 @@ private:
         }
         if (written.matrix) AppendArray(node.Key("matrix"), written.matrix->m);
         if (!written.children.empty()) AppendArray(node.Key("children"), written.children);
-        if (written.renders && !AddMesh(written, source, node)) return false;
+        if (!AddMesh(written, source, node)) return false;
         const scene::NodeDetail* detail = source.Detail();
         if (detail && detail->origin) return AddOrigin(written.visit, *detail->origin, node);
         return true;
@@ -131,15 +132,31 @@ private:
         return true;
     }
 
-    bool AddMesh(const NodeLayout::Written& written, const scene::Node& source, ObjectText& node) {
+    // The node's mesh when the file shows it.
+    const scene::Mesh* ShownMesh(const NodeLayout::Written& written) const {
+        const scene::Node& source = *layout_.visits[written.visit].node;
         const scene::NodeDetail* detail = source.Detail();
-        if (!source.HasObject() || source.ObjectClass() != GEOMOBJECT_CLASS_ID || !detail ||
-            !detail->mesh || detail->mesh->Empty()) {
-            return true;
+        if (!written.renders || !source.HasObject() || source.ObjectClass() != GEOMOBJECT_CLASS_ID ||
+            !detail || !detail->mesh || detail->mesh->Empty()) {
+            return nullptr;
         }
+        return &*detail->mesh;
+    }
+
+    void ReserveMeshes() {
+        std::vector<const scene::Mesh*> meshes;
+        for (const NodeLayout::Written& written : layout_.nodes) {
+            if (const scene::Mesh* mesh = ShownMesh(written)) meshes.push_back(mesh);
+        }
+        ReserveFlatMeshes(meshes, document_.buffer);
+    }
+
+    bool AddMesh(const NodeLayout::Written& written, const scene::Node& source, ObjectText& node) {
+        const scene::Mesh* shown = ShownMesh(written);
+        if (!shown) return true;
         MeshArrays arrays;
         const std::string error = AppendFlatMesh(
-            *detail->mesh, written.meshPlace ? &*written.meshPlace : nullptr, document_.buffer, arrays);
+            *shown, written.meshPlace ? &*written.meshPlace : nullptr, document_.buffer, arrays);
         if (!error.empty()) return Fail(written.visit, "mesh", error);
         if (arrays.indexCount == 0) return true;
 

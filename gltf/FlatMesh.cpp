@@ -38,8 +38,6 @@ public:
         buffer.vectors.resize(buffer.vectors.size() + 6 * capacity_);
         positions_ = 3 * arrays_.firstVector;
         normals_ = positions_ + 3 * capacity_;
-        arrays_.min.fill(std::numeric_limits<float>::infinity());
-        arrays_.max.fill(-std::numeric_limits<float>::infinity());
     }
 
     void Write() {
@@ -54,21 +52,40 @@ public:
 private:
     void WriteFace(std::size_t first, std::uint32_t size) {
         if (size < 3) return;
+        if (size == 3) {
+            WriteTriangle(first);
+            return;
+        }
         corners_.clear();
         for (std::size_t i = first; i < first + size; ++i) corners_.push_back(Corner(mesh_.faceIndices[i]));
         Point normal{};
         if (!FaceNormal(corners_, normal)) return;
+        // Points past the float range would make the file unreadable: the face is dropped.
+        for (const Point& corner : corners_) {
+            if (!FitsFloats(corner)) return;
+        }
         const std::size_t start = buffer_.indices.size();
         Triangulate(corners_, normal, scratch_, buffer_.indices);
         if (buffer_.indices.size() == start) return;
-        // Points past the float range would make the file unreadable: the face is dropped.
-        if (!FitsFloats()) {
-            buffer_.indices.resize(start);
-            return;
-        }
         const auto base = static_cast<std::uint32_t>(arrays_.vertexCount);
         for (std::size_t i = start; i < buffer_.indices.size(); ++i) buffer_.indices[i] += base;
         for (const Point& corner : corners_) AddVertex(corner, normal);
+    }
+
+    // Most faces are triangles: they take a shorter way.
+    void WriteTriangle(std::size_t first) {
+        const Point a = Corner(mesh_.faceIndices[first]);
+        const Point b = Corner(mesh_.faceIndices[first + 1]);
+        const Point c = Corner(mesh_.faceIndices[first + 2]);
+        Point normal{};
+        if (!TriangleNormal(a, b, c, normal) || !FitsFloats(a) || !FitsFloats(b) || !FitsFloats(c)) return;
+        const auto base = static_cast<std::uint32_t>(arrays_.vertexCount);
+        buffer_.indices.push_back(base);
+        buffer_.indices.push_back(base + 1);
+        buffer_.indices.push_back(base + 2);
+        AddVertex(a, normal);
+        AddVertex(b, normal);
+        AddVertex(c, normal);
     }
 
     Point Corner(std::uint32_t index) const {
@@ -77,14 +94,10 @@ private:
         return place_ ? place_->Apply(point) : point;
     }
 
-    bool FitsFloats() const {
+    static bool FitsFloats(const Point& point) {
         constexpr double kLargest = std::numeric_limits<float>::max();
-        for (const Point& corner : corners_) {
-            for (double c : corner) {
-                if (!(std::fabs(c) <= kLargest)) return false;
-            }
-        }
-        return true;
+        return std::fabs(point[0]) <= kLargest && std::fabs(point[1]) <= kLargest &&
+               std::fabs(point[2]) <= kLargest;
     }
 
     void AddVertex(const Point& corner, const Point& normal) {
@@ -93,21 +106,35 @@ private:
         for (std::size_t k = 0; k < 3; ++k) {
             position[k] = static_cast<float>(corner[k]);
             direction[k] = static_cast<float>(normal[k]);
-            arrays_.min[k] = std::min(arrays_.min[k], position[k]);
-            arrays_.max[k] = std::max(arrays_.max[k], position[k]);
         }
         ++arrays_.vertexCount;
+    }
+
+    void TakeBounds() {
+        std::array<float, 3> low, high;
+        low.fill(std::numeric_limits<float>::infinity());
+        high.fill(-std::numeric_limits<float>::infinity());
+        const float* position = buffer_.vectors.data() + positions_;
+        for (std::size_t i = 0; i < arrays_.vertexCount; ++i, position += 3) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], position[k]);
+                high[k] = std::max(high[k], position[k]);
+            }
+        }
+        arrays_.min = low;
+        arrays_.max = high;
     }
 
     // Moves the normals down to the positions' end and gives back the space of faces
     // that were left out.
     void Close() {
         const std::size_t count = 3 * arrays_.vertexCount;
-        std::copy(buffer_.vectors.begin() + static_cast<std::ptrdiff_t>(normals_),
+        if (arrays_.vertexCount < capacity_) std::copy(buffer_.vectors.begin() + static_cast<std::ptrdiff_t>(normals_),
                   buffer_.vectors.begin() + static_cast<std::ptrdiff_t>(normals_ + count),
                   buffer_.vectors.begin() + static_cast<std::ptrdiff_t>(positions_ + count));
         buffer_.vectors.resize(positions_ + 2 * count);
         arrays_.indexCount = buffer_.indices.size() - arrays_.firstIndex;
+        TakeBounds();
     }
 
     const scene::Mesh& mesh_;
@@ -122,6 +149,17 @@ private:
 };
 
 }  // namespace
+
+void ReserveFlatMeshes(const std::vector<const scene::Mesh*>& meshes, MeshBuffer& buffer) {
+    std::size_t corners = 0, triangles = 0;
+    for (const scene::Mesh* mesh : meshes) {
+        corners += mesh->faceIndices.size();
+        // A polygon of n corners gives n - 2 triangles at the most.
+        triangles += mesh->faceIndices.size() - std::min(mesh->faceIndices.size(), 2 * mesh->faceSizes.size());
+    }
+    buffer.vectors.reserve(buffer.vectors.size() + 6 * corners);
+    buffer.indices.reserve(buffer.indices.size() + 3 * triangles);
+}
 
 std::string AppendFlatMesh(const scene::Mesh& mesh, const scene::Transform* place,
                            MeshBuffer& buffer, MeshArrays& arrays) {

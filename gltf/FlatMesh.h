@@ -29,6 +29,9 @@ struct MeshArrays {
     std::array<float, 3> max{};
 };
 
+// Room for these meshes, so that appending them one by one copies nothing.
+void ReserveFlatMeshes(const std::vector<const scene::Mesh*>& meshes, MeshBuffer& buffer);
+
 // Appends the triangles of mesh, its points first mapped by place when there is one.
 // Degenerate faces are left out; indexCount is 0 when none was left. Empty on success,
 // otherwise why the mesh cannot be written (a face index past the vertices).

@@ -101,9 +101,20 @@ private:
     std::vector<std::uint32_t>& triangles_;
 };
 
+// sum: the normal at twice the face's area; extent: the face's size along the axes.
+bool UnitNormal(const Point& sum, double extent, Point& normal) {
+    const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    // Below this the corners lie on a line.
+    if (!std::isfinite(length) || !(length > 1e-12 * extent * extent)) return false;
+    const double scale = 1 / length;
+    for (std::size_t k = 0; k < 3; ++k) normal[k] = sum[k] * scale;
+    return true;
+}
+
 }  // namespace
 
 bool FaceNormal(const std::vector<Point>& corners, Point& normal) {
+    if (corners.size() == 3) return TriangleNormal(corners[0], corners[1], corners[2], normal);
     // Relative to the first corner, so that a face far from the origin keeps its digits.
     const Point& origin = corners.front();
     Point sum{0, 0, 0};
@@ -122,11 +133,16 @@ bool FaceNormal(const std::vector<Point>& corners, Point& normal) {
         sum[1] += (a[2] - b[2]) * (a[0] + b[0]);
         sum[2] += (a[0] - b[0]) * (a[1] + b[1]);
     }
-    const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-    // Twice the area against the face's size: below this the corners lie on a line.
-    if (!std::isfinite(length) || !(length > 1e-12 * extent * extent)) return false;
-    for (std::size_t k = 0; k < 3; ++k) normal[k] = sum[k] / length;
-    return true;
+    return UnitNormal(sum, extent, normal);
+}
+
+bool TriangleNormal(const Point& a, const Point& b, const Point& c, Point& normal) {
+    const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const Point v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    double extent = 0;
+    for (std::size_t k = 0; k < 3; ++k) extent = std::max({extent, std::fabs(u[k]), std::fabs(v[k])});
+    const Point cross{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return UnitNormal(cross, extent, normal);
 }
 
 void Triangulate(const std::vector<Point>& corners, const Point& normal,

@@ -12,6 +12,8 @@ using Point = std::array<double, 3>;
 // every edge so that a slightly bent face still gets a fair one. False when the polygon
 // has no area (or a corner is not finite): a degenerate face.
 bool FaceNormal(const std::vector<Point>& corners, Point& normal);
+// The same for a triangle, which most faces are, in fewer steps.
+bool TriangleNormal(const Point& a, const Point& b, const Point& c, Point& normal);
 
 // Reusable working memory, so that meshes of many faces triangulate without allocating.
 struct TriangulationScratch {
