@@ -1,5 +1,6 @@
 #include "gltf/Containers.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 
@@ -12,7 +13,6 @@ constexpr std::uint32_t kMagic = 0x46546C67;  // "glTF"
 constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
 constexpr std::uint32_t kBinChunk = 0x004E4942;
-const char* const kCannotWrite = "cannot write";
 
 // The container's numbers are little-endian, as are the machines we build for.
 void AppendWord(std::string& out, std::uint32_t word) {
@@ -29,16 +29,26 @@ bool WriteData(const Document& document, const Write& write) {
            write(buffer.indices.data(), buffer.indices.size() * sizeof(std::uint32_t));
 }
 
+scene::FileError CannotWrite() {
+    scene::FileError error;
+    error.kind = scene::FileErrorKind::Write;
+    error.number = errno;
+    return error;
+}
+
 }  // namespace
 
-std::string WriteBinary(const Document& document, const ByteSink& sink) {
+scene::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     const std::string& text = document.json;
     const std::string padding(Padded(text.size()) - text.size(), ' ');
     const std::uint64_t jsonChunk = text.size() + padding.size();
     const std::uint64_t data = document.BufferBytes();
     const std::uint64_t total = 12 + 8 + jsonChunk + (data > 0 ? 8 + Padded(data) : 0);
     if (total > std::numeric_limits<std::uint32_t>::max()) {
-        return "the scene needs " + std::to_string(total) + " bytes, more than a .glb file can hold";
+        scene::FileError error;
+        error.kind = scene::FileErrorKind::Write;
+        error.detail = "the scene needs " + std::to_string(total) + " bytes, more than a .glb file can hold";
+        return error;
     }
     std::string head;
     AppendWord(head, kMagic);
@@ -48,7 +58,7 @@ std::string WriteBinary(const Document& document, const ByteSink& sink) {
     AppendWord(head, kJsonChunk);
     if (!sink(head.data(), head.size()) || !sink(text.data(), text.size()) ||
         !sink(padding.data(), padding.size())) {
-        return kCannotWrite;
+        return CannotWrite();
     }
     if (data == 0) return {};
     std::string binHead;
@@ -60,14 +70,14 @@ std::string WriteBinary(const Document& document, const ByteSink& sink) {
     };
     if (!sink(binHead.data(), binHead.size()) || !WriteData(document, write) ||
         !write(zeros, Padded(data) - data)) {
-        return kCannotWrite;
+        return CannotWrite();
     }
     return {};
 }
 
-std::string WriteEmbedded(const Document& document, const ByteSink& sink) {
+scene::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
     const std::string& json = document.json;
-    if (document.BufferBytes() == 0) return sink(json.data(), json.size()) ? "" : kCannotWrite;
+    if (document.BufferBytes() == 0) return sink(json.data(), json.size()) ? scene::FileError{} : CannotWrite();
     // The buffer is the document's last member: its object is reopened before the last
     // three closing brackets and the data streamed into it, never held as text.
     const std::string uri = ",\"uri\":\"data:application/octet-stream;base64,";
@@ -77,7 +87,7 @@ std::string WriteEmbedded(const Document& document, const ByteSink& sink) {
     if (!sink(json.data(), json.size() - 3) || !sink(uri.data(), uri.size()) ||
         !WriteData(document, write) || !base64.Finish() ||
         !sink(end.data(), end.size())) {
-        return kCannotWrite;
+        return CannotWrite();
     }
     return {};
 }

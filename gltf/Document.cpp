@@ -3,13 +3,11 @@
 #include "gltf/Document.h"
 
 #include <charconv>
-#include <cstdio>
 #include <type_traits>
 
 #include "gltf/MaterialTable.h"
 #include "gltf/NodeLayout.h"
 #include "scene/JsonText.h"
-#include "scene/ScenePlace.h"
 
 namespace gltf {
 namespace {
@@ -45,13 +43,6 @@ void AppendArray(std::string& out, const Numbers& values) {
     out += ']';
 }
 
-void AppendHexColor(std::string& out, PackedColor color) {
-    char text[12];
-    std::snprintf(text, sizeof text, "\"#%02X%02X%02X\"", color & 0xFFu, (color >> 8) & 0xFFu,
-                  (color >> 16) & 0xFFu);
-    out += text;
-}
-
 // Members of one JSON object, commas between them.
 class ObjectText {
 public:
@@ -83,7 +74,7 @@ public:
     DocumentBuilder(const scene::Scene& scene, Document& document)
         : layout_(LayOut(scene)), materials_(scene.Library()), document_(document) {}
 
-    std::string Build() {
+    scene::FileError Build() {
         ReserveMeshes();
         std::string& out = document_.json;
         out = R"({"asset":{"version":"2.0","generator":"Chromabind"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[)";
@@ -100,20 +91,28 @@ public:
             out += R"(,"buffers":[{"byteLength":)" + std::to_string(document_.BufferBytes()) + "}]";
         }
         out += '}';
-        return {};
+        return error_;
     }
 
 private:
-    bool Fail(std::size_t visit, const std::string& key, const std::string& what) {
-        error_ = scene::PlaceMessage(layout_.PlaceOf(visit) + "." + key, what);
+    bool Fail(scene::FileErrorKind kind, std::string place, std::string what) {
+        error_.kind = kind;
+        error_.place = std::move(place);
+        error_.detail = std::move(what);
         return false;
+    }
+    bool FailAt(std::size_t visit, const std::string& key, scene::FileErrorKind kind, std::string what) {
+        return Fail(kind, layout_.PlaceOf(visit) + "." + key, std::move(what));
+    }
+    bool NotUtf8(std::size_t visit, const std::string& key) {
+        return FailAt(visit, key, scene::FileErrorKind::Encoding, kNotUtf8);
     }
 
     bool AddNode(const NodeLayout::Written& written, std::string& out) {
         const scene::Node& source = *layout_.visits[written.visit].node;
         ObjectText node(out);
         if (!source.Name().empty() && !scene::AppendJsonString(node.Key("name"), source.Name())) {
-            return Fail(written.visit, "name", kNotUtf8);
+            return NotUtf8(written.visit, "name");
         }
         if (written.matrix) AppendArray(node.Key("matrix"), written.matrix->m);
         if (!written.children.empty()) AppendArray(node.Key("children"), written.children);
@@ -126,9 +125,9 @@ private:
     bool AddOrigin(std::size_t visit, const scene::DrawingOrigin& origin, ObjectText& node) {
         ObjectText extras(node.Key("extras"));
         extras.Number("aci", origin.aci);
-        if (!scene::AppendJsonString(extras.Key("layer"), origin.layer)) return Fail(visit, "layer", kNotUtf8);
-        if (!scene::AppendJsonString(extras.Key("handle"), origin.handle)) return Fail(visit, "handle", kNotUtf8);
-        if (origin.trueColor) AppendHexColor(extras.Key("trueColor"), *origin.trueColor);
+        if (!scene::AppendJsonString(extras.Key("layer"), origin.layer)) return NotUtf8(visit, "layer");
+        if (!scene::AppendJsonString(extras.Key("handle"), origin.handle)) return NotUtf8(visit, "handle");
+        if (origin.trueColor) extras.Key("trueColor") += '"' + HexColor(*origin.trueColor) + '"';
         return true;
     }
 
@@ -157,16 +156,15 @@ private:
         MeshArrays arrays;
         const std::string error = AppendFlatMesh(
             *shown, written.meshPlace ? &*written.meshPlace : nullptr, document_.buffer, arrays);
-        if (!error.empty()) return Fail(written.visit, "mesh", error);
+        if (!error.empty()) return FailAt(written.visit, "mesh", scene::FileErrorKind::Content, error);
         if (arrays.indexCount == 0) return true;
 
         const std::size_t known = materials_.Size();
         const std::size_t material = materials_.For(source);
         if (materials_.Size() > known && !IsUtf8(materials_.NameAt(material))) {
             const auto inLibrary = materials_.LibraryPosition(material);
-            if (!inLibrary) return Fail(written.visit, "material", kNotUtf8);
-            error_ = scene::PlaceMessage("materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
-            return false;
+            if (!inLibrary) return NotUtf8(written.visit, "material");
+            return Fail(scene::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
         }
         node.Number("mesh", meshCount_);
         AppendMesh(source.Name(), material);
@@ -250,12 +248,12 @@ private:
     std::string accessors_;
     std::size_t meshCount_ = 0;
     std::size_t accessorCount_ = 0;
-    std::string error_;
+    scene::FileError error_;
 };
 
 }  // namespace
 
-std::string BuildDocument(const scene::Scene& scene, Document& document) {
+scene::FileError BuildDocument(const scene::Scene& scene, Document& document) {
     document = Document{};
     return DocumentBuilder(scene, document).Build();
 }

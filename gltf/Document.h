@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gltf/FlatMesh.h"
+#include "scene/FileError.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -19,8 +20,9 @@ struct Document {
     }
 };
 
-// Empty on success, otherwise the place and the reason
-// ("root.children[1].name: not valid UTF-8 text").
-std::string BuildDocument(const scene::Scene& scene, Document& document);
+// None on success; an encoding error for a name that is not valid UTF-8, a content error
+// for a mesh that refers to vertices it lacks, each with its place
+// ("root.children[1].name").
+scene::FileError BuildDocument(const scene::Scene& scene, Document& document);
 
 }  // namespace gltf

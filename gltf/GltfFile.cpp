@@ -2,7 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 #include "gltf/Containers.h"
 #include "gltf/Document.h"
@@ -20,7 +20,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
     return true;
 }
 
-std::string WriteDocument(const Document& document, Container container, const ByteSink& sink) {
+scene::FileError WriteDocument(const Document& document, Container container, const ByteSink& sink) {
     return container == Container::Binary ? WriteBinary(document, sink) : WriteEmbedded(document, sink);
 }
 
@@ -36,7 +36,7 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container) {
     GltfBytes result;
     Document document;
     result.error = BuildDocument(scene, document);
-    if (!result.error.empty()) return result;
+    if (result.error) return result;
     const ByteSink sink = [&](const char* data, std::size_t size) {
         result.bytes.append(data, size);
         return true;
@@ -47,16 +47,17 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container) {
 
 GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container) {
     Document document;
-    const std::string error = BuildDocument(scene, document);
-    if (!error.empty()) return {path + ": " + error};
-    return {scene::WriteFileAtomically(path, [&](std::FILE* file) -> std::string {
+    scene::FileError error = BuildDocument(scene, document);
+    if (error) {
+        error.file = path;
+        return {error};
+    }
+    return {scene::WriteFileAtomically(path, [&](std::FILE* file) {
         const ByteSink sink = [file](const char* data, std::size_t size) {
+            errno = 0;
             return std::fwrite(data, 1, size, file) == size;
         };
-        errno = 0;
-        const std::string failure = WriteDocument(document, container, sink);
-        if (failure.empty() || errno == 0) return failure;
-        return failure + ": " + std::strerror(errno);
+        return WriteDocument(document, container, sink);
     })};
 }
 

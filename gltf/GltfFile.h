@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "scene/FileError.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -23,20 +24,22 @@ std::optional<Container> ContainerFor(std::string_view path);
 
 struct GltfBytes {
     std::string bytes;
-    // Empty on success, otherwise the place and the reason
-    // ("root.children[1].name: not valid UTF-8 text").
-    std::string error;
+    // None on success; an encoding error for a text that is not valid UTF-8 and a content
+    // error for a mesh that refers to vertices it lacks, each with its place
+    // ("root.children[1].name").
+    scene::FileError error;
 
-    explicit operator bool() const { return error.empty(); }
+    explicit operator bool() const { return !error; }
 };
 
 GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container);
 
 struct GltfWriteResult {
-    // Empty when the file was written; otherwise it names the file.
-    std::string error;
+    // None when the file was written; otherwise as for GltfBytes, or a failure of the file
+    // system's (creating the temporary file, writing, replacing the file), naming the file.
+    scene::FileError error;
 
-    explicit operator bool() const { return error.empty(); }
+    explicit operator bool() const { return !error; }
 };
 
 // Writes through a temporary file in the same folder and a rename: on failure the file

@@ -16,14 +16,13 @@ double Factor(const std::optional<double>& value, double fallback) {
     return std::clamp(*value, 0.0, 1.0);
 }
 
-std::string WireName(PackedColor wire) {
-    char text[16];
-    std::snprintf(text, sizeof text, "wire #%02X%02X%02X", wire & 0xFFu, (wire >> 8) & 0xFFu,
-                  (wire >> 16) & 0xFFu);
+}  // namespace
+
+std::string HexColor(PackedColor color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
     return text;
 }
-
-}  // namespace
 
 double LinearChannel(unsigned channel) {
     const double c = std::min(channel, 255u) / 255.0;
@@ -37,12 +36,12 @@ MaterialTable::MaterialTable(const scene::MaterialLibrary& library) {
 std::size_t MaterialTable::For(const scene::Node& node) {
     Mtl* const material = node.AssignedMtl();
     if (!material) {
-        const PackedColor wire = node.Wire() & 0xFFFFFFu;
+        const PackedColor wire = PackColor(RedOf(node.Wire()), GreenOf(node.Wire()), BlueOf(node.Wire()));
         const auto found = byWire_.find(wire);
         if (found != byWire_.end()) return found->second;
         scene::MaterialLook look;
         look.color = wire;
-        return byWire_[wire] = Add(WireName(wire), look);
+        return byWire_[wire] = Add("wire " + HexColor(wire), look);
     }
     const auto found = byMaterial_.find(material);
     if (found != byMaterial_.end()) return found->second;
@@ -64,8 +63,8 @@ std::size_t MaterialTable::Add(std::string name, const scene::MaterialLook& look
     nlohmann::ordered_json pbr = nlohmann::ordered_json::object();
     if (look.color) {
         const PackedColor c = *look.color;
-        pbr["baseColorFactor"] = {LinearChannel(c & 0xFFu), LinearChannel((c >> 8) & 0xFFu),
-                                  LinearChannel((c >> 16) & 0xFFu), 1.0};
+        pbr["baseColorFactor"] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)),
+                                  LinearChannel(BlueOf(c)), 1.0};
     }
     pbr["metallicFactor"] = Factor(look.metallic, kDefaultMetallic);
     pbr["roughnessFactor"] = Factor(look.roughness, kDefaultRoughness);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,7 +68,7 @@ TEST(Base64Writer, GivesTheSameTextHoweverTheDataIsCut) {
 TEST(GltfBinary, TheJsonChunkIsPaddedWithSpacesAndTheDataChunkIsLast) {
     const auto scene = gltf_samples::FacesScene();
     const gltf::GltfBytes written = gltf::WriteGltfBytes(*scene, Container::Binary);
-    ASSERT_TRUE(written) << written.error;
+    ASSERT_TRUE(written) << written.error.Text();
     const std::string& bytes = written.bytes;
     const std::size_t jsonLength = static_cast<unsigned char>(bytes[12]) + 256u * static_cast<unsigned char>(bytes[13]);
     const std::string chunk = bytes.substr(20, jsonLength);
@@ -108,7 +109,7 @@ TEST_F(GltfFile, HoldsTheBytesOfTheMemoryForm) {
     for (Container container : {Container::Binary, Container::Embedded}) {
         const fs::path path = folder / "scene.out";
         const gltf::GltfWriteResult result = gltf::WriteGltfFile(*scene, path.string(), container);
-        ASSERT_TRUE(result) << result.error;
+        ASSERT_TRUE(result) << result.error.Text();
         EXPECT_EQ(ReadAll(path), gltf::WriteGltfBytes(*scene, container).bytes);
         EXPECT_EQ(EntryCount(), 1u);
     }
@@ -120,14 +121,16 @@ TEST_F(GltfFile, AFailedWriteLeavesTheOldFileAndNamesThePath) {
     scene::Scene bad;
     bad.Root().AddChild("\x80");
     const gltf::GltfWriteResult refused = gltf::WriteGltfFile(bad, path.string(), Container::Binary);
-    EXPECT_EQ(refused.error, path.string() + ": root.children[0].name: not valid UTF-8 text");
+    EXPECT_EQ(refused.error.kind, scene::FileErrorKind::Encoding);
+    EXPECT_EQ(refused.error.Text(), path.string() + ": root.children[0].name: not valid UTF-8 text");
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(EntryCount(), 1u);
 
     const fs::path nowhere = folder / "missing" / "scene.glb";
     const gltf::GltfWriteResult failed = gltf::WriteGltfFile(scene::Scene(), nowhere.string(), Container::Binary);
-    EXPECT_FALSE(failed);
-    EXPECT_EQ(failed.error.rfind(nowhere.string() + ": ", 0), 0u) << failed.error;
+    EXPECT_EQ(failed.error.kind, scene::FileErrorKind::CreateTemporary);
+    EXPECT_EQ(failed.error.file, nowhere.string());
+    EXPECT_EQ(failed.error.number, ENOENT);
 }
 
 }  // namespace

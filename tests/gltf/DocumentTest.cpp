@@ -243,9 +243,9 @@ TEST(GltfDocument, AChainOfAnyDepthIsWrittenAndNamesItsPlace) {
     EXPECT_EQ(world[0], (Vec3{0, kDepth, 0}));
 
     level->AddChild("\xC3");
-    const gltf::GltfBytes refused = gltf::WriteGltfBytes(scene, Container::Binary);
-    EXPECT_EQ(refused.error.rfind("root.children[0].children[0]", 0), 0u) << refused.error;
-    EXPECT_NE(refused.error.find(" levels>"), std::string::npos) << refused.error;
+    const std::string place = gltf::WriteGltfBytes(scene, Container::Binary).error.place;
+    EXPECT_EQ(place.rfind("root.children[0].children[0]", 0), 0u) << place;
+    EXPECT_NE(place.find(" levels>"), std::string::npos) << place;
 }
 
 TEST(GltfDocument, ASceneWithoutMeshesHasNoBuffer) {
@@ -254,7 +254,7 @@ TEST(GltfDocument, ASceneWithoutMeshesHasNoBuffer) {
         scene.Root().AddChild("Layer").AddChild("Helper").WithObject(HELPER_CLASS_ID);
         WithMesh(scene.Root().AddChild("Hidden").WithRenderable(false), Square());
         const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container);
-        ASSERT_TRUE(written) << written.error;
+        ASSERT_TRUE(written) << written.error.Text();
         const ReadBack back =
             container == Container::Binary ? FromBinary(written.bytes) : FromEmbedded(written.bytes);
         for (const char* key : {"buffers", "bufferViews", "accessors", "meshes", "materials"}) {
@@ -280,27 +280,31 @@ TEST(GltfDocument, BothContainersHoldTheSameDocumentAndData) {
 }
 
 TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
+    using Kind = scene::FileErrorKind;
     struct Case {
         const char* name;
         std::function<void(scene::Scene&)> spoil;
-        const char* error;
+        Kind kind;
+        const char* place;
+        const char* detail;
     };
+    const char* const kNotUtf8 = "not valid UTF-8 text";
     const Case cases[] = {
         {"node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s"); },
-         "root.children[1].children[0].name: not valid UTF-8 text"},
-        {"hidden node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s").WithRenderable(false); }, ""},
-        {"library material", [](scene::Scene& s) {
-             s.Root().Child(0).WithMaterial(&s.AddMaterial("Ziegel \xC0\x80"));
-         }, "materials[1]: not valid UTF-8 text"},
-        {"unused library material", [](scene::Scene& s) { s.AddMaterial("\xFF"); }, ""},
+         Kind::Encoding, "root.children[1].children[0].name", kNotUtf8},
+        {"hidden node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s").WithRenderable(false); },
+         Kind::None, "", ""},
+        {"library material", [](scene::Scene& s) { s.Root().Child(0).WithMaterial(&s.AddMaterial("Ziegel \xC0\x80")); },
+         Kind::Encoding, "materials[1]", kNotUtf8},
+        {"unused library material", [](scene::Scene& s) { s.AddMaterial("\xFF"); }, Kind::None, "", ""},
         {"layer", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "\xED\xA0\x80", "1", {}}; },
-         "root.children[0].layer: not valid UTF-8 text"},
+         Kind::Encoding, "root.children[0].layer", kNotUtf8},
         {"handle", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "0", "\xC3", {}}; },
-         "root.children[0].handle: not valid UTF-8 text"},
+         Kind::Encoding, "root.children[0].handle", kNotUtf8},
         {"face index", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceIndices[2] = 4; },
-         "root.children[0].mesh: face vertex index 4 past the mesh's 4 vertices"},
+         Kind::Content, "root.children[0].mesh", "face vertex index 4 past the mesh's 4 vertices"},
         {"face sizes", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceSizes[0] = 5; },
-         "root.children[0].mesh: the face sizes add up to 5 vertex indices, the mesh has 4"},
+         Kind::Content, "root.children[0].mesh", "the face sizes add up to 5 vertex indices, the mesh has 4"},
     };
     for (const Case& c : cases) {
         scene::Scene scene;
@@ -310,8 +314,10 @@ TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
         c.spoil(scene);
         for (Container container : kContainers) {
             const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container);
-            EXPECT_EQ(written.error, c.error) << c.name << Named(container);
-            EXPECT_EQ(written.bytes.empty(), !written.error.empty()) << c.name;
+            EXPECT_EQ(written.error.kind, c.kind) << c.name << Named(container);
+            EXPECT_EQ(written.error.place, c.place) << c.name << Named(container);
+            EXPECT_EQ(written.error.detail, c.detail) << c.name << Named(container);
+            EXPECT_EQ(written.bytes.empty(), static_cast<bool>(written.error)) << c.name;
         }
     }
 }

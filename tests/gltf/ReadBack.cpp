@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
+
+#include "scene/ScenePlace.h"
 
 namespace gltf_samples {
 namespace {
@@ -75,7 +76,7 @@ ReadBack FromEmbedded(const std::string& text) {
 
 ReadBack WriteAndRead(const scene::Scene& scene, gltf::Container container) {
     const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container);
-    EXPECT_TRUE(written) << written.error;
+    EXPECT_TRUE(written) << written.error.Text();
     return container == gltf::Container::Binary ? FromBinary(written.bytes) : FromEmbedded(written.bytes);
 }
 
@@ -156,22 +157,15 @@ std::vector<Vec3> ReadBack::WorldPositions(std::size_t node) const {
 }
 
 std::vector<Vec3> DrawingWorldPositions(const scene::Node& node) {
-    // Parents are not linked from a node: search the scene for the chain down to it.
-    const scene::Scene& owner = node.OwnerScene();
-    std::vector<const scene::Node*> chain;
-    const std::function<bool(const scene::Node&)> find = [&](const scene::Node& at) {
-        chain.push_back(&at);
-        if (&at == &node) return true;
-        for (const scene::Node* child : at.Children()) {
-            if (find(*child)) return true;
-        }
-        chain.pop_back();
-        return false;
-    };
-    find(owner.Root());
+    const scene::Node* at = &node.OwnerScene().Root();
     scene::Transform world;
-    for (const scene::Node* at : chain) {
+    const auto apply = [&] {
         if (at->Detail() && at->Detail()->transform) world = world.Then(*at->Detail()->transform);
+    };
+    apply();
+    for (std::size_t position : scene::PositionsOf(*at, &node)) {
+        at = &at->Child(position);
+        apply();
     }
     std::vector<Vec3> positions;
     const std::vector<double>& p = node.Detail()->mesh->positions;

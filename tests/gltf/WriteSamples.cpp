@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
             const gltf::GltfWriteResult written =
                 gltf::WriteGltfFile(*scene, folder + "/" + sample.name + extension, container);
             if (!written) {
-                std::fprintf(stderr, "%s\n", written.error.c_str());
+                std::fprintf(stderr, "%s\n", written.error.Text().c_str());
                 status = 1;
             }
         }
