@@ -21,12 +21,11 @@ void AppendWord(std::string& out, std::uint32_t word) {
 
 std::uint64_t Padded(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; }
 
-// The data in the order the buffer views place it: vectors, then indices.
+// The data in the order the buffer views place it: vertices, then indices.
 template <typename Write>
 bool WriteData(const Document& document, const Write& write) {
-    const MeshBuffer& buffer = document.buffer;
-    return write(buffer.vectors.data(), buffer.vectors.size() * sizeof(float)) &&
-           write(buffer.indices.data(), buffer.indices.size() * sizeof(std::uint32_t));
+    const std::vector<std::uint32_t>& indices = document.buffer.Indices();
+    return document.buffer.WriteVertices(write) && write(indices.data(), indices.size() * sizeof(std::uint32_t));
 }
 
 scene::FileError CannotWrite() {

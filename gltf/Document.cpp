@@ -12,7 +12,6 @@
 namespace gltf {
 namespace {
 
-constexpr std::size_t kVectorBytes = 3 * sizeof(float);
 const char* const kNotUtf8 = "not valid UTF-8 text";
 
 bool IsUtf8(const std::string& text) {
@@ -75,7 +74,6 @@ public:
         : layout_(LayOut(scene)), materials_(scene.Library()), document_(document) {}
 
     scene::FileError Build() {
-        ReserveMeshes();
         std::string& out = document_.json;
         out = R"({"asset":{"version":"2.0","generator":"Chromabind"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[)";
         for (std::size_t i = 0; i < layout_.nodes.size(); ++i) {
@@ -142,20 +140,11 @@ private:
         return &*detail->mesh;
     }
 
-    void ReserveMeshes() {
-        std::vector<const scene::Mesh*> meshes;
-        for (const NodeLayout::Written& written : layout_.nodes) {
-            if (const scene::Mesh* mesh = ShownMesh(written)) meshes.push_back(mesh);
-        }
-        ReserveFlatMeshes(meshes, document_.buffer);
-    }
-
     bool AddMesh(const NodeLayout::Written& written, const scene::Node& source, ObjectText& node) {
         const scene::Mesh* shown = ShownMesh(written);
         if (!shown) return true;
         MeshArrays arrays;
-        const std::string error = AppendFlatMesh(
-            *shown, written.meshPlace ? &*written.meshPlace : nullptr, document_.buffer, arrays);
+        const std::string error = document_.buffer.Add(*shown, written.meshPlace, arrays);
         if (!error.empty()) return FailAt(written.visit, "mesh", scene::FileErrorKind::Content, error);
         if (arrays.indexCount == 0) return true;
 
@@ -209,32 +198,31 @@ private:
     void AppendAccessors(const MeshArrays& arrays) {
         constexpr int kFloat = 5126;
         constexpr int kUnsignedInt = 5125;
-        const std::size_t positions = arrays.firstVector * kVectorBytes;
-        AppendAccessor(0, positions, kFloat, arrays.vertexCount, "VEC3", &arrays);
-        AppendAccessor(0, positions + arrays.vertexCount * kVectorBytes, kFloat, arrays.vertexCount, "VEC3",
-                       nullptr);
+        const std::size_t vertices = arrays.firstVertex * MeshBuffer::kVertexBytes;
+        AppendAccessor(0, vertices, kFloat, arrays.vertexCount, "VEC3", &arrays);
+        AppendAccessor(0, vertices + 3 * sizeof(float), kFloat, arrays.vertexCount, "VEC3", nullptr);
         AppendAccessor(1, arrays.firstIndex * sizeof(std::uint32_t), kUnsignedInt, arrays.indexCount,
                        "SCALAR", nullptr);
     }
 
     void AppendBufferViews(std::string& out) const {
-        const std::size_t vectorBytes = document_.buffer.vectors.size() * sizeof(float);
-        const std::size_t indexBytes = document_.buffer.indices.size() * sizeof(std::uint32_t);
+        const std::size_t vertexBytes = document_.buffer.VertexBytes();
+        const std::size_t indexBytes = document_.buffer.Indices().size() * sizeof(std::uint32_t);
         out += R"(,"bufferViews":[)";
         {
-            // Positions and normals of every mesh share one view, so it needs their stride.
-            ObjectText vectors(out);
-            vectors.Number("buffer", 0);
-            vectors.Number("byteOffset", 0);
-            vectors.Number("byteLength", vectorBytes);
-            vectors.Number("byteStride", kVectorBytes);
-            vectors.Number("target", 34962);  // vertex data
+            // Each vertex holds its position and then its normal.
+            ObjectText vertices(out);
+            vertices.Number("buffer", 0);
+            vertices.Number("byteOffset", 0);
+            vertices.Number("byteLength", vertexBytes);
+            vertices.Number("byteStride", MeshBuffer::kVertexBytes);
+            vertices.Number("target", 34962);  // vertex data
         }
         out += ',';
         {
             ObjectText indices(out);
             indices.Number("buffer", 0);
-            indices.Number("byteOffset", vectorBytes);
+            indices.Number("byteOffset", vertexBytes);
             indices.Number("byteLength", indexBytes);
             indices.Number("target", 34963);  // vertex indices
         }

@@ -1,5 +1,6 @@
 #pragma once
-// A scene as a glTF document: its JSON text and the binary data the text describes.
+// A scene as a glTF document: its JSON text and the binary data the text describes. It
+// refers to the scene's meshes, so the scene must outlive it.
 #include <cstdint>
 #include <string>
 
@@ -16,7 +17,7 @@ struct Document {
     MeshBuffer buffer;
 
     std::size_t BufferBytes() const {
-        return buffer.vectors.size() * sizeof(float) + buffer.indices.size() * sizeof(std::uint32_t);
+        return buffer.VertexBytes() + buffer.Indices().size() * sizeof(std::uint32_t);
     }
 };
 

@@ -26,148 +26,158 @@ std::string CheckFaces(const scene::Mesh& mesh) {
     return {};
 }
 
-// Writes one mesh's corners into space reserved in the buffer for all of its faces.
-class FaceWriter {
+Point CornerOf(const scene::Mesh& mesh, const scene::Transform* place, std::uint32_t index) {
+    const double* p = &mesh.positions[3 * static_cast<std::size_t>(index)];
+    // Two returns rather than a choice of values, which would copy the point through memory.
+    if (place) return place->Apply({p[0], p[1], p[2]});
+    return {p[0], p[1], p[2]};
+}
+
+bool FitsFloats(const Point& point) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return std::fabs(point[0]) <= kLargest && std::fabs(point[1]) <= kLargest &&
+           std::fabs(point[2]) <= kLargest;
+}
+
+}  // namespace
+
+// Decides for each face of one mesh whether it is written, with its normal and triangles.
+class FaceTaker {
 public:
-    FaceWriter(const scene::Mesh& mesh, const scene::Transform* place, MeshBuffer& buffer,
-               MeshArrays& arrays)
+    FaceTaker(const scene::Mesh& mesh, const scene::Transform* place, MeshBuffer& buffer, MeshArrays& arrays)
         : mesh_(mesh), place_(place), buffer_(buffer), arrays_(arrays) {
-        capacity_ = mesh.faceIndices.size();
-        arrays_.firstVector = buffer.vectors.size() / 3;
-        arrays_.firstIndex = buffer.indices.size();
-        buffer.vectors.resize(buffer.vectors.size() + 6 * capacity_);
-        positions_ = 3 * arrays_.firstVector;
-        normals_ = positions_ + 3 * capacity_;
+        arrays_.firstVertex = buffer.vertexCount_;
+        arrays_.firstIndex = buffer.indices_.size();
+        // Room for every face at once; a polygon of n corners gives n - 2 triangles.
+        const std::size_t faces = mesh.faceSizes.size();
+        const std::size_t corners = mesh.faceIndices.size();
+        Grow(buffer.indices_, 3 * (corners - std::min(corners, 2 * faces)));
+        Grow(buffer.normals_, 3 * faces);
+        Grow(buffer.kept_, faces);
+        low_.fill(std::numeric_limits<float>::infinity());
+        high_.fill(-std::numeric_limits<float>::infinity());
     }
 
-    void Write() {
+    void Take() {
+        buffer_.meshes_.push_back({&mesh_, place_, buffer_.kept_.size()});
         std::size_t next = 0;
         for (std::uint32_t size : mesh_.faceSizes) {
-            WriteFace(next, size);
+            buffer_.kept_.push_back(size == 3 ? TakeTriangle(next) : TakePolygon(next, size));
             next += size;
         }
-        Close();
+        arrays_.indexCount = buffer_.indices_.size() - arrays_.firstIndex;
+        arrays_.min = low_;
+        arrays_.max = high_;
+        buffer_.vertexCount_ += arrays_.vertexCount;
     }
 
 private:
-    void WriteFace(std::size_t first, std::uint32_t size) {
-        if (size < 3) return;
-        if (size == 3) {
-            WriteTriangle(first);
-            return;
-        }
-        corners_.clear();
-        for (std::size_t i = first; i < first + size; ++i) corners_.push_back(Corner(mesh_.faceIndices[i]));
-        Point normal{};
-        if (!FaceNormal(corners_, normal)) return;
-        // Points past the float range would make the file unreadable: the face is dropped.
-        for (const Point& corner : corners_) {
-            if (!FitsFloats(corner)) return;
-        }
-        const std::size_t start = buffer_.indices.size();
-        Triangulate(corners_, normal, scratch_, buffer_.indices);
-        if (buffer_.indices.size() == start) return;
-        const auto base = static_cast<std::uint32_t>(arrays_.vertexCount);
-        for (std::size_t i = start; i < buffer_.indices.size(); ++i) buffer_.indices[i] += base;
-        for (const Point& corner : corners_) AddVertex(corner, normal);
+    // Many meshes in a row still grow their arrays by a factor, not mesh by mesh.
+    template <typename Vector>
+    static void Grow(Vector& vector, std::size_t more) {
+        const std::size_t needed = vector.size() + more;
+        if (needed > vector.capacity()) vector.reserve(std::max(needed, 2 * vector.capacity()));
     }
 
     // Most faces are triangles: they take a shorter way.
-    void WriteTriangle(std::size_t first) {
-        const Point a = Corner(mesh_.faceIndices[first]);
-        const Point b = Corner(mesh_.faceIndices[first + 1]);
-        const Point c = Corner(mesh_.faceIndices[first + 2]);
+    bool TakeTriangle(std::size_t first) {
+        const Point a = Corner(first), b = Corner(first + 1), c = Corner(first + 2);
         Point normal{};
-        if (!TriangleNormal(a, b, c, normal) || !FitsFloats(a) || !FitsFloats(b) || !FitsFloats(c)) return;
+        if (!TriangleNormal(a, b, c, normal) || !FitsFloats(a) || !FitsFloats(b) || !FitsFloats(c)) return false;
         const auto base = static_cast<std::uint32_t>(arrays_.vertexCount);
-        buffer_.indices.push_back(base);
-        buffer_.indices.push_back(base + 1);
-        buffer_.indices.push_back(base + 2);
-        AddVertex(a, normal);
-        AddVertex(b, normal);
-        AddVertex(c, normal);
+        for (std::uint32_t k = 0; k < 3; ++k) buffer_.indices_.push_back(base + k);
+        const Point* const corners[] = {&a, &b, &c};
+        Keep(normal, corners, 3);
+        return true;
     }
 
-    Point Corner(std::uint32_t index) const {
-        const double* p = &mesh_.positions[3 * static_cast<std::size_t>(index)];
-        const Point point{p[0], p[1], p[2]};
-        return place_ ? place_->Apply(point) : point;
-    }
-
-    static bool FitsFloats(const Point& point) {
-        constexpr double kLargest = std::numeric_limits<float>::max();
-        return std::fabs(point[0]) <= kLargest && std::fabs(point[1]) <= kLargest &&
-               std::fabs(point[2]) <= kLargest;
-    }
-
-    void AddVertex(const Point& corner, const Point& normal) {
-        float* position = &buffer_.vectors[positions_ + 3 * arrays_.vertexCount];
-        float* direction = &buffer_.vectors[normals_ + 3 * arrays_.vertexCount];
-        for (std::size_t k = 0; k < 3; ++k) {
-            position[k] = static_cast<float>(corner[k]);
-            direction[k] = static_cast<float>(normal[k]);
+    bool TakePolygon(std::size_t first, std::uint32_t size) {
+        if (size < 3) return false;
+        corners_.clear();
+        for (std::size_t i = first; i < first + size; ++i) corners_.push_back(Corner(i));
+        Point normal{};
+        if (!FaceNormal(corners_, normal)) return false;
+        // Points past the float range would make the file unreadable: the face is dropped.
+        for (const Point& corner : corners_) {
+            if (!FitsFloats(corner)) return false;
         }
-        ++arrays_.vertexCount;
+        std::vector<std::uint32_t>& indices = buffer_.indices_;
+        const std::size_t start = indices.size();
+        Triangulate(corners_, normal, scratch_, indices);
+        if (indices.size() == start) return false;
+        const auto base = static_cast<std::uint32_t>(arrays_.vertexCount);
+        for (std::size_t i = start; i < indices.size(); ++i) indices[i] += base;
+        pointers_.clear();
+        for (const Point& corner : corners_) pointers_.push_back(&corner);
+        Keep(normal, pointers_.data(), pointers_.size());
+        return true;
     }
 
-    void TakeBounds() {
-        std::array<float, 3> low, high;
-        low.fill(std::numeric_limits<float>::infinity());
-        high.fill(-std::numeric_limits<float>::infinity());
-        const float* position = buffer_.vectors.data() + positions_;
-        for (std::size_t i = 0; i < arrays_.vertexCount; ++i, position += 3) {
+    Point Corner(std::size_t i) const { return CornerOf(mesh_, place_, mesh_.faceIndices[i]); }
+
+    void Keep(const Point& normal, const Point* const* corners, std::size_t count) {
+        for (std::size_t k = 0; k < 3; ++k) buffer_.normals_.push_back(static_cast<float>(normal[k]));
+        for (std::size_t i = 0; i < count; ++i) {
             for (std::size_t k = 0; k < 3; ++k) {
-                low[k] = std::min(low[k], position[k]);
-                high[k] = std::max(high[k], position[k]);
+                const auto value = static_cast<float>((*corners[i])[k]);
+                low_[k] = std::min(low_[k], value);
+                high_[k] = std::max(high_[k], value);
             }
         }
-        arrays_.min = low;
-        arrays_.max = high;
-    }
-
-    // Moves the normals down to the positions' end and gives back the space of faces
-    // that were left out.
-    void Close() {
-        const std::size_t count = 3 * arrays_.vertexCount;
-        if (arrays_.vertexCount < capacity_) std::copy(buffer_.vectors.begin() + static_cast<std::ptrdiff_t>(normals_),
-                  buffer_.vectors.begin() + static_cast<std::ptrdiff_t>(normals_ + count),
-                  buffer_.vectors.begin() + static_cast<std::ptrdiff_t>(positions_ + count));
-        buffer_.vectors.resize(positions_ + 2 * count);
-        arrays_.indexCount = buffer_.indices.size() - arrays_.firstIndex;
-        TakeBounds();
+        arrays_.vertexCount += count;
     }
 
     const scene::Mesh& mesh_;
     const scene::Transform* place_;
     MeshBuffer& buffer_;
     MeshArrays& arrays_;
-    std::size_t capacity_ = 0;
-    std::size_t positions_ = 0;
-    std::size_t normals_ = 0;
+    std::array<float, 3> low_{}, high_{};
     std::vector<Point> corners_;
+    std::vector<const Point*> pointers_;
     TriangulationScratch scratch_;
 };
 
-}  // namespace
-
-void ReserveFlatMeshes(const std::vector<const scene::Mesh*>& meshes, MeshBuffer& buffer) {
-    std::size_t corners = 0, triangles = 0;
-    for (const scene::Mesh* mesh : meshes) {
-        corners += mesh->faceIndices.size();
-        // A polygon of n corners gives n - 2 triangles at the most.
-        triangles += mesh->faceIndices.size() - std::min(mesh->faceIndices.size(), 2 * mesh->faceSizes.size());
-    }
-    buffer.vectors.reserve(buffer.vectors.size() + 6 * corners);
-    buffer.indices.reserve(buffer.indices.size() + 3 * triangles);
-}
-
-std::string AppendFlatMesh(const scene::Mesh& mesh, const scene::Transform* place,
-                           MeshBuffer& buffer, MeshArrays& arrays) {
+std::string MeshBuffer::Add(const scene::Mesh& mesh, const std::optional<scene::Transform>& place,
+                            MeshArrays& arrays) {
     arrays = MeshArrays{};
     std::string error = CheckFaces(mesh);
     if (!error.empty()) return error;
-    FaceWriter(mesh, place, buffer, arrays).Write();
+    const scene::Transform* kept = place ? &places_.emplace_back(*place) : nullptr;
+    FaceTaker(mesh, kept, *this, arrays).Take();
     return {};
+}
+
+bool MeshBuffer::WriteVertices(const std::function<bool(const void* data, std::size_t size)>& write) const {
+    constexpr std::size_t kBlockVertices = 1 << 14;
+    std::vector<float> block(6 * kBlockVertices);
+    std::size_t filled = 0;
+    const auto flush = [&] {
+        const bool taken = filled == 0 || write(block.data(), filled * kVertexBytes);
+        filled = 0;
+        return taken;
+    };
+    const float* normal = normals_.data();
+    for (const Placed& placed : meshes_) {
+        const scene::Mesh& mesh = *placed.mesh;
+        std::size_t next = 0;
+        std::size_t face = placed.firstFace;
+        for (std::uint32_t size : mesh.faceSizes) {
+            if (kept_[face++]) {
+                for (std::size_t i = next; i < next + size; ++i) {
+                    if (filled == kBlockVertices && !flush()) return false;
+                    const Point p = CornerOf(mesh, placed.place, mesh.faceIndices[i]);
+                    float* vertex = &block[6 * filled++];
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        vertex[k] = static_cast<float>(p[k]);
+                        vertex[3 + k] = normal[k];
+                    }
+                }
+                normal += 3;
+            }
+            next += size;
+        }
+    }
+    return flush();
 }
 
 }  // namespace gltf

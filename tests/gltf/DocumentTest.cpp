@@ -147,6 +147,41 @@ TEST(GltfDocument, FacesBecomeTrianglesWithFlatUnitNormalsAndDegenerateFacesGo) 
     }
 }
 
+// More vertices than one block of the writer's, in several meshes and both containers.
+TEST(GltfDocument, VerticesFollowTheFacesInOrderAcrossManyBlocks) {
+    constexpr std::uint32_t kCells = 120;
+    scene::Mesh grid;
+    for (std::uint32_t y = 0; y <= kCells; ++y) {
+        for (std::uint32_t x = 0; x <= kCells; ++x) grid.positions.insert(grid.positions.end(), {double(x), double(y), 0.5 * x});
+    }
+    for (std::uint32_t y = 0; y < kCells; ++y) {
+        for (std::uint32_t x = 0; x < kCells; ++x) {
+            const std::uint32_t a = y * (kCells + 1) + x;
+            grid.faceIndices.insert(grid.faceIndices.end(), {a, a + 1, a + kCells + 2, a + kCells + 1});
+            grid.faceSizes.push_back(4);
+        }
+    }
+    scene::Scene scene;
+    for (const char* name : {"First", "Second"}) WithMesh(scene.Root().AddChild(name), grid);
+    for (Container container : kContainers) {
+        const ReadBack back = WriteAndRead(scene, container);
+        for (const char* name : {"First", "Second"}) {
+            const Json& primitive = back.json["meshes"][back.json["nodes"][back.NodeNamed(name)]["mesh"].get<std::size_t>()]["primitives"][0];
+            const std::vector<float> positions = back.Floats(primitive["attributes"]["POSITION"]);
+            ASSERT_EQ(positions.size(), 3 * grid.faceIndices.size()) << name;
+            std::size_t mismatches = 0;
+            for (std::size_t corner = 0; corner < grid.faceIndices.size(); ++corner) {
+                for (std::size_t k = 0; k < 3; ++k) {
+                    if (positions[3 * corner + k] != static_cast<float>(grid.positions[3 * grid.faceIndices[corner] + k])) ++mismatches;
+                }
+            }
+            EXPECT_EQ(mismatches, 0u) << name << Named(container);
+            const std::vector<float> normals = back.Floats(primitive["attributes"]["NORMAL"]);
+            EXPECT_NEAR(normals.back(), 2 / std::sqrt(5.0), 1e-6) << name;
+        }
+    }
+}
+
 TEST(GltfDocument, EachTriangleTurnsWithItsNormal) {
     const auto scene = FacesScene();
     const ReadBack back = WriteAndRead(*scene, Container::Binary);
