@@ -1,0 +1,42 @@
+#include "dxf/Drawing.h"
+
+namespace dxf {
+
+std::string NameKey(std::string_view raw) {
+    std::string key(raw);
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+}
+
+Drawing::Drawing() { LayerIndex("0"); }
+
+std::uint32_t Drawing::LayerIndex(std::string_view raw) {
+    std::string key = NameKey(raw);
+    const auto found = layerIndex_.find(key);
+    if (found != layerIndex_.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(layers_.size());
+    Layer layer;
+    layer.name = DecodeText(raw, encoding);
+    layers_.push_back(std::move(layer));
+    layerIndex_.emplace(std::move(key), index);
+    return index;
+}
+
+Block* Drawing::AddBlock(std::string_view raw) {
+    std::string key = NameKey(raw);
+    if (blockIndex_.count(key) != 0) return nullptr;
+    blockIndex_.emplace(std::move(key), blocks_.size());
+    blocks_.emplace_back();
+    blocks_.back().index = blocks_.size() - 1;
+    blocks_.back().name = DecodeText(raw, encoding);
+    return &blocks_.back();
+}
+
+const Block* Drawing::FindBlock(const std::string& key) const {
+    const auto found = blockIndex_.find(key);
+    return found == blockIndex_.end() ? nullptr : &blocks_[found->second];
+}
+
+}  // namespace dxf
