@@ -2,15 +2,9 @@
 
 namespace dxf {
 
-std::string NameKey(std::string_view raw) {
-    std::string key(raw);
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return key;
-}
-
 Drawing::Drawing() { LayerIndex("0"); }
+
+std::string Drawing::NameKey(std::string_view raw) const { return CapitalName(DecodeText(raw, encoding)); }
 
 std::uint32_t Drawing::LayerIndex(std::string_view raw) {
     std::string key = NameKey(raw);
@@ -34,8 +28,8 @@ Block* Drawing::AddBlock(std::string_view raw) {
     return &blocks_.back();
 }
 
-const Block* Drawing::FindBlock(const std::string& key) const {
-    const auto found = blockIndex_.find(key);
+const Block* Drawing::FindBlock(std::string_view raw) const {
+    const auto found = blockIndex_.find(NameKey(raw));
     return found == blockIndex_.end() ? nullptr : &blocks_[found->second];
 }
 

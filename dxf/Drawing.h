@@ -1,6 +1,6 @@
 #pragma once
 // What the sections before the entities define: layers and blocks, looked up by name as
-// the drawing spells it (names compare without regard to ASCII case).
+// the drawing spells it; names compare without regard to case.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -33,9 +33,6 @@ struct Block {
     SkippedCounts skipped;
 };
 
-// "Walls" and "WALLS" name the same layer or block.
-std::string NameKey(std::string_view raw);
-
 class Drawing {
 public:
     Drawing();
@@ -50,10 +47,13 @@ public:
 
     // A new block, or none when one of that name exists already.
     Block* AddBlock(std::string_view raw);
-    const Block* FindBlock(const std::string& key) const;
+    const Block* FindBlock(std::string_view raw) const;
     std::size_t BlockCount() const { return blocks_.size(); }
 
 private:
+    // "Walls" and "WALLS" name the same layer or block.
+    std::string NameKey(std::string_view raw) const;
+
     std::vector<Layer> layers_;
     std::unordered_map<std::string, std::uint32_t> layerIndex_;
     std::deque<Block> blocks_;  // blocks keep their addresses

@@ -334,8 +334,7 @@ bool EntityParser::CheckPolygonMesh(Entity& entity) {
         return true;
     }
     return Fail(entity.place, "a polygon mesh of " + std::to_string(entity.meshM) + " x " +
-                                  std::to_string(entity.meshN) + " vertices with " + std::to_string(count) +
-                                  " vertices");
+                                  std::to_string(entity.meshN) + " vertices lists " + std::to_string(count));
 }
 
 bool EntityParser::ReadAttributes(SkippedCounts& skipped) {

@@ -139,12 +139,12 @@ bool GroupReader::Fail(ErrorKind kind, Place place, std::string message) {
     return false;
 }
 
-bool GroupReader::Truncated(std::string what) {
+bool GroupReader::Truncated(Place place, std::string what) {
     if (source_.Failure() != 0) {
         error_.systemError = source_.Failure();
-        return Fail(ErrorKind::Read, Here(), "the file could not be read");
+        return Fail(ErrorKind::Read, place, "cannot be read");
     }
-    return Fail(ErrorKind::Syntax, Here(), "the file ends early: expected " + what);
+    return Fail(ErrorKind::Syntax, place, "the file ends early: expected " + what);
 }
 
 bool GroupReader::Start() {
@@ -182,7 +182,7 @@ bool GroupReader::NextText() {
         group_.place = Here();
         const Piece piece = Until('\n', line);
         if (piece == Piece::End) {
-            if (source_.Failure() != 0) return Truncated("a group code");
+            if (source_.Failure() != 0) return Truncated(group_.place, "a group code");
             return false;
         }
         if (piece == Piece::TooLong) return Fail(ErrorKind::Syntax, Here(), "a line longer than 1 MiB");
@@ -194,7 +194,7 @@ bool GroupReader::NextText() {
         group_.type = TypeOfCode(group_.code);
         const Place valuePlace = Here();
         const Piece value = Until('\n', line);
-        if (value == Piece::End) return Truncated("the value of group " + std::to_string(code));
+        if (value == Piece::End) return Truncated(valuePlace, "the value of group " + std::to_string(code));
         if (value == Piece::TooLong) return Fail(ErrorKind::Syntax, valuePlace, "a line longer than 1 MiB");
         ++line_;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -221,13 +221,13 @@ bool GroupReader::NextText() {
 bool GroupReader::NextBinary() {
     group_.place = Here();
     if (!Have(1)) {
-        if (source_.Failure() != 0) return Truncated("a group code");
+        if (source_.Failure() != 0) return Truncated(group_.place, "a group code");
         return false;
     }
     int code = static_cast<unsigned char>(buffer_[begin_]);
     if (wideCodes_ || code == kWideCodeEscape) {
         const std::size_t skip = wideCodes_ ? 0 : 1;
-        if (!Have(skip + 2)) return Truncated("a group code");
+        if (!Have(skip + 2)) return Truncated(group_.place, "a group code");
         code = LittleEndian<std::uint16_t>(buffer_.data() + begin_ + skip);
         begin_ += skip + 2;
     } else {
@@ -241,6 +241,7 @@ bool GroupReader::NextBinary() {
 }
 
 bool GroupReader::ReadBinaryValue() {
+    const Place place = Here();
     const std::string what = "the value of group " + std::to_string(group_.code);
     group_.text = {};
     group_.number = 0;
@@ -248,18 +249,18 @@ bool GroupReader::ReadBinaryValue() {
     if (group_.type == ValueType::String) {
         const Piece piece = Until('\0', group_.text);
         if (piece == Piece::TooLong) return Fail(ErrorKind::Syntax, Here(), "a string longer than 1 MiB");
-        return piece == Piece::Ok ? true : Truncated(what);
+        return piece == Piece::Ok ? true : Truncated(place, what);
     }
     if (group_.type == ValueType::BinaryChunk) {
-        if (!Have(1)) return Truncated(what);
+        if (!Have(1)) return Truncated(place, what);
         const std::size_t length = static_cast<unsigned char>(buffer_[begin_]);
-        if (!Have(1 + length)) return Truncated(what);
+        if (!Have(1 + length)) return Truncated(place, what);
         group_.text = std::string_view(buffer_.data() + begin_ + 1, length);
         begin_ += 1 + length;
         return true;
     }
     const std::size_t width = BinaryWidth(group_.type);
-    if (!Have(width)) return Truncated(what);
+    if (!Have(width)) return Truncated(place, what);
     const char* const bytes = buffer_.data() + begin_;
     begin_ += width;
     switch (group_.type) {

@@ -58,7 +58,7 @@ private:
     bool Have(std::size_t count);
     bool Fill();
     bool Fail(ErrorKind kind, Place place, std::string message);
-    bool Truncated(std::string what);
+    bool Truncated(Place place, std::string what);
 
     ByteSource& source_;
     std::vector<char> buffer_;

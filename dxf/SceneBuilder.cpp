@@ -78,9 +78,9 @@ scene::Node& SceneBuilder::LayerNode(std::uint32_t layer) {
 
 bool SceneBuilder::Add(const Entity& entity) {
     const Inherited modelSpace;
+    if (entity.kind != EntityKind::Insert) return AddSurface(nullptr, entity, modelSpace);
     scene::Node& layerNode = LayerNode(entity.layer);
-    if (entity.kind != EntityKind::Insert) return AddSurface(layerNode, entity, modelSpace);
-    if (drawing_.FindBlock(NameKey(entity.block)) == nullptr) {
+    if (drawing_.FindBlock(entity.block) == nullptr) {
         pending_.push_back({entity, &layerNode});
         return true;
     }
@@ -107,7 +107,7 @@ scene::Node* SceneBuilder::AddMeshNode(scene::Node& parent, std::string name, co
     return &node;
 }
 
-bool SceneBuilder::AddSurface(scene::Node& parent, const Entity& entity, const Inherited& from) {
+bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from) {
     scene::Mesh mesh;
     if (!BuildSurface(entity, mesh)) {
         skipped_.Add(Skip::CurvesWithoutThickness);
@@ -117,6 +117,8 @@ bool SceneBuilder::AddSurface(scene::Node& parent, const Entity& entity, const I
         skipped_.Add(Skip::EmptyGeometry);
         return true;
     }
+    // A layer gets its node with its first node, not for what is skipped.
+    if (parent == nullptr) parent = &LayerNode(entity.layer);
     const Resolved resolved = Resolve(entity.colour, entity.trueColor, entity.layer, from);
     // Polyface faces of their own colours: one node for each colour, in order of first use.
     std::vector<int> faceAci;
@@ -135,7 +137,7 @@ bool SceneBuilder::AddSurface(scene::Node& parent, const Entity& entity, const I
             single.aci = colours.front();
             single.trueColor.reset();
         }
-        AddMeshNode(parent, NodeName(entity), single, entity.handle)->EditDetail().mesh = std::move(mesh);
+        AddMeshNode(*parent, NodeName(entity), single, entity.handle)->EditDetail().mesh = std::move(mesh);
         return true;
     }
     for (const int aci : colours) {
@@ -151,14 +153,14 @@ bool SceneBuilder::AddSurface(scene::Node& parent, const Entity& entity, const I
             face.trueColor.reset();
         }
         const std::string name = NodeName(entity) + " (ACI " + std::to_string(aci) + ")";
-        AddMeshNode(parent, name, face, entity.handle)->EditDetail().mesh = std::move(part);
+        AddMeshNode(*parent, name, face, entity.handle)->EditDetail().mesh = std::move(part);
     }
     return true;
 }
 
 bool SceneBuilder::Enter(std::vector<Frame>& stack, scene::Node& parent, const Entity& insert,
                          const Inherited& from) {
-    const Block* block = drawing_.FindBlock(NameKey(insert.block));
+    const Block* block = drawing_.FindBlock(insert.block);
     const std::string shownName = "\"" + DecodeText(insert.block, drawing_.encoding) + "\"";
     if (block == nullptr)
         return Fail(ErrorKind::Content, insert.place, "INSERT of block " + shownName + ", which the drawing does not define");
@@ -235,7 +237,7 @@ bool SceneBuilder::Expand(scene::Node& parent, const Entity& insert, const Inher
         scene::Node& into = *top.parent;
         const Inherited inherited = top.inherited;  // Enter may move the stack
         const bool added = entity.kind == EntityKind::Insert ? Enter(stack, into, entity, inherited)
-                                                             : AddSurface(into, entity, inherited);
+                                                             : AddSurface(&into, entity, inherited);
         if (!added) return false;
     }
     return true;

@@ -55,7 +55,8 @@ private:
     Resolved Resolve(int colour, const std::optional<PackedColor>& trueColor, std::uint32_t layer,
                      const Inherited& from) const;
     scene::Node& LayerNode(std::uint32_t layer);
-    bool AddSurface(scene::Node& parent, const Entity& entity, const Inherited& from);
+    // Under parent; none: under the node of the entity's layer.
+    bool AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from);
     scene::Node* AddMeshNode(scene::Node& parent, std::string name, const Resolved& resolved,
                              const std::string& handle);
     bool Expand(scene::Node& parent, const Entity& insert, const Inherited& from);

@@ -79,6 +79,21 @@ std::size_t Utf8Length(std::string_view text) {
     return overlong || outside ? 0 : length;
 }
 
+char32_t Capital(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c >= 0x100 && c <= 0x17F && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+        // Capital and small letters alternate; from U+0139 to U+0148 and U+0179 on the capital comes first in odd places.
+        const bool oddCapitals = (c >= 0x139 && c <= 0x148) || c >= 0x179;
+        const bool small = oddCapitals ? (c % 2 == 0) : (c % 2 == 1);
+        return small ? c - 1 : c;
+    }
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    return c;
+}
+
 }  // namespace
 
 TextEncoding TextEncoding::OfCodePage(std::string_view name) {
@@ -89,6 +104,30 @@ TextEncoding TextEncoding::OfCodePage(std::string_view name) {
         if (upper == std::string("ANSI_") + page.number) return {page.table};
     }
     return {kCodePage1252};
+}
+
+std::string CapitalName(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 0x20 : lead);
+            utf8.remove_prefix(1);
+            continue;
+        }
+        const std::size_t length = Utf8Length(utf8);
+        if (length == 0) {
+            out += utf8[0];
+            utf8.remove_prefix(1);
+            continue;
+        }
+        char32_t point = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (utf8[i] & 0x3F);
+        AppendUtf8(out, Capital(point));
+        utf8.remove_prefix(length);
+    }
+    return out;
 }
 
 std::string DecodeText(std::string_view raw, const TextEncoding& encoding) {

@@ -18,4 +18,8 @@ struct TextEncoding {
 
 std::string DecodeText(std::string_view raw, const TextEncoding& encoding);
 
+// A UTF-8 name in capitals, for names that compare without regard to case: ASCII, the
+// Latin-1 and Latin Extended-A letters, Greek and Cyrillic.
+std::string CapitalName(std::string_view utf8);
+
 }  // namespace dxf
