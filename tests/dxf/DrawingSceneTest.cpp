@@ -240,7 +240,7 @@ TEST(DrawingScene, EveryFormOfADrawingGivesTheSameScene) {
 TEST(DrawingScene, AFileGivesItsFolderToTheScene) {
     const dxf::DrawingReadResult read = dxf::ReadDrawingFile(dxftest::DrawingPath("mesh.dxf"));
     ASSERT_TRUE(read) << read.error.Text();
-    EXPECT_EQ(std::filesystem::path(read.scene->Folder()), std::filesystem::path(CHROMABIND_DXF_DRAWINGS));
+    EXPECT_TRUE(std::filesystem::equivalent(read.scene->Folder(), CHROMABIND_DXF_DRAWINGS)) << read.scene->Folder();
 }
 
 }  // namespace
