@@ -7,10 +7,13 @@ Drawing::Drawing() { LayerIndex("0"); }
 std::string Drawing::NameKey(std::string_view raw) const { return CapitalName(DecodeText(raw, encoding)); }
 
 std::uint32_t Drawing::LayerIndex(std::string_view raw) {
+    if (raw == lastLayerRaw_ && !layers_.empty()) return lastLayer_;
     std::string key = NameKey(raw);
     const auto found = layerIndex_.find(key);
-    if (found != layerIndex_.end()) return found->second;
+    lastLayerRaw_.assign(raw);
+    if (found != layerIndex_.end()) return lastLayer_ = found->second;
     const auto index = static_cast<std::uint32_t>(layers_.size());
+    lastLayer_ = index;
     Layer layer;
     layer.name = DecodeText(raw, encoding);
     layers_.push_back(std::move(layer));

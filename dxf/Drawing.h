@@ -56,6 +56,9 @@ private:
 
     std::vector<Layer> layers_;
     std::unordered_map<std::string, std::uint32_t> layerIndex_;
+    // Entities after each other are mostly on one layer.
+    std::string lastLayerRaw_;
+    std::uint32_t lastLayer_ = 0;
     std::deque<Block> blocks_;  // blocks keep their addresses
     std::unordered_map<std::string, std::size_t> blockIndex_;
 };

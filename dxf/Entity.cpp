@@ -20,6 +20,29 @@ const char* TypeName(EntityKind kind) {
     return "";
 }
 
+void Entity::Reset(EntityKind newKind) {
+    std::vector<Vec3> keptPoints = std::move(points);
+    std::vector<double> keptBulges = std::move(bulges);
+    std::vector<std::uint32_t> keptSizes = std::move(faceSizes);
+    std::vector<std::uint32_t> keptIndices = std::move(faceIndices);
+    std::vector<int> keptColours = std::move(faceColours);
+    std::string keptHandle = std::move(handle);
+    *this = Entity{};
+    kind = newKind;
+    points = std::move(keptPoints);
+    points.clear();
+    bulges = std::move(keptBulges);
+    bulges.clear();
+    faceSizes = std::move(keptSizes);
+    faceSizes.clear();
+    faceIndices = std::move(keptIndices);
+    faceIndices.clear();
+    faceColours = std::move(keptColours);
+    faceColours.clear();
+    handle = std::move(keptHandle);
+    handle.clear();
+}
+
 int AciOfColour(int colour) {
     const int magnitude = std::abs(colour);
     return magnitude >= 1 && magnitude <= 255 ? magnitude : 7;

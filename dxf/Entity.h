@@ -68,6 +68,9 @@ struct Entity {
     double columnSpacing = 0;
     double rowSpacing = 0;
     Place place;  // where its type group stands
+
+    // As a new entity of that kind, keeping the room of its lists for the next one.
+    void Reset(EntityKind newKind);
 };
 
 }  // namespace dxf

@@ -70,8 +70,7 @@ EntityParser::Outcome EntityParser::Parse(Entity& entity, SkippedCounts& skipped
         skipped.Add(SkipKindOf(head.text));
         return SkipGroups() ? Outcome::Skipped : Outcome::Failed;
     }
-    entity = Entity{};
-    entity.kind = kind;
+    entity.Reset(kind);
     entity.place = head.place;
     paperSpace_ = false;
     inAppData_ = false;
@@ -135,7 +134,7 @@ bool EntityParser::Common(const Group& group, Entity& entity) {
         case 8: entity.layer = drawing_.LayerIndex(group.text); return true;
         case 62: entity.colour = group.Int(); return true;
         case 420: entity.trueColor = TrueColourOf(group.integer); return true;
-        case 5: entity.handle = std::string(group.text); return true;
+        case 5: entity.handle.assign(group.text); return true;
         case 39: entity.thickness = group.number; return true;
         case 210: entity.extrusion.x = group.number; return true;
         case 220: entity.extrusion.y = group.number; return true;

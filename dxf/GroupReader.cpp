@@ -39,6 +39,20 @@ bool ParseInteger(std::string_view text, std::int64_t& value) {
     return true;
 }
 
+// Group codes are short runs of digits, mostly with blanks before them: read without the
+// general parser, which takes the rest.
+bool ParseCode(std::string_view text, std::int64_t& value) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::int64_t code = 0;
+    const std::size_t first = at;
+    while (at < text.size() && at - first < 5 && text[at] >= '0' && text[at] <= '9') code = code * 10 + (text[at++] - '0');
+    const bool rest = at < text.size() && !(at + 1 == text.size() && text[at] == '\r');
+    if (at == first || rest) return ParseInteger(text, value);
+    value = code;
+    return true;
+}
+
 bool ParseDouble(std::string_view text, double& value) {
     return ParseWhole(Trimmed(text), value) && std::isfinite(value);
 }
@@ -188,7 +202,7 @@ bool GroupReader::NextText() {
         if (piece == Piece::TooLong) return Fail(ErrorKind::Syntax, Here(), "a line longer than 1 MiB");
         ++line_;
         std::int64_t code = 0;
-        if (!ParseInteger(line, code) || code < 0 || code > 1071)
+        if (!ParseCode(line, code) || code < 0 || code > 1071)
             return Fail(ErrorKind::Syntax, group_.place, "expected a group code, found " + Quoted(line));
         group_.code = static_cast<int>(code);
         group_.type = TypeOfCode(group_.code);
@@ -242,25 +256,25 @@ bool GroupReader::NextBinary() {
 
 bool GroupReader::ReadBinaryValue() {
     const Place place = Here();
-    const std::string what = "the value of group " + std::to_string(group_.code);
+    const auto truncated = [&] { return Truncated(place, "the value of group " + std::to_string(group_.code)); };
     group_.text = {};
     group_.number = 0;
     group_.integer = 0;
     if (group_.type == ValueType::String) {
         const Piece piece = Until('\0', group_.text);
         if (piece == Piece::TooLong) return Fail(ErrorKind::Syntax, Here(), "a string longer than 1 MiB");
-        return piece == Piece::Ok ? true : Truncated(place, what);
+        return piece == Piece::Ok ? true : truncated();
     }
     if (group_.type == ValueType::BinaryChunk) {
-        if (!Have(1)) return Truncated(place, what);
+        if (!Have(1)) return truncated();
         const std::size_t length = static_cast<unsigned char>(buffer_[begin_]);
-        if (!Have(1 + length)) return Truncated(place, what);
+        if (!Have(1 + length)) return truncated();
         group_.text = std::string_view(buffer_.data() + begin_ + 1, length);
         begin_ += 1 + length;
         return true;
     }
     const std::size_t width = BinaryWidth(group_.type);
-    if (!Have(width)) return Truncated(place, what);
+    if (!Have(width)) return truncated();
     const char* const bytes = buffer_.data() + begin_;
     begin_ += width;
     switch (group_.type) {

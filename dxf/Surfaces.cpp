@@ -33,8 +33,15 @@ public:
     }
     // The points of path and the same moved by offset; a quad for each step of the path.
     // Returns the index of the first point.
+    // Room for vertices, face indices and faces more, so that nothing grows twice.
+    void Reserve(std::size_t vertices, std::size_t indices, std::size_t faces) {
+        mesh_.positions.reserve(mesh_.positions.size() + 3 * vertices);
+        mesh_.faceIndices.reserve(mesh_.faceIndices.size() + indices);
+        mesh_.faceSizes.reserve(mesh_.faceSizes.size() + faces);
+    }
     std::uint32_t Extrude(const std::vector<Vec3>& path, bool closed, Vec3 offset) {
         const auto count = static_cast<std::uint32_t>(path.size());
+        Reserve(2 * count, 6 * count, count + 2);
         const std::uint32_t first = static_cast<std::uint32_t>(mesh_.VertexCount());
         for (const Vec3& p : path) Vertex(p);
         for (const Vec3& p : path) Vertex(p + offset);
@@ -126,22 +133,21 @@ void Corners(const Entity& entity, MeshMaker& maker) {
     const bool triangle = entity.points[3] == entity.points[2];
     // SOLID and TRACE give their corners in the order 1, 2, 4, 3 of the outline.
     const bool crossed = entity.kind != EntityKind::Face3d;
-    std::vector<Vec3> outline{entity.points[0], entity.points[1]};
-    if (triangle) {
-        outline.push_back(entity.points[2]);
-    } else if (crossed) {
-        outline.push_back(entity.points[3]);
-        outline.push_back(entity.points[2]);
-    } else {
-        outline.push_back(entity.points[2]);
-        outline.push_back(entity.points[3]);
-    }
+    const std::size_t count = triangle ? 3 : 4;
+    const std::size_t order[4] = {0, 1, crossed && !triangle ? 3u : 2u, crossed ? 2u : 3u};
     if (entity.kind == EntityKind::Face3d || entity.thickness == 0) {
-        std::vector<std::uint32_t> face;
-        for (const Vec3& p : outline) face.push_back(maker.Vertex(p));
-        maker.Face(face);
+        maker.Reserve(count, count, 1);
+        const std::uint32_t first = maker.Vertex(entity.points[order[0]]);
+        for (std::size_t i = 1; i < count; ++i) maker.Vertex(entity.points[order[i]]);
+        if (triangle) {
+            maker.Face({first, first + 1, first + 2});
+        } else {
+            maker.Face({first, first + 1, first + 2, first + 3});
+        }
         return;
     }
+    std::vector<Vec3> outline;
+    for (std::size_t i = 0; i < count; ++i) outline.push_back(entity.points[order[i]]);
     maker.Prism(outline, {0, 0, entity.thickness});
 }
 
