@@ -114,14 +114,26 @@ private:
         }
         if (written.matrix) AppendArray(node.Key("matrix"), written.matrix->m);
         if (!written.children.empty()) AppendArray(node.Key("children"), written.children);
-        if (!AddMesh(written, source, node)) return false;
-        const scene::NodeDetail* detail = source.Detail();
-        if (detail && detail->origin) return AddOrigin(written.visit, *detail->origin, node);
-        return true;
+        bool meshWritten = false;
+        if (!AddMesh(written, source, node, meshWritten)) return false;
+        return AddExtras(written.visit, source, meshWritten, node);
     }
 
-    bool AddOrigin(std::size_t visit, const scene::DrawingOrigin& origin, ObjectText& node) {
+    // A node without a mesh has no primitive to carry its material: the material's name
+    // stays with the node. A drawing's nodes tell where they came from.
+    bool AddExtras(std::size_t visit, const scene::Node& source, bool meshWritten, ObjectText& node) {
+        const scene::NodeDetail* detail = source.Detail();
+        const scene::DrawingOrigin* origin = detail && detail->origin ? &*detail->origin : nullptr;
+        Mtl* const unshown = meshWritten ? nullptr : source.AssignedMtl();
+        if (!origin && !unshown) return true;
         ObjectText extras(node.Key("extras"));
+        if (unshown && !scene::AppendJsonString(extras.Key("material"), unshown->GetName())) {
+            return NotUtf8(visit, "material");
+        }
+        return !origin || AddOrigin(visit, *origin, extras);
+    }
+
+    bool AddOrigin(std::size_t visit, const scene::DrawingOrigin& origin, ObjectText& extras) {
         extras.Number("aci", origin.aci);
         if (!scene::AppendJsonString(extras.Key("layer"), origin.layer)) return NotUtf8(visit, "layer");
         if (!scene::AppendJsonString(extras.Key("handle"), origin.handle)) return NotUtf8(visit, "handle");
@@ -140,7 +152,8 @@ private:
         return &*detail->mesh;
     }
 
-    bool AddMesh(const NodeLayout::Written& written, const scene::Node& source, ObjectText& node) {
+    bool AddMesh(const NodeLayout::Written& written, const scene::Node& source, ObjectText& node,
+                 bool& meshWritten) {
         const scene::Mesh* shown = ShownMesh(written);
         if (!shown) return true;
         MeshArrays arrays;
@@ -156,6 +169,7 @@ private:
             return Fail(scene::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
         }
         node.Number("mesh", meshCount_);
+        meshWritten = true;
         AppendMesh(source.Name(), material);
         AppendAccessors(arrays);
         return true;
