@@ -9,6 +9,7 @@
 #include "plugin/TranslatorUtility.h"
 #include "scene/SceneFile.h"
 #include "tests/windows/PluginFile.h"
+#include "tests/windows/UserInput.h"
 
 void HostFixture::SetUp() {
     char temp[MAX_PATH];
@@ -87,4 +88,13 @@ std::string HostFixture::MaterialOf(const std::string& node) {
 
 void HostFixture::Click(HWND panel, int control) {
     SendMessageA(GetDlgItem(panel, control), BM_CLICK, 0, 0);
+}
+
+void HostFixture::Pump(DWORD milliseconds) {
+    PumpMessages([this](MSG& message) { return window_->PreTranslate(message); }, milliseconds);
+}
+
+void HostFixture::Press(WORD key, std::initializer_list<WORD> modifiers) {
+    PressKey(key, modifiers);
+    Pump();
 }

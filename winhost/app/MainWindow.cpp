@@ -145,6 +145,12 @@ void MainWindow::Layout() {
     MoveWindow(utilities_.ListWindow(), panelLeft, 0, kCommandPanelWidth, kUtilityListHeight, TRUE);
     MoveWindow(panel_.Window(), panelLeft, kUtilityListHeight + 2, kCommandPanelWidth,
                bottom - kUtilityListHeight - 2, TRUE);
+    // A moved child keeps the pixels of its old place until it is told to paint again:
+    // the panel and the status bar move with the window's right and bottom edges.
+    for (HWND moved : {utilities_.ListWindow(), panel_.Window(), status_.Window()}) {
+        RedrawWindow(moved, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 void MainWindow::UpdateEditMenu(HMENU menu) {
