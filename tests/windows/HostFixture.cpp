@@ -59,6 +59,8 @@ void HostFixture::StartHost(std::unique_ptr<scene::Scene> scene) {
     ASSERT_TRUE(plugin_) << error;
     window_ = std::make_unique<winhost::MainWindow>(*scene_, path);
     ASSERT_TRUE(window_->Create(SW_SHOWNORMAL));
+    // Keys and clicks through the input queue go to the active window.
+    SetForegroundWindow(window_->Window());
     window_->ShowUtilities(*plugin_);
 }
 

@@ -48,7 +48,10 @@ MainWindow::MainWindow(scene::Scene& scene, std::string scenePath)
     : scene_(scene),
       scenePath_(std::move(scenePath)),
       host_(scene, panel_, status_, [this] { nodes_.Refresh(); }),
-      utilities_(host_) {}
+      utilities_(host_),
+      focus_(nodes_, utilities_, panel_) {
+    utilities_.OnOpenOrClose([this](bool opened) { UtilityOpenedOrClosed(opened); });
+}
 
 MainWindow::~MainWindow() {
     if (window_) DestroyWindow(window_);
@@ -129,8 +132,31 @@ int MainWindow::Run() {
 }
 
 bool MainWindow::PreTranslate(MSG& message) {
-    if (window_ && TranslateAcceleratorA(window_, accelerators_, &message)) return true;
-    return panel_.IsPageMessage(message);
+    if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+    if (TranslateAcceleratorA(window_, accelerators_, &message)) return true;
+    return NavigationKey(message) || panel_.IsPageMessage(message);
+}
+
+bool MainWindow::NavigationKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    if (message.wParam == VK_TAB) {
+        focus_.Tab(!shift);
+        return true;
+    }
+    if (message.wParam == VK_F6) {
+        focus_.NextPane(!shift);
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::UtilityOpenedOrClosed(bool opened) {
+    if (opened && focus_.EnterPanel()) return;
+    // The focus went with the closed utility's controls.
+    const HWND focus = GetFocus();
+    if (!opened && (!focus || !IsChild(window_, focus))) SetFocus(utilities_.ListWindow());
 }
 
 void MainWindow::Layout() {
@@ -196,6 +222,17 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (nodes_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
         break;
     }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+            return 0;
+        }
+        if (HIWORD(wParam)) break;  // minimised
+        SetFocus(lastFocus_ && IsWindow(lastFocus_) && IsChild(window_, lastFocus_)
+                     ? lastFocus_
+                     : nodes_.Window());
+        return 0;
     case WM_INITMENUPOPUP:
         UpdateEditMenu(reinterpret_cast<HMENU>(wParam));
         return 0;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "winhost/app/FocusOrder.h"
 #include "winhost/app/NodeView.h"
 #include "winhost/app/RollupPanel.h"
 #include "winhost/app/StatusBar.h"
@@ -46,7 +47,8 @@ public:
 
     // Runs the message loop until the window is closed; the program's exit code.
     int Run();
-    // Accelerators and keyboard navigation of the rollouts; true when the message is used.
+    // Accelerators, the keyboard's way round the window and through the rollouts; true
+    // when the message is used.
     bool PreTranslate(MSG& message);
 
 private:
@@ -56,6 +58,8 @@ private:
     void Layout();
     void UpdateEditMenu(HMENU menu);
     void ShowSceneSummary();
+    bool NavigationKey(const MSG& message);
+    void UtilityOpenedOrClosed(bool opened);
 
     scene::Scene& scene_;
     std::string scenePath_;
@@ -67,6 +71,9 @@ private:
     NodeView nodes_;
     WinHost host_;
     UtilityPanel utilities_;
+    FocusOrder focus_;
+    // Where the focus was when the window was last left, for its return.
+    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace winhost

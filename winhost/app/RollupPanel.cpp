@@ -88,9 +88,27 @@ void RollupPanel::SetRolledUp(HWND dialog, bool rolledUp) {
 
 bool RollupPanel::IsPageMessage(MSG& message) {
     for (const RollupPage& page : pages_) {
-        if (!page.rolledUp && IsDialogMessageA(page.dialog, &message)) return true;
+        if (page.rolledUp || (message.hwnd != page.dialog && !IsChild(page.dialog, message.hwnd))) {
+            continue;
+        }
+        if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) return Enter(message);
+        return IsDialogMessageA(page.dialog, &message) != FALSE;
     }
     return false;
+}
+
+// Enter acts on the focused control only. Left to the dialog manager, Enter on a check
+// box would press the dialog's default button, and a rollout's is whatever control has
+// the number IDOK.
+bool RollupPanel::Enter(MSG& message) {
+    const LRESULT code = SendMessageA(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                      reinterpret_cast<LPARAM>(&message));
+    if (code & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS)) {
+        DispatchMessageA(&message);
+    } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        SendMessageA(message.hwnd, BM_CLICK, 0, 0);
+    }
+    return true;
 }
 
 void RollupPanel::Layout() {

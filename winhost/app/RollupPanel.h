@@ -43,6 +43,7 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool Enter(MSG& message);
     void ToggleByHeader(HWND header);
     void UpdateHeaderText(const RollupPage& page);
 
