@@ -32,6 +32,7 @@ protected:
     bool OpenChromabind();
 
     winhost::MainWindow& Window() { return *window_; }
+    scene::Scene& CurrentScene() { return *scene_; }
     HMODULE PluginModule() const { return plugin_->Module(); }
     // The main rollout and the About rollout of the open utility.
     HWND MainRollout();

@@ -61,6 +61,7 @@ void FocusOrder::Focus(HWND control) {
     // Through its dialog, which then knows where its focus is and draws its cues.
     if (parent && IsDialog(parent)) {
         lastInPanel_ = control;
+        panel_.ShowControl(control);
         SendMessageA(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
     } else {
         SetFocus(control);

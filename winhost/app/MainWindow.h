@@ -9,6 +9,8 @@
 #include "winhost/app/FocusOrder.h"
 #include "winhost/app/NodeView.h"
 #include "winhost/app/RollupPanel.h"
+#include "winhost/app/RunReport.h"
+#include "winhost/app/SceneDocument.h"
 #include "winhost/app/StatusBar.h"
 #include "winhost/app/UtilityPanel.h"
 #include "winhost/app/WinHost.h"
@@ -21,11 +23,17 @@ namespace winhost {
 
 class PluginLibrary;
 
-enum MenuCommand { kSaveCommand = 40001, kExitCommand, kUndoCommand, kRedoCommand };
+enum MenuCommand {
+    kSaveCommand = 40001,
+    kExitCommand,
+    kUndoCommand,
+    kRedoCommand,
+    kSaveAsCommand
+};
 
 class MainWindow {
 public:
-    // scenePath is where File > Save writes the scene.
+    // scenePath is where File > Save writes the scene, until File > Save As picks another.
     MainWindow(scene::Scene& scene, std::string scenePath);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -44,6 +52,8 @@ public:
     bool Undo();
     bool Redo();
     bool Save();
+    bool SaveAs();
+    SceneDocument& Document() { return document_; }
 
     // Runs the message loop until the window is closed; the program's exit code.
     int Run();
@@ -60,9 +70,13 @@ private:
     void ShowSceneSummary();
     bool NavigationKey(const MSG& message);
     void UtilityOpenedOrClosed(bool opened);
+    void ProgressStartedOrEnded(bool started);
+    void ReportRun();
+    void UpdateTitle();
+    void LimitSize(MINMAXINFO& limits);
 
     scene::Scene& scene_;
-    std::string scenePath_;
+    SceneDocument document_;
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;
     bool quitOnDestroy_ = false;
@@ -74,6 +88,7 @@ private:
     FocusOrder focus_;
     // Where the focus was when the window was last left, for its return.
     HWND lastFocus_ = nullptr;
+    RunReport run_;
 };
 
 }  // namespace winhost
