@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "winhost/app/ProgressMeter.h"
+
 namespace winhost {
 
 namespace {
@@ -26,8 +28,7 @@ bool StatusBar::Create(HWND parent) {
     window_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
                               0, 0, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window_) return false;
-    bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, window_,
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
+    bar_ = CreateProgressMeter(window_);
     SendMessageA(bar_, PBM_SETRANGE32, 0, 100);
     Layout();
     return bar_ != nullptr;
