@@ -42,6 +42,24 @@ void ClickAt(POINT screen) {
     SendInput(3, inputs, sizeof(INPUT));
 }
 
+void MouseTo(POINT screen) {
+    INPUT input = MouseInput(MOUSEEVENTF_MOVE, screen);
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+void MouseButton(bool down, POINT screen) {
+    INPUT input = MouseInput(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, screen);
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+void Wheel(int notches) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+    SendInput(1, &input, sizeof(INPUT));
+}
+
 POINT CentreOf(HWND window) {
     RECT box;
     GetWindowRect(window, &box);

@@ -11,6 +11,11 @@
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 // A left click at a point of the screen.
 void ClickAt(POINT screen);
+// The mouse moved to a point of the screen; its left button pressed or let go there.
+void MouseTo(POINT screen);
+void MouseButton(bool down, POINT screen);
+// The mouse wheel turned by notches, away from the user when positive.
+void Wheel(int notches);
 // The centre of a window, in screen coordinates.
 POINT CentreOf(HWND window);
 // Handles the messages that are waiting, then those that come within the next
