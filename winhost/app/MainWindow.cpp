@@ -101,7 +101,7 @@ void MainWindow::ShowUtilities(const PluginLibrary& plugin) {
 }
 
 void MainWindow::ShowSceneSummary() {
-    status_.SetText(std::to_string(nodes_.RowCount()) + " nodes, " +
+    status_.SetText(Grouped(nodes_.RowCount()) + " nodes, " +
                     std::to_string(scene_.Library().Size()) + " materials");
 }
 
