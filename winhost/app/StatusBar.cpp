@@ -14,6 +14,8 @@ constexpr int kTextWidth = 260;
 // every so many queries (a clock read costs a few hundred nanoseconds there).
 constexpr LONGLONG kLookIntervalMs = 4;
 constexpr long kPollsPerClockRead = 16;
+// A window that never validates would otherwise keep the run in its painting.
+constexpr int kMostPaintsPerLook = 64;
 
 // Messages that come from the keyboard and the mouse, client and frame alike.
 constexpr UINT kInputRanges[][2] = {{WM_KEYFIRST, WM_KEYLAST},
@@ -99,10 +101,14 @@ bool StatusBar::TimeToLook() {
     }
     if (++pollsSinceClock_ < kPollsPerClockRead) return false;
     pollsSinceClock_ = 0;
-    LARGE_INTEGER now, frequency;
+    static const LONGLONG ticksPerSecond = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return frequency.QuadPart;
+    }();
+    LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    if ((now.QuadPart - lastLook_.QuadPart) * 1000 < kLookIntervalMs * frequency.QuadPart) {
+    if ((now.QuadPart - lastLook_.QuadPart) * 1000 < kLookIntervalMs * ticksPerSecond) {
         return false;
     }
     lastLook_ = now;
@@ -119,7 +125,9 @@ void StatusBar::TakeInput() {
             if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) cancelled_ = true;
         }
     }
-    while (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    for (int paints = 0; paints < kMostPaintsPerLook &&
+                         PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+         ++paints) {
         DispatchMessageA(&message);
     }
 }
