@@ -34,13 +34,13 @@ protected:
     }
 
     // A run as a plug-in makes one: the wall's material changed in one undo step, with
-    // the progress display up meanwhile.
-    void ChangeWall(const char* material, const char* label) {
+    // the progress display up meanwhile unless the plug-in shows none.
+    void ChangeWall(const char* material, const char* label, bool withProgress = true) {
         scene::MaterialLibrary& library = CurrentScene().Library();
         theHold.Begin();
-        Window().Host().ProgressStart("Changing", 1, nullptr, nullptr);
+        if (withProgress) Window().Host().ProgressStart("Changing", 1, nullptr, nullptr);
         CurrentScene().FindNode("Wall")->SetMtl(library[library.FindMtlByName(material)]);
-        Window().Host().ProgressEnd();
+        if (withProgress) Window().Host().ProgressEnd();
         theHold.Accept(label);
         Pump();
     }
@@ -92,6 +92,23 @@ TEST_F(Document, TitleMarksChangesUntilTheyAreSavedOrUndone) {
     ChangeWall("Glass", "Other");
     Command(winhost::kUndoCommand);
     EXPECT_EQ(Title(), marked);
+}
+
+TEST_F(Document, AStepTheHostWasNotToldOfStillCountsAsAChange) {
+    const std::string marked = "Chromabind host - scene.json *";
+    ChangeWall("Brick", "Chromabind");
+    Command(winhost::kSaveCommand);
+    Command(winhost::kUndoCommand);
+    // No progress display, so no report of the run: only the undo stack shows it.
+    ChangeWall("Glass", "Quiet", false);
+    Command(winhost::kUndoCommand);
+    Command(winhost::kRedoCommand);
+    EXPECT_EQ(SavedMaterialOfWall(Folder() + "\\scene.json"), "Brick");
+    EXPECT_EQ(Title(), marked) << "the wall is Glass, its file says Brick";
+    DialogScript script;
+    script.Press(IDCANCEL);
+    Command(winhost::kExitCommand);
+    EXPECT_EQ(script.Shown().size(), 1u) << "closing asks first";
 }
 
 TEST_F(Document, EditMenuNamesTheStepsOfUndoAndRedo) {

@@ -107,8 +107,7 @@ void MainWindow::ShowSceneSummary() {
 
 bool MainWindow::Undo() {
     const std::string label = theHold.UndoLabel();
-    if (!theHold.Undo()) return false;
-    document_.UndoMoved();
+    if (!document_.Undo()) return false;
     nodes_.Refresh();
     status_.SetText("Undone: " + label);
     UpdateTitle();
@@ -117,8 +116,7 @@ bool MainWindow::Undo() {
 
 bool MainWindow::Redo() {
     const std::string label = theHold.RedoLabel();
-    if (!theHold.Redo()) return false;
-    document_.UndoMoved();
+    if (!document_.Redo()) return false;
     nodes_.Refresh();
     status_.SetText("Redone: " + label);
     UpdateTitle();

@@ -44,7 +44,16 @@ bool SceneDocument::SaveAs(HWND owner) {
     return !path.empty() && WriteTo(owner, path);
 }
 
-void SceneDocument::UndoMoved() { saved_.Moved(theHold.UndoCount()); }
+bool SceneDocument::Undo() { return MoveAlongStack(&Hold::Undo); }
+bool SceneDocument::Redo() { return MoveAlongStack(&Hold::Redo); }
+
+// Steps made since the document last looked are noted first: the move would hide them.
+bool SceneDocument::MoveAlongStack(bool (Hold::*move)()) {
+    NoteNewSteps();
+    if (!(theHold.*move)()) return false;
+    saved_.Moved(theHold.UndoCount());
+    return true;
+}
 
 // Steps come from the plug-ins' runs, which the document does not see: a depth it did
 // not move to itself is a change.

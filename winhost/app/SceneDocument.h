@@ -7,6 +7,8 @@
 
 #include "winhost/app/SavedPoint.h"
 
+class Hold;
+
 namespace scene {
 class Scene;
 }
@@ -27,8 +29,10 @@ public:
     // Asks for the file first, which is the scene's file from then on; false when the
     // dialog was cancelled or the file cannot be written.
     bool SaveAs(HWND owner);
-    // Undo or redo took the scene along the undo stack.
-    void UndoMoved();
+    // The host's undo and redo, which move the scene along the undo stack; false when
+    // there is no step to take.
+    bool Undo();
+    bool Redo();
     bool Modified();
     // Asks whether to save unsaved changes before the window closes: true to close.
     bool ConfirmClose(HWND owner);
@@ -36,6 +40,7 @@ public:
 private:
     bool WriteTo(HWND owner, const std::string& path);
     void NoteNewSteps();
+    bool MoveAlongStack(bool (Hold::*move)());
 
     scene::Scene& scene_;
     std::string path_;
