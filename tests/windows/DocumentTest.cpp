@@ -66,7 +66,7 @@ protected:
 
     std::string SavedMaterialOfWall(const std::string& path) {
         scene::SceneReadResult saved = scene::ReadSceneFile(path);
-        if (!saved) return "<" + saved.error + ">";
+        if (!saved) return "<" + saved.error.Text() + ">";
         Mtl* material = saved.scene->FindNode("Wall")->AssignedMtl();
         return material ? material->GetName() : "";
     }

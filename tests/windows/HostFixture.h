@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scene/Scene.h"
+#include "tests/support/RecordingHost.h"
 #include "winhost/app/MainWindow.h"
 #include "winhost/app/PluginLoader.h"
 
@@ -33,6 +34,8 @@ protected:
 
     winhost::MainWindow& Window() { return *window_; }
     scene::Scene& CurrentScene() { return *scene_; }
+    // The host the plug-in is given: the window's own, recorded and scriptable.
+    RecordingHost& Host() { return *host_; }
     HMODULE PluginModule() const { return plugin_->Module(); }
     // The main rollout and the About rollout of the open utility.
     HWND MainRollout();
@@ -51,4 +54,5 @@ private:
     std::unique_ptr<scene::Scene> scene_;
     std::unique_ptr<winhost::PluginLibrary> plugin_;
     std::unique_ptr<winhost::MainWindow> window_;
+    std::unique_ptr<RecordingHost> host_;
 };

@@ -29,7 +29,7 @@ std::string SceneDocument::TitleName() { return FileName() + (Modified() ? " *" 
 bool SceneDocument::WriteTo(HWND owner, const std::string& path) {
     const scene::SceneWriteResult written = scene::WriteSceneFile(scene_, path);
     if (!written) {
-        MessageBoxA(owner, written.error.c_str(), kCaption, MB_OK | MB_ICONERROR);
+        MessageBoxA(owner, written.error.Text().c_str(), kCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     path_ = path;
