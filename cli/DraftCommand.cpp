@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/DraftReport.h"
+#include "cli/OutputTarget.h"
 #include "cli/TableDraft.h"
 #include "scene/AtomicFile.h"
 #include "scene/SceneFile.h"
@@ -10,9 +11,10 @@
 namespace {
 
 std::string WriteTable(const std::string& text, const std::string& path) {
-    if (path.empty()) {
-        std::cout << text << std::flush;
-        return std::cout ? std::string() : "writing the table to standard output failed";
+    if (path.empty() || path == cli::kStandardOutput) {
+        // Flushed, and its failure reported, with every other write to standard output.
+        std::cout << text;
+        return {};
     }
     return scene::WriteFileAtomically(path, [&](std::FILE* file) {
         scene::FileError error;
@@ -31,14 +33,19 @@ void DraftCommand::Register(CLI::App& app) {
         "draft",
         "Write an ACI Material Table for a scene, proposing the materials its nodes carry");
     command_->add_option("SCENE", scenePath_, "Scene file (JSON)")->required();
-    command_->add_option("--output,-o", outputPath_,
-                         "Write the table here instead of to standard output");
+    cli::RefuseEmpty(*command_->add_option(
+        "--output,-o", outputPath_, "Write the table here instead of to standard output"));
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
     command_->add_flag("--no-filter", noFilter_, "Match against the plain palette");
 }
 
 int DraftCommand::Run() {
+    if (cli::SameFile(outputPath_, scenePath_)) {
+        std::cerr << "chromabind draft: " << cli::OverwriteRefusal(outputPath_, "scene", "table")
+                  << '\n';
+        return 2;
+    }
     scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
     if (!read) {
         std::cerr << "chromabind: " << read.error << '\n';

@@ -1,6 +1,9 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
+// Ctrl-C ended the run: 128 + SIGINT, as a shell reports a process that Ctrl-C ended.
+inline constexpr int kCancelledStatus = 130;
+
 // One subcommand of chromabind: its options on the command line and what it does.
 class Subcommand {
 public:

@@ -7,6 +7,7 @@
 
 #include "aci/AciFilter.h"
 #include "cli/ColourText.h"
+#include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
 #include "host/Mtl.h"
@@ -37,6 +38,24 @@ void PrintReport(const Chromabind& core, const std::unordered_map<INode*, Mtl*>&
     }
 }
 
+// Usage errors of --output that no file system change can make right: checked before
+// the scene is read.
+std::string OutputUsageError(const std::string& output, const std::string& table, bool report) {
+    if (cli::SameFile(output, table)) return cli::OverwriteRefusal(output, "table", "scene");
+    if (report && output == cli::kStandardOutput)
+        return "--report and --output - would both write to standard output";
+    return {};
+}
+
+std::string WriteScene(const scene::Scene& scene, const std::string& path) {
+    if (path != cli::kStandardOutput) return scene::WriteSceneFile(scene, path).error.Text();
+    const scene::SceneTextResult text = scene::WriteSceneText(scene);
+    if (!text) return text.error.Text();
+    // Flushed, and its failure reported, with every other write to standard output.
+    std::cout << text.text;
+    return {};
+}
+
 }  // namespace
 
 void TranslateCommand::Register(CLI::App& app) {
@@ -45,8 +64,9 @@ void TranslateCommand::Register(CLI::App& app) {
     command_->add_option("SCENE", scenePath_, "Scene file (JSON)")->required();
     command_->add_option("TABLE", tablePath_,
                          "ACI Material Table; without it, asked for on a terminal");
-    command_->add_option("--output,-o", outputPath_,
-                         "Write the translated scene here when the run reached its end");
+    cli::RefuseEmpty(*command_->add_option(
+        "--output,-o", outputPath_,
+        "Write the translated scene here (- for standard output) when the run reached its end"));
     command_->add_flag("--update-all", updateAll_, "Also replace materials that nodes have");
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
@@ -57,6 +77,11 @@ void TranslateCommand::Register(CLI::App& app) {
 }
 
 int TranslateCommand::Run() {
+    if (const std::string usage = OutputUsageError(outputPath_, tablePath_, report_);
+        !usage.empty()) {
+        std::cerr << "chromabind translate: " << usage << '\n';
+        return 2;
+    }
     scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
     if (!read) {
         std::cerr << "chromabind: " << read.error << '\n';
@@ -80,15 +105,34 @@ int TranslateCommand::Run() {
 
     const auto before = report_ ? MaterialsOf(scene) : std::unordered_map<INode*, Mtl*>{};
     const bool reachedEnd = core.Translate(nullptr);
+    const int status = Finish(reachedEnd, core.nodes.size(), host, windows, scene);
+    // After the output file: a reader of the report that goes away loses no file.
     if (report_) PrintReport(core, before);
-    if (!reachedEnd) return 1;
+    return status;
+}
 
-    if (!outputPath_.empty()) {
-        const scene::SceneWriteResult written = scene::WriteSceneFile(scene, outputPath_);
-        if (!written) {
-            std::cerr << "chromabind: " << written.error << '\n';
-            return 2;
-        }
+int TranslateCommand::Finish(bool reachedEnd, std::size_t collected, const TerminalHost& host,
+                             const TerminalWindowSystem& windows, const scene::Scene& scene) {
+    const char* const unwritten = "; nothing was written\n";
+    if (host.Cancelled()) {
+        std::cerr << "chromabind: cancelled after " << host.HandledBeforeCancel() << " of "
+                  << collected << " nodes" << unwritten;
+        return kCancelledStatus;
     }
-    return 0;
+    if (!reachedEnd) {
+        const std::string& reason = windows.StopReason();
+        std::cerr << "chromabind: " << (reason.empty() ? "the run stopped" : reason) << unwritten;
+        return 1;
+    }
+    if (outputPath_.empty()) return 0;
+    // A table chosen at the prompt is known only now.
+    if (cli::SameFile(outputPath_, windows.ChosenPath())) {
+        std::cerr << "chromabind translate: "
+                  << cli::OverwriteRefusal(outputPath_, "table", "scene") << unwritten;
+        return 2;
+    }
+    const std::string error = WriteScene(scene, outputPath_);
+    if (error.empty()) return 0;
+    std::cerr << "chromabind: " << error << '\n';
+    return 2;
 }

@@ -7,6 +7,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/DraftCommand.h"
 #include "cli/MatchCommand.h"
+#include "cli/StandardOutput.h"
 #include "cli/TranslateCommand.h"
 
 namespace {
@@ -33,11 +34,18 @@ int RunCommand(int argc, char** argv) {
     return 2;
 }
 
+// What could not reach standard output fails the command, unless it was cancelled.
+int WithStandardOutput(int status) {
+    if (!cli::StandardOutputWritten() && status != kCancelledStatus) return 2;
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::TakeStandardOutputErrors();
     try {
-        return RunCommand(argc, argv);
+        return WithStandardOutput(RunCommand(argc, argv));
     } catch (const std::exception& error) {
         // Only the system throws here (out of memory, say): report it rather than abort.
         std::fprintf(stderr, "chromabind: %s\n", error.what());

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/FolderFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,12 +24,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::Slurp;
 
 std::string Quoted(const std::string& word) {
     std::string quoted = "'";

@@ -19,6 +19,7 @@
 #include "cli/TranslateCommand.h"
 #include "scene/SceneFile.h"
 #include "tests/stress/ScaleScenes.h"
+#include "tests/support/FolderFiles.h"
 
 namespace {
 
@@ -65,13 +66,7 @@ protected:
     std::string ScenePath() const { return (folder / "scene.json").string(); }
     std::string TablePath() const { return (folder / "table.aci").string(); }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return test_support::FolderEntries(folder); }
 
     fs::path folder;
     std::string sceneText;
