@@ -1,19 +1,23 @@
 #include "cli/DraftCommand.h"
 
-#include <iostream>
+#include <ostream>
 
-#include "cli/DraftReport.h"
+#include <CLI/CLI.hpp>
+
 #include "cli/OutputTarget.h"
-#include "cli/TableDraft.h"
 #include "scene/AtomicFile.h"
 #include "scene/SceneFile.h"
+#include "tabletools/ReportText.h"
+#include "tabletools/TableDraft.h"
+
+namespace cli {
 
 namespace {
 
-std::string WriteTable(const std::string& text, const std::string& path) {
-    if (path.empty() || path == cli::kStandardOutput) {
+std::string WriteTable(const std::string& text, const std::string& path, std::ostream& out) {
+    if (path.empty() || path == kStandardOutput) {
         // Flushed, and its failure reported, with every other write to standard output.
-        std::cout << text;
+        out << text;
         return {};
     }
     return scene::WriteFileAtomically(path, [&](std::FILE* file) {
@@ -33,34 +37,35 @@ void DraftCommand::Register(CLI::App& app) {
         "draft",
         "Write an ACI Material Table for a scene, proposing the materials its nodes carry");
     command_->add_option("SCENE", scenePath_, "Scene file (JSON)")->required();
-    cli::RefuseEmpty(*command_->add_option(
+    RefuseEmpty(*command_->add_option(
         "--output,-o", outputPath_, "Write the table here instead of to standard output"));
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
     command_->add_flag("--no-filter", noFilter_, "Match against the plain palette");
 }
 
-int DraftCommand::Run() {
-    if (cli::SameFile(outputPath_, scenePath_)) {
-        std::cerr << "chromabind draft: " << cli::OverwriteRefusal(outputPath_, "scene", "table")
-                  << '\n';
+int DraftCommand::Run(std::ostream& out, std::ostream& err) {
+    if (SameFile(outputPath_, scenePath_)) {
+        err << "chromabind draft: " << OverwriteRefusal(outputPath_, "scene", "table") << '\n';
         return 2;
     }
     scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
     if (!read) {
-        std::cerr << "chromabind: " << read.error << '\n';
+        err << "chromabind: " << read.error << '\n';
         return 2;
     }
-    const TableDraft draft = DraftTable(*read.scene, !noStrict_, !noFilter_);
+    const tabletools::TableDraft draft = tabletools::DraftTable(*read.scene, !noStrict_, !noFilter_);
     if (draft.Empty()) {
-        std::cerr << scenePath_ << ": No translatable nodes in the scene!\n";
+        err << scenePath_ << ": No translatable nodes in the scene!\n";
         return 1;
     }
-    ReportDraft(std::cerr, *read.scene, scenePath_, draft, !noFilter_);
-    const std::string error = WriteTable(TableText(draft), outputPath_);
+    err << tabletools::FormatDraftReport(*read.scene, scenePath_, draft, !noFilter_);
+    const std::string error = WriteTable(tabletools::TableText(draft), outputPath_, out);
     if (!error.empty()) {
-        std::cerr << "chromabind: " << error << '\n';
+        err << "chromabind: " << error << '\n';
         return 2;
     }
     return 0;
 }
+
+}  // namespace cli

@@ -1,5 +1,11 @@
 #pragma once
-#include <CLI/CLI.hpp>
+#include <iosfwd>
+
+namespace CLI {
+class App;
+}  // namespace CLI
+
+namespace cli {
 
 // Ctrl-C ended the run: 128 + SIGINT, as a shell reports a process that Ctrl-C ended.
 inline constexpr int kCancelledStatus = 130;
@@ -9,11 +15,13 @@ class Subcommand {
 public:
     virtual ~Subcommand() = default;
     virtual void Register(CLI::App& app) = 0;
-    // The exit status.
-    virtual int Run() = 0;
+    // Prints its results on out, what went wrong on err; answers the exit status.
+    virtual int Run(std::ostream& out, std::ostream& err) = 0;
     // Whether the command line named this subcommand.
-    bool Selected() const { return command_ && command_->parsed(); }
+    bool Selected() const;
 
 protected:
     CLI::App* command_ = nullptr;
 };
+
+}  // namespace cli

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+namespace cli {
+
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -56,3 +58,5 @@ int TerminalHost::GetCancel() {
 void TerminalHost::Draw(int percent) {
     if (showProgress_) out_ << "\r" << title_ << " " << percent << "%" << std::flush;
 }
+
+}  // namespace cli

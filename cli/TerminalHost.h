@@ -6,6 +6,8 @@
 
 #include "scene/MemoryHost.h"
 
+namespace cli {
+
 class TerminalHost : public scene::MemoryHost {
 public:
     TerminalHost(scene::Scene& scene, std::ostream& out, bool showProgress);
@@ -30,3 +32,5 @@ private:
     bool cancelled_ = false;
     long long handled_ = 0;
 };
+
+}  // namespace cli

@@ -8,6 +8,8 @@
 #include <istream>
 #include <ostream>
 
+namespace cli {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,3 +116,5 @@ std::string TerminalWindowSystem::AskForPath(const ui::OpenFileRequest& request)
         out_ << path << ": file does not exist" << std::endl;
     }
 }
+
+}  // namespace cli

@@ -7,6 +7,8 @@
 
 #include "ui/WindowSystem.h"
 
+namespace cli {
+
 struct TerminalSettings {
     // Answer every question Yes without reading.
     bool answerYes = false;
@@ -41,3 +43,5 @@ private:
     std::string chosenPath_;
     std::string stopReason_;
 };
+
+}  // namespace cli

@@ -3,16 +3,21 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <ostream>
 #include <unordered_map>
 
 #include "aci/AciFilter.h"
-#include "cli/ColourText.h"
 #include "cli/OutputTarget.h"
+#include "tabletools/ColourText.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
+#include <CLI/CLI.hpp>
+
 #include "host/Mtl.h"
 #include "scene/SceneFile.h"
 #include "translate/Chromabind.h"
+
+namespace cli {
 
 namespace {
 
@@ -27,13 +32,14 @@ std::unordered_map<INode*, Mtl*> MaterialsOf(scene::Scene& scene) {
     return materials;
 }
 
-void PrintReport(const Chromabind& core, const std::unordered_map<INode*, Mtl*>& before) {
-    std::cout << "node\twire\taci\tbefore\tafter\n";
+void PrintReport(std::ostream& out, const Chromabind& core,
+                 const std::unordered_map<INode*, Mtl*>& before) {
+    out << "node\twire\taci\tbefore\tafter\n";
     for (INode* node : core.nodes) {
         const PackedColor wire = node->GetWireColor();
         const int aci = AciFilter::MatchAci(wire, core.options.strict != 0,
                                             core.options.filter != 0);
-        std::cout << node->GetName() << '\t' << FormatColour(wire) << '\t' << aci << '\t'
+        out << node->GetName() << '\t' << tabletools::FormatColour(wire) << '\t' << aci << '\t'
                   << NameOf(before.at(node)) << '\t' << NameOf(node->GetMtl()) << '\n';
     }
 }
@@ -41,18 +47,18 @@ void PrintReport(const Chromabind& core, const std::unordered_map<INode*, Mtl*>&
 // Usage errors of --output that no file system change can make right: checked before
 // the scene is read.
 std::string OutputUsageError(const std::string& output, const std::string& table, bool report) {
-    if (cli::SameFile(output, table)) return cli::OverwriteRefusal(output, "table", "scene");
-    if (report && output == cli::kStandardOutput)
+    if (SameFile(output, table)) return OverwriteRefusal(output, "table", "scene");
+    if (report && output == kStandardOutput)
         return "--report and --output - would both write to standard output";
     return {};
 }
 
-std::string WriteScene(const scene::Scene& scene, const std::string& path) {
-    if (path != cli::kStandardOutput) return scene::WriteSceneFile(scene, path).error.Text();
+std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
+    if (path != kStandardOutput) return scene::WriteSceneFile(scene, path).error.Text();
     const scene::SceneTextResult text = scene::WriteSceneText(scene);
     if (!text) return text.error.Text();
     // Flushed, and its failure reported, with every other write to standard output.
-    std::cout << text.text;
+    out << text.text;
     return {};
 }
 
@@ -64,7 +70,7 @@ void TranslateCommand::Register(CLI::App& app) {
     command_->add_option("SCENE", scenePath_, "Scene file (JSON)")->required();
     command_->add_option("TABLE", tablePath_,
                          "ACI Material Table; without it, asked for on a terminal");
-    cli::RefuseEmpty(*command_->add_option(
+    RefuseEmpty(*command_->add_option(
         "--output,-o", outputPath_,
         "Write the translated scene here (- for standard output) when the run reached its end"));
     command_->add_flag("--update-all", updateAll_, "Also replace materials that nodes have");
@@ -76,15 +82,15 @@ void TranslateCommand::Register(CLI::App& app) {
     command_->add_flag("--report", report_, "Print each collected node with its materials");
 }
 
-int TranslateCommand::Run() {
+int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     if (const std::string usage = OutputUsageError(outputPath_, tablePath_, report_);
         !usage.empty()) {
-        std::cerr << "chromabind translate: " << usage << '\n';
+        err << "chromabind translate: " << usage << '\n';
         return 2;
     }
     scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
     if (!read) {
-        std::cerr << "chromabind: " << read.error << '\n';
+        err << "chromabind: " << read.error << '\n';
         return 2;
     }
     scene::Scene& scene = *read.scene;
@@ -93,8 +99,8 @@ int TranslateCommand::Run() {
     settings.answerYes = yes_;
     settings.tablePath = tablePath_;
     settings.interactive = isatty(STDIN_FILENO) != 0;
-    TerminalWindowSystem windows(settings, std::cin, std::cerr);
-    TerminalHost host(scene, std::cerr, isatty(STDERR_FILENO) != 0);
+    TerminalWindowSystem windows(settings, std::cin, err);
+    TerminalHost host(scene, err, isatty(STDERR_FILENO) != 0);
 
     Chromabind core(windows);
     core.ip = &host;
@@ -105,34 +111,37 @@ int TranslateCommand::Run() {
 
     const auto before = report_ ? MaterialsOf(scene) : std::unordered_map<INode*, Mtl*>{};
     const bool reachedEnd = core.Translate(nullptr);
-    const int status = Finish(reachedEnd, core.nodes.size(), host, windows, scene);
+    const Ending ending{reachedEnd, core.nodes.size(), host, windows};
+    const int status = Finish(ending, scene, out, err);
     // After the output file: a reader of the report that goes away loses no file.
-    if (report_) PrintReport(core, before);
+    if (report_) PrintReport(out, core, before);
     return status;
 }
 
-int TranslateCommand::Finish(bool reachedEnd, std::size_t collected, const TerminalHost& host,
-                             const TerminalWindowSystem& windows, const scene::Scene& scene) {
+int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
+                             std::ostream& err) {
     const char* const unwritten = "; nothing was written\n";
-    if (host.Cancelled()) {
-        std::cerr << "chromabind: cancelled after " << host.HandledBeforeCancel() << " of "
-                  << collected << " nodes" << unwritten;
+    if (ending.host.Cancelled()) {
+        err << "chromabind: cancelled after " << ending.host.HandledBeforeCancel() << " of "
+            << ending.collected << " nodes" << unwritten;
         return kCancelledStatus;
     }
-    if (!reachedEnd) {
-        const std::string& reason = windows.StopReason();
-        std::cerr << "chromabind: " << (reason.empty() ? "the run stopped" : reason) << unwritten;
+    if (!ending.reachedEnd) {
+        const std::string& reason = ending.windows.StopReason();
+        err << "chromabind: " << (reason.empty() ? "the run stopped" : reason) << unwritten;
         return 1;
     }
     if (outputPath_.empty()) return 0;
     // A table chosen at the prompt is known only now.
-    if (cli::SameFile(outputPath_, windows.ChosenPath())) {
-        std::cerr << "chromabind translate: "
-                  << cli::OverwriteRefusal(outputPath_, "table", "scene") << unwritten;
+    if (SameFile(outputPath_, ending.windows.ChosenPath())) {
+        err << "chromabind translate: " << OverwriteRefusal(outputPath_, "table", "scene")
+            << unwritten;
         return 2;
     }
-    const std::string error = WriteScene(scene, outputPath_);
+    const std::string error = WriteScene(scene, outputPath_, out);
     if (error.empty()) return 0;
-    std::cerr << "chromabind: " << error << '\n';
+    err << "chromabind: " << error << '\n';
     return 2;
 }
+
+}  // namespace cli

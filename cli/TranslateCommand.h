@@ -1,16 +1,18 @@
 #pragma once
 #include <cstddef>
+#include <iosfwd>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "cli/Subcommand.h"
 
-class TerminalHost;
-class TerminalWindowSystem;
 namespace scene {
 class Scene;
 }
+
+namespace cli {
+
+class TerminalHost;
+class TerminalWindowSystem;
 
 // chromabind translate SCENE [TABLE] [--output FILE|-] [--update-all] [--no-strict]
 //                      [--no-filter] [--quiet] [--yes] [--report]
@@ -19,12 +21,19 @@ public:
     void Register(CLI::App& app) override;
     // 0: the run reached its end; 1: it stopped early; 2: a usage error or a file that
     // could not be read or written; 130: cancelled with Ctrl-C.
-    int Run() override;
+    int Run(std::ostream& out, std::ostream& err) override;
 
 private:
+    // How the run ended, as the command's host and window system saw it.
+    struct Ending {
+        bool reachedEnd;
+        std::size_t collected;
+        const TerminalHost& host;
+        const TerminalWindowSystem& windows;
+    };
     // Says how the run ended and writes the output when it reached its end.
-    int Finish(bool reachedEnd, std::size_t collected, const TerminalHost& host,
-               const TerminalWindowSystem& windows, const scene::Scene& scene);
+    int Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
+               std::ostream& err);
 
     std::string scenePath_;
     std::string tablePath_;
@@ -36,3 +45,5 @@ private:
     bool yes_ = false;
     bool report_ = false;
 };
+
+}  // namespace cli

@@ -25,7 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/FolderFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +45,7 @@ struct Outcome {
     std::string err;
 };
 
-using test_support::Slurp;
+std::string Slurp(const fs::path& path) { return support::ReadBytes(path); }
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -57,10 +57,6 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 class SafeOutput : public ::testing::Test {
 protected:
     SafeOutput() {
-        folder = fs::path(::testing::TempDir()) / "safe-output" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         Write("scene.json", R"({"materials": ["Brick", "Glass"], "root": {"children": [
   {"name": "wall", "object": "geometry", "wire": "#FC0000"},
   {"name": "pane", "object": "geometry", "wire": "#00FCFC"},
@@ -71,11 +67,9 @@ protected:
         tableText = Slurp(folder / "table.aci");
     }
 
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { temp_.Write(name, bytes); }
 
-    std::vector<std::string> Entries() const { return test_support::FolderEntries(folder); }
+    std::vector<std::string> Entries() const { return temp_.Entries(); }
 
     // Starts chromabind ARGS in the folder: standard input from stdinFd (or empty),
     // standard output to sink, standard error to errFd (or a file).
@@ -153,7 +147,8 @@ protected:
         return outcome;
     }
 
-    fs::path folder;
+    support::TempFolder temp_;
+    const fs::path& folder = temp_.Path();
     std::string sceneText;
     std::string tableText;
 };

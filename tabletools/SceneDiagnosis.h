@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/Diagnostic.h"
-#include "cli/TableReading.h"
+#include "tabletools/Diagnostic.h"
+#include "tabletools/TableReading.h"
 #include "scene/Scene.h"
+
+namespace tabletools {
 
 struct SceneCheck {
     std::string tableFile;
@@ -18,3 +20,5 @@ struct SceneCheck {
 
 std::vector<Diagnostic> DiagnoseAgainstScene(const TableReading& reading, scene::Scene& scene,
                                              const SceneCheck& check);
+
+}  // namespace tabletools

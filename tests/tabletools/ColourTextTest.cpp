@@ -1,7 +1,8 @@
-#include "cli/ColourText.h"
+#include "tabletools/ColourText.h"
 
 #include <gtest/gtest.h>
 
+namespace tabletools {
 namespace {
 
 TEST(ParseColour, ReadsHexAndTriplesAndRefusesTheRest) {
@@ -22,3 +23,4 @@ TEST(ParseColour, ReadsHexAndTriplesAndRefusesTheRest) {
 TEST(FormatColour, WritesUpperCaseHex) { EXPECT_EQ(FormatColour(0x030201), "#010203"); }
 
 }  // namespace
+}  // namespace tabletools

@@ -1,10 +1,11 @@
-#include "cli/SceneDiagnosis.h"
+#include "tabletools/SceneDiagnosis.h"
 
 #include <array>
 #include <map>
 
-#include "cli/ColourText.h"
-#include "cli/SceneNodes.h"
+#include "tabletools/SceneNodes.h"
+
+namespace tabletools {
 
 namespace {
 
@@ -41,15 +42,14 @@ void AddMissingNames(const TableReading& reading, scene::Scene& scene, const Sce
         const auto& definition = reading.entries[static_cast<std::size_t>(aci)];
         // The run's own lookup decides.
         if (!definition || library.FindMtlByName(definition->name.c_str()) >= 0) continue;
-        const std::string number = std::to_string(aci);
-        const std::string what = definition->name.empty()
-                                     ? "ACI " + number + " has an empty material name, which"
-                                     : "material " + Quoted(definition->name) + " of ACI " + number;
-        std::string message =
-            definition->where + what + " is not in the material library of " + check.sceneFile;
+        Diagnostic& missing = out.emplace_back(
+            Diagnosed(DiagnosticKind::NameNotInLibrary, check.tableFile, definition->line));
+        missing.bytes = definition->piece;
+        missing.aci = aci;
+        missing.text = definition->name;
+        missing.sceneFile = check.sceneFile;
         if (const std::string* close = CloseName(library, definition->name))
-            message += "; did you mean " + Quoted(*close) + "?";
-        out.push_back({Severity::Error, check.tableFile, definition->line, message, {}});
+            missing.suggestion = *close;
     }
 }
 
@@ -62,21 +62,17 @@ void AddUndefinedNumbers(const TableReading& reading, const scene::Scene& scene,
     for (int aci = 1; aci < kTableSize; ++aci) {
         const auto& users = byAci[static_cast<std::size_t>(aci)];
         if (users.empty() || reading.entries[static_cast<std::size_t>(aci)]) continue;
-        out.push_back({Severity::Warning,
-                       check.tableFile,
-                       0,
-                       "ACI " + std::to_string(aci) + " is not defined, yet " +
-                           CountOf(static_cast<long long>(users.size()), "node", "nodes") + " of " +
-                           check.sceneFile + (users.size() == 1 ? " maps" : " map") +
-                           " to it: " + NodeList(scene, users),
-                       {}});
+        Diagnostic& undefined =
+            out.emplace_back(Diagnosed(DiagnosticKind::NumberNotDefined, check.tableFile));
+        undefined.aci = aci;
+        undefined.sceneFile = check.sceneFile;
+        undefined.nodes = ListNodes(scene, users);
     }
 }
 
 // Nodes of one wire colour that the exact lookup does not find.
 void AddInexactColours(const scene::Scene& scene, const std::vector<MatchedNode>& nodes,
                        const SceneCheck& check, std::vector<Diagnostic>& out) {
-    const std::string palette = check.filtered ? "the filtered palette" : "the plain palette";
     std::map<PackedColor, std::vector<const scene::Node*>> byColour;
     std::map<PackedColor, int> aciOf;
     for (const MatchedNode& matched : nodes) {
@@ -86,19 +82,12 @@ void AddInexactColours(const scene::Scene& scene, const std::vector<MatchedNode>
         aciOf[wire] = matched.aci;
     }
     for (const auto& [wire, users] : byColour) {
-        const int aci = aciOf[wire];
-        const bool one = users.size() == 1;
-        const std::string nodeList =
-            (one ? "node " : "its " + std::to_string(users.size()) + " nodes ") +
-            NodeList(scene, users);
-        const std::string what = aci == 0 ? ", so strict matching skips " + nodeList
-                                          : "; " + nodeList + (one ? " takes" : " take") +
-                                                " the nearest, ACI " + std::to_string(aci);
-        std::string message = "wire colour " + FormatColour(wire);
-        message += " is not in ";
-        message += palette;
-        message += what;
-        out.push_back({Severity::Note, check.sceneFile, 0, std::move(message), {}});
+        Diagnostic& inexact =
+            out.emplace_back(Diagnosed(DiagnosticKind::InexactColour, check.sceneFile));
+        inexact.colour = wire;
+        inexact.aci = aciOf[wire];
+        inexact.filtered = check.filtered;
+        inexact.nodes = ListNodes(scene, users);
     }
 }
 
@@ -108,24 +97,15 @@ std::vector<Diagnostic> DiagnoseAgainstScene(const TableReading& reading, scene:
                                              const SceneCheck& check) {
     std::vector<Diagnostic> out;
     const bool emptyLibrary = scene.Library().Size() == 0;
-    if (emptyLibrary) {
-        out.push_back({Severity::Error,
-                       check.sceneFile,
-                       0,
-                       "the run stops: \"No material defined in scene library!\"",
-                       {}});
-    }
+    if (emptyLibrary) out.push_back(Diagnosed(DiagnosticKind::EmptyLibrary, check.sceneFile));
     const std::vector<MatchedNode> nodes = MatchSceneNodes(scene, check.strict, check.filtered);
-    if (nodes.empty()) {
-        out.push_back({Severity::Error,
-                       check.sceneFile,
-                       0,
-                       "the run stops: \"No translatable nodes in the scene!\"",
-                       {}});
-    }
+    if (nodes.empty())
+        out.push_back(Diagnosed(DiagnosticKind::NoTranslatableNodes, check.sceneFile));
     // With nothing to bind to, every name would be reported.
     if (!emptyLibrary) AddMissingNames(reading, scene, check, out);
     AddUndefinedNumbers(reading, scene, nodes, check, out);
     AddInexactColours(scene, nodes, check, out);
     return out;
 }
+
+}  // namespace tabletools

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/Diagnostic.h"
-#include "cli/TableReading.h"
+#include "tabletools/Diagnostic.h"
+#include "tabletools/TableReading.h"
+
+namespace tabletools {
 
 std::vector<Diagnostic> DiagnoseNames(const TableReading& reading, const std::string& fileName);
+
+}  // namespace tabletools

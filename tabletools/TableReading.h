@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/Diagnostic.h"
+#include "tabletools/Diagnostic.h"
 #include "translate/MaterialTable.h"
+
+namespace tabletools {
 
 // A definition the run keeps: the first one of its number.
 struct KeptDefinition {
     long line = 0;
     // Bytes of the line before the piece that holds the definition.
     std::size_t offset = 0;
-    // Empty for a definition on a line of its own; "bytes 132 to 200: " for one that
-    // the run reads from the rest of a long line.
-    std::string where;
+    // The piece of a long line past its first that holds the definition; empty for one
+    // the run reads from the start of its line.
+    ByteRange piece;
     std::string name;
 };
 
@@ -33,3 +35,5 @@ struct TableReading {
 
 // fileName names the file in the diagnostics.
 TableReading ReadTableFile(std::FILE* file, const std::string& fileName);
+
+}  // namespace tabletools

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RunCommand.h"
+#include "WorkFolder.h"
 #include "scene/SceneFile.h"
 
 namespace {
@@ -26,7 +26,7 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 // name per ACI number, from the drafted table.
 std::map<std::string, std::string> Proposals(const std::string& table) {
     std::map<std::string, std::string> proposals;
-    for (const std::string& line : LinesOf(table)) {
+    for (const std::string& line : support::LinesOf(table)) {
         const auto tab = line.find('\t');
         proposals[line.substr(tab + 1)] = line.substr(0, tab);
     }
@@ -41,7 +41,7 @@ struct ReportRow {
 // node name -> its row of translate --report.
 std::map<std::string, ReportRow> Report(const std::string& out) {
     std::map<std::string, ReportRow> rows;
-    for (const std::string& line : LinesOf(out)) {
+    for (const std::string& line : support::LinesOf(out)) {
         std::vector<std::string> fields;
         std::string::size_type start = 0;
         for (auto tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
@@ -73,8 +73,8 @@ void WriteBare(const std::string& finished, const std::string& bare) {
 }
 
 // Every problem check finds concerns a name the draft left empty.
-void ExpectOnlyEmptyNames(const CommandResult& checked) {
-    for (const std::string& line : LinesOf(checked.out)) {
+void ExpectOnlyEmptyNames(const support::ProcessResult& checked) {
+    for (const std::string& line : support::LinesOf(checked.out)) {
         if (line.find(": error: ") == std::string::npos &&
             line.find(": warning: ") == std::string::npos)
             continue;
@@ -96,17 +96,17 @@ TEST(RoundTrip, AFinishedSceneTeachesTheTableForItsNextDrawing) {
         const std::string finished = folder.CopyFixture("finished.json");
         WriteBare(finished, folder / "bare.json");
 
-        const CommandResult drafted =
+        const support::ProcessResult drafted =
             folder.Run(With({"draft", "finished.json", "--output", "drafted.aci"}, options.flags));
         ASSERT_EQ(drafted.status, 0) << drafted.err;
-        const auto proposals = Proposals(ReadBytes(folder / "drafted.aci"));
+        const auto proposals = Proposals(support::ReadBytes(folder / "drafted.aci"));
 
         ExpectOnlyEmptyNames(folder.Run({"check", "drafted.aci"}));
         ExpectOnlyEmptyNames(
             folder.Run(With({"check", "drafted.aci", "--scene", "finished.json"}, options.flags)));
 
         // --yes: the empty names are names the library lacks, which the run asks about.
-        const CommandResult translated = folder.Run(With(
+        const support::ProcessResult translated = folder.Run(With(
             {"translate", "bare.json", "drafted.aci", "--yes", "--report", "--output", "out.json"},
             options.flags));
         ASSERT_EQ(translated.status, 0) << translated.err;
@@ -133,7 +133,7 @@ TEST(RoundTrip, NamesThatCannotBeWrittenStayUnassignedAndTheRestComeBack) {
     ASSERT_EQ(folder.Run({"draft", "odd-names.json", "--output", "drafted.aci"}).status, 0);
 
     ExpectOnlyEmptyNames(folder.Run({"check", "drafted.aci", "--scene", "odd-names.json"}));
-    const CommandResult translated =
+    const support::ProcessResult translated =
         folder.Run({"translate", "bare.json", "drafted.aci", "--yes", "--report"});
     ASSERT_EQ(translated.status, 0) << translated.err;
     const auto rows = Report(translated.out);

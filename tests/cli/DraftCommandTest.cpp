@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "RunCommand.h"
+#include "WorkFolder.h"
 
 namespace {
 
 TEST(DraftCommand, ProposesTheMaterialMostNodesOfANumberCarry) {
     WorkFolder folder;
     folder.CopyFixture("mixed.json");
-    const CommandResult result = folder.Run({"draft", "mixed.json"});
+    const support::ProcessResult result = folder.Run({"draft", "mixed.json"});
     EXPECT_EQ(result.status, 0) << result.err;
     // Three walls outweigh two doors; the two glasses tie and the library lists
     // "Glass Tinted" first. The node outside the palette gets no line.
@@ -31,11 +31,11 @@ TEST(DraftCommand, ProposesTheMaterialMostNodesOfANumberCarry) {
 TEST(DraftCommand, WritesEveryNumberInAscendingOrderAndLeavesUnknownNamesEmpty) {
     WorkFolder folder;
     folder.CopyFixture("finished.json");
-    const CommandResult result =
+    const support::ProcessResult result =
         folder.Run({"draft", "finished.json", "--no-strict", "--output", "drafted.aci"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(ReadBytes(folder / "drafted.aci"),
+    EXPECT_EQ(support::ReadBytes(folder / "drafted.aci"),
               "Brick\t1\nGrass\t3\nGlass\t4\n\t5\nTimber\t22\nRoof Tiles\t30\nTimber\t40\n");
     EXPECT_EQ(result.err, "finished.json: 7 ACI numbers drafted; names to fill in for ACI 5\n");
 }
@@ -43,12 +43,12 @@ TEST(DraftCommand, WritesEveryNumberInAscendingOrderAndLeavesUnknownNamesEmpty) 
 TEST(DraftCommand, LeavesEmptyANameThatNoTableLineCanHold) {
     WorkFolder folder;
     folder.CopyFixture("odd-names.json");
-    const CommandResult result = folder.Run({"draft", "odd-names.json"});
+    const support::ProcessResult result = folder.Run({"draft", "odd-names.json"});
     EXPECT_EQ(result.status, 0) << result.err;
     // 128 bytes of name make, with TAB, "2" and LF, a line of 131 bytes: one piece.
     EXPECT_EQ(result.out,
               "\t1\n" + std::string(128, 'L') + "\t2\n\t3\n\t4\n\t5\nTrailing \t6\nCr\r\t7\n");
-    const auto lines = LinesOf(result.err);
+    const auto lines = support::LinesOf(result.err);
     const std::string tail = ", so it cannot be written as a table line; the name is left empty";
     const std::vector<std::string> expected = {
         "odd-names.json: ACI 1: material name \"Tab\\there\" holds a TAB, which would end the "
@@ -70,7 +70,7 @@ TEST(DraftCommand, SaysSoWhenTheSceneHasNoTranslatableNode) {
     WorkFolder folder;
     folder.Write("s.json", R"({"materials": ["Brick"], "root": {"children": [
         {"name": "Sun", "object": "light", "wire": "#FC0000", "children": []}]}})");
-    const CommandResult result = folder.Run({"draft", "s.json", "--output", "t.aci"});
+    const support::ProcessResult result = folder.Run({"draft", "s.json", "--output", "t.aci"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "s.json: No translatable nodes in the scene!\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "t.aci"));

@@ -1,38 +1,10 @@
-#include "cli/Diagnostic.h"
+#include "tabletools/Wording.h"
 
 #include <cstdio>
 
-namespace {
+#include "tabletools/Diagnostic.h"
 
-const char* WordOf(Severity severity) {
-    switch (severity) {
-        case Severity::Error: return "error";
-        case Severity::Warning: return "warning";
-        case Severity::Note: return "note";
-    }
-    return "error";
-}
-
-void AppendLine(std::string& out, const Diagnostic& diagnostic) {
-    out += diagnostic.file;
-    if (diagnostic.line > 0) out += ":" + std::to_string(diagnostic.line);
-    out += ": ";
-    out += WordOf(diagnostic.severity);
-    out += ": ";
-    out += diagnostic.message;
-    out += '\n';
-}
-
-}  // namespace
-
-std::string FormatDiagnostic(const Diagnostic& diagnostic) {
-    std::string out;
-    AppendLine(out, diagnostic);
-    for (const Diagnostic& note : diagnostic.notes) AppendLine(out, note);
-    return out;
-}
-
-bool IsPrintableByte(unsigned char byte) { return byte >= 0x20 && byte != 0x7F; }
+namespace tabletools {
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -60,3 +32,5 @@ std::string Quoted(const std::string& text) {
 std::string CountOf(long long count, const char* singular, const char* plural) {
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
+
+}  // namespace tabletools

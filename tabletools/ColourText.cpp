@@ -1,9 +1,11 @@
-#include "cli/ColourText.h"
+#include "tabletools/ColourText.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "aci/AciFilter.h"
+
+namespace tabletools {
 
 namespace {
 
@@ -29,7 +31,7 @@ std::optional<PackedColor> ParseHex(std::string_view digits) {
     const auto g = Channel(digits.substr(2, 2), 16);
     const auto b = Channel(digits.substr(4, 2), 16);
     if (!r || !g || !b) return {};
-    return AciFilter::Pack(*r, *g, *b);
+    return PackColor(*r, *g, *b);
 }
 
 std::optional<PackedColor> ParseTriple(std::string_view text) {
@@ -41,7 +43,7 @@ std::optional<PackedColor> ParseTriple(std::string_view text) {
     const auto g = Channel(text.substr(first + 1, second - first - 1), 10);
     const auto b = Channel(text.substr(second + 1), 10);
     if (!r || !g || !b) return {};
-    return AciFilter::Pack(*r, *g, *b);
+    return PackColor(*r, *g, *b);
 }
 
 }  // namespace
@@ -58,3 +60,5 @@ std::string FormatColour(PackedColor colour) {
                   (colour >> 16) & 0xFFu);
     return text;
 }
+
+}  // namespace tabletools

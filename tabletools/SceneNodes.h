@@ -6,6 +6,9 @@
 
 #include "host/HostTypes.h"
 #include "scene/Scene.h"
+#include "tabletools/Diagnostic.h"
+
+namespace tabletools {
 
 struct MatchedNode {
     scene::Node* node = nullptr;
@@ -19,6 +22,8 @@ struct MatchedNode {
 std::vector<MatchedNode> MatchSceneNodes(scene::Scene& scene, bool strict, bool filtered);
 
 // The nodes by their names in quotes, unnamed ones by their places in the scene file;
-// at most `shown` of them, then "and 4 more".
-std::string NodeList(const scene::Scene& scene, const std::vector<const scene::Node*>& nodes,
-                     std::size_t shown = 3);
+// the labels of at most `shown` of them.
+NodeList ListNodes(const scene::Scene& scene, const std::vector<const scene::Node*>& nodes,
+                   std::size_t shown = 3);
+
+}  // namespace tabletools

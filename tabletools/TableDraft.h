@@ -7,6 +7,11 @@
 
 #include "scene/Scene.h"
 
+namespace tabletools {
+
+// Why a name cannot be read back from a table line.
+enum class Unwritable { No, HoldsTab, HoldsLineEnd, HoldsZeroByte, TooLong };
+
 // One material name on the nodes of one ACI number.
 struct MaterialUse {
     std::string name;
@@ -24,8 +29,8 @@ struct DraftLine {
     // The proposal: the first use's name; empty when no node has a material or when
     // that name cannot be written.
     std::string name;
-    // Why the first use's name cannot stand in a table line; empty when it can.
-    std::string unwritable;
+    // Why the first use's name cannot stand in a table line.
+    Unwritable unwritable = Unwritable::No;
 };
 
 struct TableDraft {
@@ -38,8 +43,13 @@ struct TableDraft {
 
 TableDraft DraftTable(scene::Scene& scene, bool strict, bool filtered);
 
-// Why name cannot be read back as the name of aci's line; empty when it can.
-std::string WhyUnwritable(const std::string& name, int aci);
+// Why name cannot be read back as the name of aci's line, if it cannot.
+Unwritable WhyUnwritable(const std::string& name, int aci);
+
+// Bytes of the table line "name<TAB>aci<LF>".
+std::size_t LineLength(const std::string& name, int aci);
 
 // "name<TAB>aci<LF>" for every line.
 std::string TableText(const TableDraft& draft);
+
+}  // namespace tabletools

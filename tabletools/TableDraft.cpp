@@ -1,12 +1,14 @@
-#include "cli/TableDraft.h"
+#include "tabletools/TableDraft.h"
 
 #include <algorithm>
 #include <map>
 #include <unordered_map>
 
-#include "cli/SceneNodes.h"
+#include "tabletools/SceneNodes.h"
 #include "host/Mtl.h"
 #include "translate/TableFile.h"
+
+namespace tabletools {
 
 namespace {
 
@@ -59,7 +61,7 @@ void Propose(DraftLine& line) {
                      });
     if (line.uses.empty()) return;
     line.unwritable = WhyUnwritable(line.uses.front().name, line.aci);
-    if (line.unwritable.empty()) line.name = line.uses.front().name;
+    if (line.unwritable == Unwritable::No) line.name = line.uses.front().name;
 }
 
 }  // namespace
@@ -88,18 +90,17 @@ TableDraft DraftTable(scene::Scene& scene, bool strict, bool filtered) {
     return draft;
 }
 
-std::string WhyUnwritable(const std::string& name, int aci) {
-    if (name.find('\t') != std::string::npos) return "holds a TAB, which would end the name";
-    if (name.find('\n') != std::string::npos) return "holds a line end";
-    if (name.find('\0') != std::string::npos)
-        return "holds a zero byte, where the run stops reading a line";
+Unwritable WhyUnwritable(const std::string& name, int aci) {
+    if (name.find('\t') != std::string::npos) return Unwritable::HoldsTab;
+    if (name.find('\n') != std::string::npos) return Unwritable::HoldsLineEnd;
+    if (name.find('\0') != std::string::npos) return Unwritable::HoldsZeroByte;
     // The whole line, its line end included, must come as one piece.
-    const std::size_t length = name.size() + 1 + std::to_string(aci).size() + 1;
-    if (length > translate::table_file::kPieceSize) {
-        return "would make a line of " + std::to_string(length) + " bytes, more than the " +
-               std::to_string(translate::table_file::kPieceSize) + " the run reads at once";
-    }
-    return {};
+    if (LineLength(name, aci) > translate::table_file::kPieceSize) return Unwritable::TooLong;
+    return Unwritable::No;
+}
+
+std::size_t LineLength(const std::string& name, int aci) {
+    return name.size() + 1 + std::to_string(aci).size() + 1;
 }
 
 std::string TableText(const TableDraft& draft) {
@@ -108,3 +109,5 @@ std::string TableText(const TableDraft& draft) {
         text += line.name + '\t' + std::to_string(line.aci) + '\n';
     return text;
 }
+
+}  // namespace tabletools
