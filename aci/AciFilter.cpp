@@ -135,7 +135,6 @@ void BuildIndexes() {
 
 void EnsureDerived() {
     if (derived) return;
-    derived = true;
     for (PaletteEntry& entry : AciPalette) {
         entry.packed = static_cast<std::int32_t>(PackColor(entry.red, entry.green, entry.blue));
         entry.filteredRed = FilterChannel(entry.red);
@@ -144,7 +143,10 @@ void EnsureDerived() {
         entry.filteredPacked = static_cast<std::int32_t>(
             PackColor(entry.filteredRed, entry.filteredGreen, entry.filteredBlue));
     }
+    // Marked only once built: memory running out half way leaves the next call to
+    // build again, never to search half an index.
     BuildIndexes();
+    derived = true;
 }
 
 const PaletteEntry& Entry(int aci) {

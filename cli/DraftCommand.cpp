@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/OutputTarget.h"
 #include "scene/AtomicFile.h"
 #include "cli/SceneInput.h"
 #include "tabletools/ReportText.h"
@@ -15,9 +16,10 @@ namespace cli {
 namespace {
 
 std::string WriteTable(const std::string& text, const std::string& path, std::ostream& out) {
-    if (path.empty()) {
-        out << text << std::flush;
-        return out ? std::string() : "writing the table to standard output failed";
+    if (path.empty() || path == kStandardOutput) {
+        // Flushed, and its failure reported, with every other write to standard output.
+        out << text;
+        return {};
     }
     return scene::WriteFileAtomically(path, [&](std::FILE* file) {
         scene::FileError error;
@@ -36,8 +38,8 @@ void DraftCommand::Register(CLI::App& app) {
         "draft",
         "Write an ACI Material Table for a scene, proposing the materials its nodes carry");
     command_->add_option("SCENE", scenePath_, "Scene file (JSON) or DXF drawing")->required();
-    command_->add_option("--output,-o", outputPath_,
-                         "Write the table here instead of to standard output");
+    RefuseEmpty(*command_->add_option(
+        "--output,-o", outputPath_, "Write the table here instead of to standard output"));
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
     command_->add_flag("--no-filter", noFilter_, "Match against the plain palette");
@@ -45,6 +47,10 @@ void DraftCommand::Register(CLI::App& app) {
 }
 
 int DraftCommand::Run(std::ostream& out, std::ostream& err) {
+    if (SameFile(outputPath_, scenePath_)) {
+        err << "chromabind draft: " << OverwriteRefusal(outputPath_, "scene", "table") << '\n';
+        return 2;
+    }
     const std::unique_ptr<scene::Scene> scene =
         OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err);
     if (!scene) return 2;

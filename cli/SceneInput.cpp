@@ -1,5 +1,7 @@
 #include "cli/SceneInput.h"
 
+#include "cli/OutputTarget.h"
+
 #include <ostream>
 #include <utility>
 
@@ -19,7 +21,7 @@ CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path) {
 CLI::Option* CheckWritable(CLI::Option* option) {
     return option->check(CLI::Validator(
         [](std::string& path) {
-            return scenefiles::CanWrite(path) ? std::string() : scenefiles::UnwritableText(path);
+            return path == kStandardOutput || scenefiles::CanWrite(path) ? std::string() : scenefiles::UnwritableText(path);
         },
         "FILE.json|.glb|.gltf"));
 }

@@ -7,6 +7,9 @@ class App;
 
 namespace cli {
 
+// Ctrl-C ended the run: 128 + SIGINT, as a shell reports a process that Ctrl-C ended.
+inline constexpr int kCancelledStatus = 130;
+
 // One subcommand of chromabind: its options on the command line and what it does.
 class Subcommand {
 public:

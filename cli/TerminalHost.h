@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in host of the command: the in-memory scene, with the progress display
-// drawn on standard error when that is a terminal, and Ctrl-C as the host's cancel.
+// drawn on standard error when that is a terminal, and Ctrl-C as the host's cancel. A
+// second Ctrl-C ends the process at once.
 #include <ostream>
 
 #include "scene/MemoryHost.h"
@@ -17,12 +18,19 @@ public:
     void ProgressEnd() override;
     int GetCancel() override;
 
+    // Whether the run saw the cancel, and how many of its questions it asked before:
+    // the nodes handled, as the run asks once before each node.
+    bool Cancelled() const { return cancelled_; }
+    long long HandledBeforeCancel() const { return handled_; }
+
 private:
     void Draw(int percent);
 
     std::ostream& out_;
     bool showProgress_;
     std::string title_;
+    bool cancelled_ = false;
+    long long handled_ = 0;
 };
 
 }  // namespace cli

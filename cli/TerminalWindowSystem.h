@@ -27,6 +27,12 @@ public:
     bool RunOpenFileDialog(ui::OpenFileRequest& request) override;
     unsigned long LastDialogError() override { return 0; }
 
+    // The table file the dialog handed out last; empty before one was.
+    const std::string& ChosenPath() const { return chosenPath_; }
+    // Why the run stopped, when a box, question or dialog stopped it: the last of them
+    // that could have.
+    const std::string& StopReason() const { return stopReason_; }
+
 private:
     bool ReadYes();
     std::string AskForPath(const ui::OpenFileRequest& request);
@@ -34,6 +40,8 @@ private:
     TerminalSettings settings_;
     std::istream& in_;
     std::ostream& out_;
+    std::string chosenPath_;
+    std::string stopReason_;
 };
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "aci/AciFilter.h"
+#include "cli/OutputTarget.h"
 #include "tabletools/ColourText.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
@@ -15,6 +16,7 @@
 
 #include "cli/SceneInput.h"
 #include "host/Mtl.h"
+#include "scene/SceneFile.h"
 #include "scenefiles/AnyScene.h"
 #include "translate/Chromabind.h"
 
@@ -65,6 +67,24 @@ void PrintReport(std::ostream& out, const Chromabind& core,
     }
 }
 
+// Usage errors of --output that no file system change can make right: checked before
+// the scene is read.
+std::string OutputUsageError(const std::string& output, const std::string& table, bool report) {
+    if (SameFile(output, table)) return OverwriteRefusal(output, "table", "scene");
+    if (report && output == kStandardOutput)
+        return "--report and --output - would both write to standard output";
+    return {};
+}
+
+std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
+    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
+    const scene::SceneTextResult text = scene::WriteSceneText(scene);
+    if (!text) return text.error.Text();
+    // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.
+    out << text.text;
+    return {};
+}
+
 }  // namespace
 
 void TranslateCommand::Register(CLI::App& app) {
@@ -73,9 +93,12 @@ void TranslateCommand::Register(CLI::App& app) {
     command_->add_option("SCENE", scenePath_, "Scene file (JSON) or DXF drawing")->required();
     command_->add_option("TABLE", tablePath_,
                          "ACI Material Table; without it, asked for on a terminal");
-    CheckWritable(command_->add_option(
+    CLI::Option* output = command_->add_option(
         "--output,-o", outputPath_,
-        "Write the translated scene here when the run reached its end (.json, .glb, .gltf)"));
+        "Write the translated scene here (.json, .glb, .gltf; - for standard output) when "
+        "the run reached its end");
+    RefuseEmpty(*output);
+    CheckWritable(output);
     AddMaterialsOption(*command_, materialsPath_);
     command_->add_flag("--update-all", updateAll_, "Also replace materials that nodes have");
     command_->add_flag("--no-strict", noStrict_,
@@ -87,6 +110,11 @@ void TranslateCommand::Register(CLI::App& app) {
 }
 
 int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
+    if (const std::string usage = OutputUsageError(outputPath_, tablePath_, report_);
+        !usage.empty()) {
+        err << "chromabind translate: " << usage << '\n';
+        return 2;
+    }
     const std::unique_ptr<scene::Scene> opened =
         OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_}, err, quiet_);
     if (!opened) return 2;
@@ -108,17 +136,37 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
 
     const auto before = report_ ? BeforeRun(scene) : std::unordered_map<INode*, NodeBefore>{};
     const bool reachedEnd = core.Translate(nullptr);
+    const Ending ending{reachedEnd, core.nodes.size(), host, windows};
+    const int status = Finish(ending, scene, out, err);
+    // After the output file: a reader of the report that goes away loses no file.
     if (report_) PrintReport(out, core, before);
-    if (!reachedEnd) return 1;
+    return status;
+}
 
-    if (!outputPath_.empty()) {
-        const std::string error = scenefiles::WriteAnyScene(scene, outputPath_);
-        if (!error.empty()) {
-            err << "chromabind: " << error << '\n';
-            return 2;
-        }
+int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
+                             std::ostream& err) {
+    const char* const unwritten = "; nothing was written\n";
+    if (ending.host.Cancelled()) {
+        err << "chromabind: cancelled after " << ending.host.HandledBeforeCancel() << " of "
+            << ending.collected << " nodes" << unwritten;
+        return kCancelledStatus;
     }
-    return 0;
+    if (!ending.reachedEnd) {
+        const std::string& reason = ending.windows.StopReason();
+        err << "chromabind: " << (reason.empty() ? "the run stopped" : reason) << unwritten;
+        return 1;
+    }
+    if (outputPath_.empty()) return 0;
+    // A table chosen at the prompt is known only now.
+    if (SameFile(outputPath_, ending.windows.ChosenPath())) {
+        err << "chromabind translate: " << OverwriteRefusal(outputPath_, "table", "scene")
+            << unwritten;
+        return 2;
+    }
+    const std::string error = WriteScene(scene, outputPath_, out);
+    if (error.empty()) return 0;
+    err << "chromabind: " << error << '\n';
+    return 2;
 }
 
 }  // namespace cli

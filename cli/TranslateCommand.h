@@ -1,19 +1,40 @@
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
 #include "cli/Subcommand.h"
 
+namespace scene {
+class Scene;
+}
+
 namespace cli {
 
-// chromabind translate SCENE [TABLE] [--output FILE] [--materials LIBRARY.json]
+class TerminalHost;
+class TerminalWindowSystem;
+
+// chromabind translate SCENE [TABLE] [--output FILE|-] [--materials LIBRARY.json]
 //                      [--update-all] [--no-strict] [--no-filter] [--quiet] [--yes] [--report]
 class TranslateCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
+    // 0: the run reached its end; 1: it stopped early; 2: a usage error or a file that
+    // could not be read or written; 130: cancelled with Ctrl-C.
     int Run(std::ostream& out, std::ostream& err) override;
 
 private:
+    // How the run ended, as the command's host and window system saw it.
+    struct Ending {
+        bool reachedEnd;
+        std::size_t collected;
+        const TerminalHost& host;
+        const TerminalWindowSystem& windows;
+    };
+    // Says how the run ended and writes the output when it reached its end.
+    int Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
+               std::ostream& err);
+
     std::string scenePath_;
     std::string tablePath_;
     std::string outputPath_;

@@ -10,6 +10,7 @@
 #include "cli/ConvertCommand.h"
 #include "cli/DraftCommand.h"
 #include "cli/MatchCommand.h"
+#include "cli/StandardOutput.h"
 #include "cli/TranslateCommand.h"
 #include "version/Version.h"
 
@@ -47,11 +48,18 @@ int RunCommand(int argc, char** argv) {
     return 2;
 }
 
+// What could not reach standard output fails the command, unless it was cancelled.
+int WithStandardOutput(int status) {
+    if (!cli::StandardOutputWritten() && status != cli::kCancelledStatus) return 2;
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::TakeStandardOutputErrors();
     try {
-        return RunCommand(argc, argv);
+        return WithStandardOutput(RunCommand(argc, argv));
     } catch (const std::exception& error) {
         // Only the system throws here (out of memory, say): report it rather than abort.
         std::fprintf(stderr, "chromabind: %s\n", error.what());

@@ -1,6 +1,7 @@
 // The library's entry points and its two static objects.
 #include <windows.h>
 
+#include <new>
 #include <type_traits>
 
 #include "host/ICustButton.h"
@@ -32,7 +33,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD, LPVOID) {
     hInstance = module;
     if (!controlsInitialised) {
         controlsInitialised = true;
-        InitCustomControls(module);
+        // No box under the loader's lock: the library loads all the same.
+        try {
+            InitCustomControls(module);
+        } catch (const std::bad_alloc&) {
+        }
     }
     return TRUE;
 }

@@ -2,14 +2,14 @@
 
 #include "plugin/TranslatorUtility.h"
 
-int TranslatorClassDesc::IsPublic() { return 1; }
+int TranslatorClassDesc::IsPublic() noexcept { return 1; }
 
-void* TranslatorClassDesc::Create(int) { return static_cast<UtilityObj*>(&utility_); }
+void* TranslatorClassDesc::Create(int) noexcept { return static_cast<UtilityObj*>(&utility_); }
 
-const char* TranslatorClassDesc::ClassName() { return "Chromabind"; }
+const char* TranslatorClassDesc::ClassName() noexcept { return "Chromabind"; }
 
-SClass_ID TranslatorClassDesc::SuperClassID() { return UTILITY_CLASS_ID; }
+SClass_ID TranslatorClassDesc::SuperClassID() noexcept { return UTILITY_CLASS_ID; }
 
-Class_ID TranslatorClassDesc::ClassID() { return TRANSLATOR_CLASS_ID; }
+Class_ID TranslatorClassDesc::ClassID() noexcept { return TRANSLATOR_CLASS_ID; }
 
-const char* TranslatorClassDesc::Category() { return "Vostrel Utilities"; }
+const char* TranslatorClassDesc::Category() noexcept { return "Vostrel Utilities"; }

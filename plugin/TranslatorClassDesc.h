@@ -10,13 +10,14 @@ class TranslatorClassDesc : public ClassDesc {
 public:
     explicit TranslatorClassDesc(TranslatorUtility& utility) : utility_(utility) {}
 
-    int IsPublic() override;
+    // The host's questions allocate nothing, so nothing can escape into the host.
+    int IsPublic() noexcept override;
     // The one static utility, whatever the flag.
-    void* Create(int loading) override;
-    const char* ClassName() override;
-    SClass_ID SuperClassID() override;
-    Class_ID ClassID() override;
-    const char* Category() override;
+    void* Create(int loading) noexcept override;
+    const char* ClassName() noexcept override;
+    SClass_ID SuperClassID() noexcept override;
+    Class_ID ClassID() noexcept override;
+    const char* Category() noexcept override;
 
 private:
     TranslatorUtility& utility_;

@@ -6,6 +6,7 @@
 #include "host/IColorManager.h"
 #include "host/ICustButton.h"
 #include "host/Interface.h"
+#include "plugin/EntryGuard.h"
 #include "plugin/PanelDialogs.h"
 #include "plugin/PluginResources.h"
 #include "plugin/TranslatorUtility.h"
@@ -41,6 +42,7 @@ void TranslatorUtility::DestroyPanel() {
 }
 
 void TranslatorUtility::Command(HostWindow panel, int control) {
+    using plugin::Guarded;
     TranslationOptions& options = translator.options;
     switch (control) {
     case IDC_CLOSE:
@@ -59,7 +61,8 @@ void TranslatorUtility::Command(HostWindow panel, int control) {
         options.verbose = ReadCheckBox(panel, control);
         break;
     case IDC_TRANSLATE:
-        translator.Translate(panel);
+        // Out of memory ends the run with its box; the button is let go all the same.
+        Guarded(panel, false, [&] { return translator.Translate(panel); });
         iTranslate->SetCheck(FALSE);
         break;
     default:
@@ -72,19 +75,21 @@ namespace plugin {
 std::intptr_t HOST_CALLBACK TranslatorDlgProc(HostWindow window, unsigned int message,
                                               std::uintptr_t wParam, std::intptr_t) {
     TranslatorUtility& utility = TheTranslatorUtility();
-    switch (message) {
-    case WM_INITDIALOG:
-        utility.InitPanel(window);
-        return TRUE;
-    case WM_DESTROY:
-        utility.DestroyPanel();
-        return TRUE;
-    case WM_COMMAND:
-        utility.Command(window, LOWORD(wParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return Guarded(window, std::intptr_t{TRUE}, [&]() -> std::intptr_t {
+        switch (message) {
+        case WM_INITDIALOG:
+            utility.InitPanel(window);
+            return TRUE;
+        case WM_DESTROY:
+            utility.DestroyPanel();
+            return TRUE;
+        case WM_COMMAND:
+            utility.Command(window, LOWORD(wParam));
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    });
 }
 
 std::intptr_t HOST_CALLBACK AboutDlgProc(HostWindow, unsigned int message, std::uintptr_t,

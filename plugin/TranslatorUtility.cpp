@@ -1,25 +1,33 @@
 #include "plugin/TranslatorUtility.h"
 
 #include "host/Interface.h"
+#include "plugin/EntryGuard.h"
 #include "plugin/PanelDialogs.h"
 #include "plugin/PluginModule.h"
 #include "plugin/PluginResources.h"
 
 void TranslatorUtility::BeginEditParams(Interface* ip, IUtil* utilityPanel) {
-    translator.ip = ip;
-    translator.module = plugin::PluginModule();
-    iu = utilityPanel;
-    hPanel = ip->AddRollupPage(translator.module, IDD_TRANSLATOR_PANEL, plugin::TranslatorDlgProc,
-                               "Chromabind", 0, 0, ROLLUP_CAT_STANDARD);
-    hAbout = ip->AddRollupPage(translator.module, IDD_ABOUT_PANEL, plugin::AboutDlgProc, "About", 0,
-                               APPENDROLL_CLOSED, ROLLUP_CAT_STANDARD);
+    plugin::Guarded(nullptr, 0, [&] {
+        translator.ip = ip;
+        translator.module = plugin::PluginModule();
+        iu = utilityPanel;
+        hPanel = ip->AddRollupPage(translator.module, IDD_TRANSLATOR_PANEL,
+                                   plugin::TranslatorDlgProc, "Chromabind", 0, 0,
+                                   ROLLUP_CAT_STANDARD);
+        hAbout = ip->AddRollupPage(translator.module, IDD_ABOUT_PANEL, plugin::AboutDlgProc,
+                                   "About", 0, APPENDROLL_CLOSED, ROLLUP_CAT_STANDARD);
+        return 0;
+    });
 }
 
 void TranslatorUtility::EndEditParams(Interface* ip, IUtil*) {
     iu = nullptr;
     translator.ip = nullptr;
-    ip->DeleteRollupPage(hPanel);
-    ip->DeleteRollupPage(hAbout);
+    plugin::Guarded(nullptr, 0, [&] {
+        ip->DeleteRollupPage(hPanel);
+        ip->DeleteRollupPage(hAbout);
+        return 0;
+    });
     hPanel = nullptr;
     hAbout = nullptr;
 }

@@ -1,6 +1,9 @@
 #include "scenefiles/SceneFormat.h"
 
+
 #include <cctype>
+
+#include "scene/AtomicFile.h"
 
 namespace scenefiles {
 namespace {
@@ -34,6 +37,7 @@ bool CanRead(SceneFormat format) {
 }
 
 bool CanWrite(std::string_view path) {
+    if (scene::WritesInPlace(std::string(path))) return true;
     const SceneFormat format = FormatOf(path);
     if (format == SceneFormat::Json) return Lower(ExtensionOf(path)) == ".json";
     return format != SceneFormat::Drawing;

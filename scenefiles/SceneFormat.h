@@ -15,7 +15,8 @@ enum class SceneFormat {
 // Extensions compare in any case.
 SceneFormat FormatOf(std::string_view path);
 bool CanRead(SceneFormat format);
-// A name without an extension, or with an unknown one, is no file the writers know.
+// A name without an extension, or with an unknown one, is no file the writers know;
+// a device or a FIFO (/dev/stdout, a pipe) takes a scene file whatever its name.
 bool CanWrite(std::string_view path);
 
 // ".obj" for "out/house.obj"; empty when the file name has no extension.

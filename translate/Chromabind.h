@@ -1,6 +1,7 @@
 #pragma once
 // The translation: read a material table, bind it to the scene material library and
 // give every geometric node the material of its wire colour's ACI number.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ public:
 private:
     // Reads the open file into the table, counting pieces without a TAB in errors;
     // false when the user stopped at a question or the file could not be read.
-    bool ReadTable(HostWindow window, std::FILE* file, long& errors);
+    bool ReadTable(HostWindow window, std::FILE* file, std::int64_t& errors);
 
     ui::WindowSystem& windows_;
 };

@@ -1,5 +1,6 @@
 // Choosing, reading and binding the material table.
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -44,7 +45,8 @@ bool Chromabind::LoadTable(HostWindow window) {
         ui::ShowError(windows_, window, "Error opening file!");
         return false;
     }
-    long errors = 0;
+    // Counted in 64 bits, as a 32-bit long would wrap past 2^31 pieces and skip the question.
+    std::int64_t errors = 0;
     if (!ReadTable(window, file.get(), errors)) return false;
     file.reset();
     if (errors > 0) {
@@ -55,7 +57,7 @@ bool Chromabind::LoadTable(HostWindow window) {
     return true;
 }
 
-bool Chromabind::ReadTable(HostWindow window, std::FILE* file, long& errors) {
+bool Chromabind::ReadTable(HostWindow window, std::FILE* file, std::int64_t& errors) {
     translate::table_file::PieceReader reader(file);
     translate::table_file::Piece piece;
     while (reader.Next(piece)) {

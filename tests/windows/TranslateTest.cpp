@@ -6,14 +6,15 @@
 
 #include <commdlg.h>
 
+#include <cstddef>
 #include <memory>
-
 #include <string>
 #include <vector>
 
 #include "host/Hold.h"
 #include "host/ICustButton.h"
 #include "host/Mtl.h"
+#include "plugin/TranslatorUtility.h"
 #include "scene/SceneFile.h"
 #include "tests/windows/DialogScript.h"
 #include "tests/windows/HostFixture.h"
@@ -83,6 +84,21 @@ BOOL WINAPI RecordingGetOpenFileName(OPENFILENAMEA* dialog) {
 DWORD WINAPI CountingCommDlgExtendedError() {
     ++extendedErrorReads;
     return reinterpret_cast<decltype(&CommDlgExtendedError)>(systemExtendedError)();
+}
+
+// The plug-in's own allocations: the given number succeed, then one fails. Only one:
+// the runtime's own lock for its emergency store of exceptions is made on first use,
+// from the heap.
+long allocationsLeft = -1;
+void* systemMalloc = nullptr;
+
+void* __cdecl FailingMalloc(std::size_t size) {
+    if (allocationsLeft == 0) {
+        allocationsLeft = -1;
+        return nullptr;
+    }
+    if (allocationsLeft > 0) --allocationsLeft;
+    return reinterpret_cast<void*(__cdecl*)(std::size_t)>(systemMalloc)(size);
 }
 
 class TranslateRun : public HostFixture {
@@ -210,6 +226,48 @@ TEST_F(TranslateRun, ChosenTableSetsMaterialsAsOneUndoStep) {
     EXPECT_EQ(Window().Nodes().CellText(0, winhost::kMaterialColumn), "");
     SendMessageA(Window().Window(), WM_COMMAND, winhost::kRedoCommand, 0);
     ExpectMaterials("Brick", "Glass", "", "Glass");
+}
+
+// Memory running out at any allocation of the run ends it with one error box and
+// changes nothing; the host's loop goes on, and a run with memory to spare succeeds.
+TEST_F(TranslateRun, RunningOutOfMemoryAnywhereEndsTheRunWithAnErrorBox) {
+    ImportPatch mallocPatch(PluginModule(), "msvcrt.dll", "malloc",
+                            reinterpret_cast<void*>(&FailingMalloc));
+    ASSERT_TRUE(mallocPatch.Applied());
+    systemMalloc = mallocPatch.Original();
+    // A name past the short-string size, so that reading the table allocates too; not in
+    // the library, which without verbose is passed over without a question.
+    WriteFile("tables\\office.aci", "Brick\t1\nGlass\t4\nA material named at length\t5\n");
+    Utility().translator.options.verbose = 0;
+    bool ranToTheEnd = false;
+    long failures = 0;
+    for (long allowed = 0; !ranToTheEnd && allowed < 200; ++allowed) {
+        SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
+        DialogScript script;
+        script.ChooseFile("office.aci").Press(IDOK);
+        allocationsLeft = allowed;
+        PressTranslate();
+        allocationsLeft = -1;
+
+        const auto& shown = script.Shown();
+        ASSERT_FALSE(shown.empty());
+        ranToTheEnd = shown.back().text != "Out of memory!";
+        if (ranToTheEnd) break;
+        ++failures;
+        EXPECT_EQ(shown.back().caption, "Chromabind");
+        EXPECT_EQ(shown.back().icon, BoxIcon::Error);
+        EXPECT_EQ(shown.back().buttons, std::vector<int>{IDOK});
+        for (const ShownDialog& dialog : shown) EXPECT_FALSE(dialog.unexpected);
+        ExpectNothingChanged();
+        EXPECT_FALSE(theHold.Holding());
+        EXPECT_EQ(Host().Progress().starts.size(),
+                  static_cast<std::size_t>(Host().Progress().ends));
+    }
+    EXPECT_TRUE(ranToTheEnd);
+    EXPECT_GT(failures, 2);
+    ExpectMaterials("Brick", "Glass", "", "Glass");
+    EXPECT_EQ(theHold.UndoCount(), 1u);
+    EXPECT_FALSE(TranslateChecked());
 }
 
 TEST_F(TranslateRun, FileSaveWritesTheNewMaterials) {

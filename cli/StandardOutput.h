@@ -1,0 +1,14 @@
+#pragma once
+// Standard output as part of a subcommand's result: a reader that went away or a full
+// device is an error of the command, reported once, never the silent end of the process.
+
+namespace cli {
+
+// A closed pipe becomes a write error instead of SIGPIPE; called before any output.
+void TakeStandardOutputErrors();
+
+// Flushes what was written to standard output; false when some of it could not be
+// written. The first false says so on standard error, later ones say nothing more.
+bool StandardOutputWritten();
+
+}  // namespace cli
