@@ -78,7 +78,8 @@ std::string FixesText(unsigned fixes) {
     if (fixes & kFixUtf8Mark) parts.emplace_back("the byte-order mark in front is part of the name");
     if (fixes & kFixQuotes) parts.emplace_back("the quotes are part of the name");
     if (fixes & kFixWindows1252)
-        parts.emplace_back("the table is in the Windows code page (Windows-1252), the scene in UTF-8");
+        parts.emplace_back(
+            "the table is in the Windows code page, Windows-1252, and the scene in UTF-8");
     return parts.empty() ? std::string() : " (" + Joined(parts, " and ") + ")";
 }
 
@@ -280,8 +281,8 @@ std::string FormatBindingHint(const std::vector<Diagnostic>& suggested,
     const std::size_t more = suggested.size() - 1;
     std::string out = "chromabind: " + MessageOf(suggested.front());
     if (more == 0) return out + "; " + check + " tells more\n";
-    return out + "; so may " + CountOf(static_cast<long long>(more), "more name", "more names") +
-           ": " + check + " lists them\n";
+    return out + "; " + check + " lists this and " +
+           CountOf(static_cast<long long>(more), "more name", "more names") + " like it\n";
 }
 
 std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& check) {
