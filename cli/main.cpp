@@ -1,4 +1,4 @@
-// chromabind: the plug-in's translation on scene files, from a terminal.
+// chromabind: the plug-in's translation on scene files and DXF drawings, from a terminal.
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/CheckCommand.h"
+#include "cli/ConvertCommand.h"
 #include "cli/DraftCommand.h"
 #include "cli/MatchCommand.h"
 #include "cli/TranslateCommand.h"
@@ -31,7 +32,8 @@ int RunCommand(int argc, char** argv) {
     cli::MatchCommand match;
     cli::CheckCommand check;
     cli::DraftCommand draft;
-    cli::Subcommand* const subcommands[] = {&translate, &match, &check, &draft};
+    cli::ConvertCommand convert;
+    cli::Subcommand* const subcommands[] = {&translate, &match, &check, &draft, &convert};
     for (cli::Subcommand* subcommand : subcommands) subcommand->Register(app);
 
     try {
