@@ -10,8 +10,13 @@
 namespace cli {
 
 BindingHints::BindingHints(ui::WindowSystem& windows, std::ostream& out,
-                           const scene::Scene& scene, std::string sceneFile)
-    : windows_(windows), out_(out), scene_(scene), sceneFile_(std::move(sceneFile)) {}
+                           const scene::Scene& scene, std::string sceneFile,
+                           std::string materialsFile)
+    : windows_(windows),
+      out_(out),
+      scene_(scene),
+      sceneFile_(std::move(sceneFile)),
+      materialsFile_(std::move(materialsFile)) {}
 
 void BindingHints::Offer() {
     if (offered_ || !table_) return;
@@ -22,7 +27,7 @@ void BindingHints::Offer() {
     offered_ = true;
     out_ << tabletools::FormatBindingHint(
         tabletools::SuggestForMissing(*table_, scene_.Library(), tableFile_, sceneFile_),
-        tableFile_, sceneFile_);
+        tableFile_, sceneFile_, materialsFile_);
 }
 
 int BindingHints::ShowMessageBox(HostWindow owner, const std::string& text,

@@ -15,8 +15,9 @@ namespace cli {
 
 class BindingHints final : public ui::WindowSystem {
 public:
+    // materialsFile: the library file the scene's materials came from; may be empty.
     BindingHints(ui::WindowSystem& windows, std::ostream& out, const scene::Scene& scene,
-                 std::string sceneFile);
+                 std::string sceneFile, std::string materialsFile);
 
     // The run's table, whose entries tell once it is bound.
     void Watch(const MaterialTable& table) { table_ = &table; }
@@ -33,6 +34,7 @@ private:
     std::ostream& out_;
     const scene::Scene& scene_;
     std::string sceneFile_;
+    std::string materialsFile_;
     std::string tableFile_;
     const MaterialTable* table_ = nullptr;
     bool offered_ = false;

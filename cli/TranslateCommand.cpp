@@ -101,7 +101,7 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     settings.tablePath = tablePath_;
     settings.interactive = isatty(STDIN_FILENO) != 0;
     TerminalWindowSystem windows(settings, std::cin, err);
-    BindingHints hints(windows, err, scene, scenePath_);
+    BindingHints hints(windows, err, scene, scenePath_, materialsPath_);
     TerminalHost host(scene, err, isatty(STDERR_FILENO) != 0);
 
     Chromabind core(hints);

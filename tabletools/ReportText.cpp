@@ -275,9 +275,12 @@ std::string FormatDiagnostic(const Diagnostic& diagnostic) {
 }
 
 std::string FormatBindingHint(const std::vector<Diagnostic>& suggested,
-                              const std::string& tableFile, const std::string& sceneFile) {
+                              const std::string& tableFile, const std::string& sceneFile,
+                              const std::string& materialsFile) {
     if (suggested.empty()) return {};
-    const std::string check = "\"chromabind check " + tableFile + " --scene " + sceneFile + "\"";
+    const std::string check = "\"chromabind check " + tableFile + " --scene " + sceneFile +
+                              (materialsFile.empty() ? "" : " --materials " + materialsFile) +
+                              "\"";
     const std::size_t more = suggested.size() - 1;
     std::string out = "chromabind: " + MessageOf(suggested.front());
     if (more == 0) return out + "; " + check + " tells more\n";

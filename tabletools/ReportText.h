@@ -16,9 +16,11 @@ namespace tabletools {
 std::string FormatDiagnostic(const Diagnostic& diagnostic);
 
 // The one line a translation adds after the run's question about missing materials when
-// library names match some of them with a fix (NameSuggestion); empty for none.
+// library names match some of them with a fix (NameSuggestion); empty for none. It names
+// the check of tableFile against sceneFile, with materialsFile when not empty.
 std::string FormatBindingHint(const std::vector<Diagnostic>& suggested,
-                              const std::string& tableFile, const std::string& sceneFile);
+                              const std::string& tableFile, const std::string& sceneFile,
+                              const std::string& materialsFile);
 
 // "FILE: 8 ACI numbers defined, 3 errors, 1 warning" and a line end.
 std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& check);
