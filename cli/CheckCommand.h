@@ -10,8 +10,8 @@ namespace cli {
 class CheckCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
-    // 0: the table reads without a question; 1: the run would ask or stop; 2: the scene
-    // file could not be read.
+    // 0: no error; 1: an error (the run would ask or stop, or reads a name that cannot be
+    // what was meant); 2: the scene file could not be read.
     int Run(std::ostream& out, std::ostream& err) override;
 
 private:

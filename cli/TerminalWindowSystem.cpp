@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
+
+#include "cli/TablePrompt.h"
 
 namespace cli {
 
@@ -27,16 +30,6 @@ std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// A path typed in the dialog: relative to the folder it starts in, and given the
-// default extension when it has none.
-std::string ResolveTyped(const std::string& typed, const ui::OpenFileRequest& request) {
-    fs::path path(typed);
-    if (path.is_relative() && !request.initialDir.empty()) path = request.initialDir / path;
-    if (!path.has_extension() && !request.defaultExtension.empty())
-        path += "." + request.defaultExtension;
-    return path.string();
 }
 
 }  // namespace
@@ -102,18 +95,18 @@ bool TerminalWindowSystem::RunOpenFileDialog(ui::OpenFileRequest& request) {
 
 std::string TerminalWindowSystem::AskForPath(const ui::OpenFileRequest& request) {
     if (!settings_.interactive) return std::string();
-    const char* description = request.filter.c_str();
-    const std::string folder = request.initialDir.empty() ? "." : request.initialDir;
+    const char* home = std::getenv("HOME");
     for (;;) {
-        out_ << description << ", in " << folder << " (empty to cancel): " << std::flush;
+        out_ << PromptText(request) << std::flush;
         std::string typed;
         if (!std::getline(in_, typed)) return std::string();
-        if (!typed.empty() && typed.back() == '\r') typed.pop_back();
-        if (typed.empty()) return std::string();
-        std::string path = ResolveTyped(typed, request);
+        const std::string answer = PathOfAnswer(typed, home ? home : "");
+        if (answer.empty()) return std::string();
+        const LookedFor looked = ResolveAnswer(answer, request);
         // As the dialog does, ask again rather than hand back a file that is not there.
-        if (!(request.flags & ui::kOfnFileMustExist) || fs::is_regular_file(path)) return path;
-        out_ << path << ": file does not exist" << std::endl;
+        if (!(request.flags & ui::kOfnFileMustExist) || fs::is_regular_file(looked.path))
+            return looked.path;
+        out_ << MissingFileText(looked, request) << std::endl;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "aci/AciFilter.h"
 #include "cli/OutputTarget.h"
 #include "tabletools/ColourText.h"
+#include "cli/BindingHints.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
 #include <CLI/CLI.hpp>
@@ -104,7 +105,10 @@ void TranslateCommand::Register(CLI::App& app) {
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
     command_->add_flag("--no-filter", noFilter_, "Match against the plain palette");
-    command_->add_flag("--quiet", quiet_, "No questions about the table, no summary");
+    command_->add_flag("--quiet", quiet_,
+                       "No informational prompts and no summary: repeated or invalid numbers "
+                       "and missing materials pass without a question; the question about "
+                       "reading errors and the error boxes still come");
     command_->add_flag("--yes,-y", yes_, "Answer every question Yes");
     command_->add_flag("--report", report_, "Print each collected node with its materials");
 }
@@ -125,9 +129,11 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     settings.tablePath = tablePath_;
     settings.interactive = isatty(STDIN_FILENO) != 0;
     TerminalWindowSystem windows(settings, std::cin, err);
+    BindingHints hints(windows, err, scene, scenePath_, materialsPath_);
     TerminalHost host(scene, err, isatty(STDERR_FILENO) != 0);
 
-    Chromabind core(windows);
+    Chromabind core(hints);
+    hints.Watch(core.table);
     core.ip = &host;
     core.options.updateAll = updateAll_ ? 1 : 0;
     core.options.strict = noStrict_ ? 0 : 1;
@@ -136,6 +142,7 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
 
     const auto before = report_ ? BeforeRun(scene) : std::unordered_map<INode*, NodeBefore>{};
     const bool reachedEnd = core.Translate(nullptr);
+    hints.Offer();
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};
     const int status = Finish(ending, scene, out, err);
     // After the output file: a reader of the report that goes away loses no file.

@@ -3,39 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "scene/Utf8.h"
+
 namespace scene {
 namespace {
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0u) == 0x80u; }
-
-// Length of the UTF-8 sequence at text[i], 0 when it is not one a JSON reader accepts
-// (overlong forms, surrogates and values past U+10FFFF are not).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) {
-        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
-    };
-    const unsigned lead = byte(0);
-    unsigned low = 0x80, high = 0xBF;
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (!IsContinuation(static_cast<unsigned char>(byte(k)))) return 0;
-    }
-    return length;
-}
 
 void AppendEscaped(std::string& out, unsigned char c) {
     switch (c) {

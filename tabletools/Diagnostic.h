@@ -7,20 +7,25 @@
 #include <vector>
 
 #include "host/HostTypes.h"
+#include "tabletools/TextEncoding.h"
 
 namespace tabletools {
 
-// Error: the run asks a question or stops. Warning: read without a question, but
-// probably not what the writer meant. Note: only informs.
+// Error: the run asks a question or stops, or reads a name that cannot be what its writer
+// meant (a byte-order mark, quotes, a wide encoding). Warning: read without a question,
+// but probably not what the writer meant. Note: only informs.
 enum class Severity { Error, Warning, Note };
 
 enum class DiagnosticKind {
     // The table file as a whole.
     CannotOpen,
     ReadFailed,
+    ByteOrderMark,
+    WideText,
     // Pieces of a line, as the run reads them.
     EmptyLine,
     MissingTab,
+    CsvLine,
     LineEndAlone,
     PieceWithoutTab,
     PieceReadAsLine,
@@ -35,6 +40,7 @@ enum class DiagnosticKind {
     // The names the run keeps.
     EmptyName,
     OddName,
+    QuotedName,
     // The table against a scene.
     EmptyLibrary,
     NoTranslatableNodes,
@@ -60,6 +66,14 @@ struct ByteRange {
 struct NodeList {
     std::vector<std::string> labels;
     std::size_t count = 0;
+};
+
+// What a suggested library name sees through, besides case and surrounding spaces.
+enum NameFix : unsigned {
+    kFixNone = 0,
+    kFixUtf8Mark = 1u << 0,
+    kFixQuotes = 1u << 1,
+    kFixWindows1252 = 1u << 2,
 };
 
 // What makes a material name look like a slip.
@@ -90,8 +104,15 @@ struct Diagnostic {
     std::string text;
     // A repeated number: the line of the definition the run keeps.
     long firstLine = 0;
-    // A library name that differs from the missing one only in case or surrounding spaces.
+    // A library name that differs from the missing one only in case, surrounding spaces,
+    // a byte-order mark, quotes or the code page; what it sees through beyond case and
+    // spaces in fixes (NameFix bits).
     std::optional<std::string> suggestion;
+    unsigned fixes = kFixNone;
+    // A line that looks like CSV: its separator.
+    char separator = 0;
+    // The encoding of a table saved as wide text.
+    EncodingGuess wide;
     NameOddities oddities;
     // The scene file a finding against a scene names.
     std::string sceneFile;

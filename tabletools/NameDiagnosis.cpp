@@ -1,5 +1,9 @@
 #include "tabletools/NameDiagnosis.h"
 
+#include <string_view>
+
+#include "tabletools/TextEncoding.h"
+
 namespace tabletools {
 
 namespace {
@@ -22,6 +26,12 @@ NameOddities OdditiesOf(const KeptDefinition& definition) {
     return oddities;
 }
 
+// Quotes a spreadsheet put around a field; the first name may follow a byte-order mark.
+bool IsQuoted(std::string_view name) {
+    if (StartsWithUtf8Mark(name)) name.remove_prefix(kUtf8Mark.size());
+    return name.size() >= 2 && name.front() == '"' && name.back() == '"';
+}
+
 bool Any(const NameOddities& oddities) {
     return oddities.startsWithSpace || oddities.endsWithSpace || oddities.crAt != 0 ||
            oddities.unprintableAt != 0;
@@ -34,6 +44,13 @@ std::vector<Diagnostic> DiagnoseNames(const TableReading& reading, const std::st
     for (int aci = 0; aci < kTableSize; ++aci) {
         const auto& definition = reading.entries[static_cast<std::size_t>(aci)];
         if (!definition) continue;
+        if (IsQuoted(definition->name)) {
+            Diagnostic& quoted = diagnostics.emplace_back(
+                Diagnosed(DiagnosticKind::QuotedName, fileName, definition->line));
+            quoted.bytes = definition->piece;
+            quoted.aci = aci;
+            quoted.text = definition->name;
+        }
         const NameOddities oddities =
             definition->name.empty() ? NameOddities{} : OdditiesOf(*definition);
         if (!definition->name.empty() && !Any(oddities)) continue;

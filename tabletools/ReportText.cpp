@@ -73,6 +73,28 @@ std::string OdditiesText(const NameOddities& oddities) {
     return Joined(parts, " and ");
 }
 
+std::string FixesText(unsigned fixes) {
+    std::vector<std::string> parts;
+    if (fixes & kFixUtf8Mark) parts.emplace_back("the byte-order mark in front is part of the name");
+    if (fixes & kFixQuotes) parts.emplace_back("the quotes are part of the name");
+    if (fixes & kFixWindows1252)
+        parts.emplace_back(
+            "the table is in the Windows code page, Windows-1252, and the scene in UTF-8");
+    return parts.empty() ? std::string() : " (" + Joined(parts, " and ") + ")";
+}
+
+std::string SuggestionText(const Diagnostic& d) {
+    if (!d.suggestion) return {};
+    return "; did you mean " + Quoted(*d.suggestion) + "?" + FixesText(d.fixes);
+}
+
+std::string WideTextMessage(const Diagnostic& d) {
+    return std::string("the file is ") + NameOf(d.wide.encoding) + " text, as its " +
+           (d.wide.byMark ? "byte-order mark shows" : "zero bytes show") +
+           ": the run reads single bytes and each line only up to its first zero byte, so no "
+           "line reads as written; save the table as UTF-8 without a byte-order mark, or as ANSI";
+}
+
 std::string InexactColourText(const Diagnostic& d) {
     const bool one = d.nodes.count == 1;
     const std::string nodes =
@@ -116,14 +138,16 @@ std::string DefinitionText(const Diagnostic& d) {
                    ", is the one the run keeps";
         case K::EntryZeroUnused: return "ACI 0 is used by no node: wire colours match 1 to 255 only";
         case K::EmptyName: return "ACI " + aci + " has an empty material name";
+        case K::QuotedName:
+            return "material name " + Quoted(d.text) + " of ACI " + aci +
+                   " is in double quotes, which the run keeps as part of the name; remove them";
         case K::OddName:
             return "material name " + Quoted(d.text) + " of ACI " + aci + " " +
                    OdditiesText(d.oddities);
         case K::NameNotInLibrary:
             return (d.text.empty() ? "ACI " + aci + " has an empty material name, which"
                                    : "material " + Quoted(d.text) + " of ACI " + aci) +
-                   " is not in the material library of " + d.sceneFile +
-                   (d.suggestion ? "; did you mean " + Quoted(*d.suggestion) + "?" : "");
+                   " is not in the material library of " + d.sceneFile + SuggestionText(d);
         default: return {};
     }
 }
@@ -134,9 +158,19 @@ std::string MessageOf(const Diagnostic& d) {
             return std::string("cannot open the file (") + std::strerror(d.error) +
                    "); the run stops: \"Error opening file!\"";
         case K::ReadFailed: return "reading the file failed; the run sees only what came before";
+        case K::ByteOrderMark:
+            return "the file starts with a UTF-8 byte-order mark, which becomes part of the first "
+                   "name; save without it";
+        case K::WideText: return WideTextMessage(d);
         case K::EmptyLine: return ReadingError(d, "empty line");
         case K::MissingTab:
             return ReadingError(d, "no TAB between the material name and the number");
+        case K::CsvLine:
+            return ReadingError(d, std::string("no TAB between the material name and the number, "
+                                               "but a ") +
+                                       (d.separator == ';' ? "semicolon" : "comma") +
+                                       ": the line looks like CSV; save the table with TABs as "
+                                       "separators");
         case K::LineEndAlone:
             return ReadingError(d, kTooLong +
                                        " only by its line end, which is read as a piece of its own");
@@ -238,6 +272,20 @@ std::string FormatDiagnostic(const Diagnostic& diagnostic) {
     AppendLine(out, diagnostic);
     for (const Diagnostic& note : diagnostic.notes) AppendLine(out, note);
     return out;
+}
+
+std::string FormatBindingHint(const std::vector<Diagnostic>& suggested,
+                              const std::string& tableFile, const std::string& sceneFile,
+                              const std::string& materialsFile) {
+    if (suggested.empty()) return {};
+    const std::string check = "\"chromabind check " + tableFile + " --scene " + sceneFile +
+                              (materialsFile.empty() ? "" : " --materials " + materialsFile) +
+                              "\"";
+    const std::size_t more = suggested.size() - 1;
+    std::string out = "chromabind: " + MessageOf(suggested.front());
+    if (more == 0) return out + "; " + check + " tells more\n";
+    return out + "; " + check + " lists this and " +
+           CountOf(static_cast<long long>(more), "more name", "more names") + " like it\n";
 }
 
 std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& check) {

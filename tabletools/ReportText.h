@@ -2,6 +2,7 @@
 // Every text the table tools print, made from their findings: one place for the wording
 // that people read and grep.
 #include <string>
+#include <vector>
 
 #include "scene/Scene.h"
 #include "tabletools/Diagnostic.h"
@@ -13,6 +14,13 @@ namespace tabletools {
 // "FILE:LINE: error: message" (without a line, "FILE: error: message"), one line
 // each for the diagnostic and its notes, every one ending in a line end.
 std::string FormatDiagnostic(const Diagnostic& diagnostic);
+
+// The one line a translation adds after the run's question about missing materials when
+// library names match some of them with a fix (NameSuggestion); empty for none. It names
+// the check of tableFile against sceneFile, with materialsFile when not empty.
+std::string FormatBindingHint(const std::vector<Diagnostic>& suggested,
+                              const std::string& tableFile, const std::string& sceneFile,
+                              const std::string& materialsFile);
 
 // "FILE: 8 ACI numbers defined, 3 errors, 1 warning" and a line end.
 std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& check);

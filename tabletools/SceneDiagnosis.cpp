@@ -3,37 +3,12 @@
 #include <array>
 #include <map>
 
+#include "tabletools/NameSuggestion.h"
 #include "tabletools/SceneNodes.h"
 
 namespace tabletools {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// The first library name that differs from name only in case or surrounding spaces.
-const std::string* CloseName(const scene::MaterialLibrary& library, const std::string& name) {
-    const std::string wanted = Trimmed(name);
-    for (std::size_t i = 0; i < library.Size(); ++i) {
-        if (SameIgnoringCase(Trimmed(library.At(i).Name()), wanted)) return &library.At(i).Name();
-    }
-    return nullptr;
-}
 
 void AddMissingNames(const TableReading& reading, scene::Scene& scene, const SceneCheck& check,
                      std::vector<Diagnostic>& out) {
@@ -48,8 +23,10 @@ void AddMissingNames(const TableReading& reading, scene::Scene& scene, const Sce
         missing.aci = aci;
         missing.text = definition->name;
         missing.sceneFile = check.sceneFile;
-        if (const std::string* close = CloseName(library, definition->name))
-            missing.suggestion = *close;
+        if (const auto suggestion = SuggestName(library, definition->name)) {
+            missing.suggestion = suggestion->name;
+            missing.fixes = suggestion->fixes;
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include "host/CFile.h"
+#include "tabletools/EncodingDiagnosis.h"
 #include "tabletools/NameDiagnosis.h"
 #include "tabletools/SceneDiagnosis.h"
 #include "tabletools/TableReading.h"
@@ -50,9 +52,16 @@ TableCheck CheckTable(const std::string& tableFile, scene::Scene* scene,
         return Counted({unopened}, 0);
     }
     TableReading reading = ReadTableFile(file.get(), tableFile);
-    std::vector<Diagnostic> diagnostics = std::move(reading.diagnostics);
+    std::vector<Diagnostic> diagnostics;
+    const std::optional<Diagnostic> encoding = DiagnoseEncoding(reading.head, tableFile);
+    if (encoding) diagnostics.push_back(*encoding);
     if (std::ferror(file.get()))
         diagnostics.push_back(Diagnosed(DiagnosticKind::ReadFailed, tableFile));
+    // Wide text fails on every line in the same way, and against a scene on every name
+    // and number: one finding says why.
+    if (encoding && encoding->kind == DiagnosticKind::WideText)
+        return Counted(std::move(diagnostics), reading.DefinedCount());
+    Append(diagnostics, std::move(reading.diagnostics));
 
     // Against a library, a name is judged by whether the library holds it exactly.
     if (!scene || scene->Library().Size() == 0) Append(diagnostics, DiagnoseNames(reading, tableFile));

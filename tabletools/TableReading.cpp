@@ -1,8 +1,10 @@
 #include "tabletools/TableReading.h"
 
+#include <string_view>
 #include <utility>
 
 #include "tabletools/Diagnostic.h"
+#include "tabletools/TextEncoding.h"
 
 #include "translate/TableFile.h"
 
@@ -34,6 +36,34 @@ std::size_t HiddenTabZero(const Piece& piece) {
     return piece.offset + zero + 1;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks, an optional sign and digits, then blanks.
+bool IsInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits) return false;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i == text.size();
+}
+
+// The comma or semicolon that stands between a name and a number in a line a
+// spreadsheet wrote as CSV ("Brick,1", "Brick;1;"), or 0. A name may hold the
+// separator itself: the first one followed by a number field counts.
+char CsvSeparator(std::string_view line) {
+    for (const char separator : {',', ';'}) {
+        for (std::size_t at = line.find(separator); at != std::string_view::npos;
+             at = line.find(separator, at + 1)) {
+            const std::string_view rest = line.substr(at + 1);
+            if (at > 0 && IsInteger(rest.substr(0, rest.find(separator)))) return separator;
+        }
+    }
+    return 0;
+}
+
 // Text after the digits that is neither blank nor a comment after a second TAB.
 bool HasTrailingText(const std::string& rest) {
     const std::string field = rest.substr(0, rest.find('\t'));
@@ -47,6 +77,8 @@ public:
     // continues: the next piece belongs to the same line.
     void CheckPiece(const Piece& piece, bool continues);
     TableReading Take() { return std::move(reading_); }
+    // Adds the piece's bytes to the file's head while it is short.
+    void Keep(const Piece& piece);
 
 private:
     void PieceWithoutTab(const Piece& piece, bool continues);
@@ -69,6 +101,12 @@ Diagnostic& TableChecker::Add(DiagnosticKind kind, const Piece& piece, ByteRange
     return added;
 }
 
+void TableChecker::Keep(const Piece& piece) {
+    std::string& head = reading_.head;
+    if (head.size() < kEncodingHeadSize)
+        head += piece.bytes.substr(0, kEncodingHeadSize - head.size());
+}
+
 void TableChecker::CheckPiece(const Piece& piece, bool continues) {
     if (piece.Text().find('\t') == std::string::npos) {
         ++reading_.readingErrors;
@@ -82,14 +120,21 @@ void TableChecker::CheckPiece(const Piece& piece, bool continues) {
 void TableChecker::PieceWithoutTab(const Piece& piece, bool continues) {
     const std::string body = WithoutLineEnd(piece.bytes);
     Diagnostic* added = nullptr;
+    const std::size_t hiddenTab = HiddenTabZero(piece);
     if (piece.part == 0 && !continues) {
-        added = &Add(body.empty() ? K::EmptyLine : K::MissingTab, piece, {});
+        const char separator =
+            hiddenTab == 0 ? CsvSeparator(WithoutLineEnd(std::string(piece.Text()))) : 0;
+        const DiagnosticKind kind = body.empty() ? K::EmptyLine
+                                    : separator  ? K::CsvLine
+                                                 : K::MissingTab;
+        added = &Add(kind, piece, {});
+        added->separator = separator;
     } else if (body.empty()) {
         added = &Add(K::LineEndAlone, piece, {});
     } else {
         added = &Add(K::PieceWithoutTab, piece, RangeOf(piece));
     }
-    added->at = HiddenTabZero(piece);
+    added->at = hiddenTab;
 }
 
 TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece) {
@@ -160,6 +205,7 @@ TableReading ReadTableFile(std::FILE* file, const std::string& fileName) {
     bool havePending = reader.Next(pending);
     Piece next;
     while (havePending) {
+        checker.Keep(pending);
         const bool haveNext = reader.Next(next);
         checker.CheckPiece(pending, haveNext && next.part > 0);
         std::swap(pending, next);

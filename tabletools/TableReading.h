@@ -29,6 +29,8 @@ struct TableReading {
     std::vector<Diagnostic> diagnostics;
     // Pieces without a TAB, as the run counts them.
     long readingErrors = 0;
+    // The first bytes of the file, for what they tell about its encoding.
+    std::string head;
 
     int DefinedCount() const;
 };

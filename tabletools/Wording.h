@@ -4,7 +4,8 @@
 
 namespace tabletools {
 
-// text in double quotes, with \" \\ \t \r \n and \xNN for bytes that are not printable,
+// text in double quotes, with \" \\ \t \r \n, and \xNN for control bytes, for bytes that are
+// not UTF-8 and for invisible characters (a byte-order mark, a zero-width space),
 // so a message shows exactly what the file holds.
 std::string Quoted(const std::string& text);
 
