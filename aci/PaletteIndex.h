@@ -1,7 +1,7 @@
 #pragma once
 // Indexes over one variant of the palette (plain or filtered) that spare the lookups
-// their scans of 255 entries. Both are built once, with the derived fields, and give
-// exactly the answers of the scans.
+// their scans of 255 entries. Each is built once per process and gives exactly the
+// answers of the scans.
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,9 @@
 
 namespace tabletools {
 
-// A colour as written on the command line: "#RRGGBB" or "R,G,B" (each 0 to 255).
+// A colour as written on the command line: "#RRGGBB" or "R,G,B" (each 0 to 255 in
+// decimal digits, without a sign). Blanks (space, tab, CR) may surround the colour and
+// each decimal channel, never stand among the hex digits.
 std::optional<PackedColor> ParseColour(std::string_view text);
 
 // "#RRGGBB".
