@@ -9,7 +9,9 @@ namespace cli {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 18;
+// What a pipe holds; larger blocks make the answers and messages of a block outgrow
+// the caches before they are written.
+constexpr std::size_t kBlockSize = 1 << 16;
 
 }  // namespace
 

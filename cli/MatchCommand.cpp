@@ -17,8 +17,6 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view kPrefix = "chromabind match: ";
-
 // One answer line per colour; what cannot be read is reported on the side.
 class Answers {
 public:
@@ -27,8 +25,9 @@ public:
 
     // line: the line number in standard input, or kArgument.
     void Answer(std::string_view text, std::uint64_t line) {
-        if (const auto colour = tabletools::ParseColour(text)) {
-            out_.AppendNumber(static_cast<std::uint64_t>(AciFilter::MatchAci(*colour, strict_, filtered_)));
+        const std::uint32_t colour = tabletools::ParseColourValue(text);
+        if (colour != tabletools::kNotAColour) {
+            out_.AppendNumber(static_cast<std::uint64_t>(AciFilter::MatchAci(colour, strict_, filtered_)));
         } else {
             Unreadable(text, line);
         }
@@ -40,8 +39,7 @@ public:
         const std::string failure = out_.Flush();
         err_.Flush();
         if (failure.empty()) return true;
-        err_.Append(kPrefix);
-        err_.Append("writing to standard output failed: ");
+        err_.Append("chromabind match: writing to standard output failed: ");
         err_.Append(failure);
         err_.Append('\n');
         err_.Flush();
@@ -54,15 +52,16 @@ public:
     static constexpr std::uint64_t kArgument = 0;
 
 private:
+    // Built of whole pieces: a line that cannot be read costs about what a good one does.
     void Unreadable(std::string_view text, std::uint64_t line) {
         unreadable_ = true;
-        err_.Append(kPrefix);
-        if (line != kArgument) {
-            err_.Append("standard input, line ");
+        if (line == kArgument) {
+            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got ")");
+        } else {
+            err_.Append("chromabind match: standard input, line ");
             err_.AppendNumber(line);
-            err_.Append(": ");
+            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got ")");
         }
-        err_.Append(R"(expected "#RRGGBB" or "R,G,B", got ")");
         err_.Append(text);
         err_.Append("\"\n");
     }
@@ -110,7 +109,7 @@ int MatchCommand::Run(std::ostream& out, std::ostream& err) {
         if (!answers.Flush()) return answers.Status();
     }
     if (input.Error() != 0) {
-        err << kPrefix << "reading standard input failed: " << std::strerror(input.Error()) << '\n';
+        err << "chromabind match: reading standard input failed: " << std::strerror(input.Error()) << '\n';
         return 2;
     }
     return answers.Status();

@@ -8,7 +8,8 @@ namespace tabletools {
 
 namespace {
 
-// `match` parses millions of lines: one pass over the text, each byte looked at once.
+// `match` parses millions of lines: one pass over the text, each byte looked at once,
+// the answer a plain number.
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -38,13 +39,13 @@ int HexByte(const char* at) {
 }
 
 // Six hex digits from at, then nothing but blanks.
-std::optional<PackedColor> ParseHex(const char* at, const char* end) {
+std::uint32_t ParseHex(const char* at, const char* end) {
     constexpr int kDigits = 6;
-    if (end - at < kDigits) return {};
+    if (end - at < kDigits) return kNotAColour;
     const int red = HexByte(at);
     const int green = HexByte(at + 2);
     const int blue = HexByte(at + 4);
-    if ((red | green | blue) < 0 || SkipBlanks(at + kDigits, end) != end) return {};
+    if ((red | green | blue) < 0 || SkipBlanks(at + kDigits, end) != end) return kNotAColour;
     return PackColor(red, green, blue);
 }
 
@@ -64,26 +65,32 @@ const char* ParseChannel(const char* at, const char* end, int& value) {
     return SkipBlanks(at, end);
 }
 
-std::optional<PackedColor> ParseTriple(const char* at, const char* end) {
+std::uint32_t ParseTriple(const char* at, const char* end) {
     int channels[3] = {};
     for (int c = 0; c < 3; ++c) {
         at = ParseChannel(at, end, channels[c]);
-        if (!at) return {};
+        if (!at) return kNotAColour;
         if (c == 2) break;
-        if (at == end || *at != ',') return {};
+        if (at == end || *at != ',') return kNotAColour;
         ++at;
     }
-    if (at != end) return {};
+    if (at != end) return kNotAColour;
     return PackColor(channels[0], channels[1], channels[2]);
 }
 
 }  // namespace
 
-std::optional<PackedColor> ParseColour(std::string_view text) {
+std::uint32_t ParseColourValue(std::string_view text) {
     const char* const end = text.data() + text.size();
     const char* const at = SkipBlanks(text.data(), end);
     if (at != end && *at == '#') return ParseHex(at + 1, end);
     return ParseTriple(at, end);
+}
+
+std::optional<PackedColor> ParseColour(std::string_view text) {
+    const std::uint32_t colour = ParseColourValue(text);
+    if (colour == kNotAColour) return std::nullopt;
+    return colour;
 }
 
 std::string FormatColour(PackedColor colour) {

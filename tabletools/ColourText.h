@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,14 @@ namespace tabletools {
 // decimal digits, without a sign). Blanks (space, tab, CR) may surround the colour and
 // each decimal channel, never stand among the hex digits.
 std::optional<PackedColor> ParseColour(std::string_view text);
+
+// What ParseColourValue answers for a text that is no colour: no parsed colour has a
+// top byte.
+constexpr std::uint32_t kNotAColour = 0xFFFFFFFFu;
+
+// ParseColour for a caller that parses millions of lines: the colour or kNotAColour, in
+// one register.
+std::uint32_t ParseColourValue(std::string_view text);
 
 // "#RRGGBB".
 std::string FormatColour(PackedColor colour);
