@@ -22,7 +22,7 @@
 namespace {
 
 constexpr std::size_t kLines = 10000000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr int kStartRounds = 40;
 
 using Clock = std::chrono::steady_clock;
@@ -127,20 +127,30 @@ void RunRounds(benchmark::State& state, std::vector<Contestant>& contestants, in
     }
 }
 
+// Written once per process, before the first round.
+const std::string& ColoursFile() {
+    static const std::string path = WriteColours("colours.txt", false);
+    return path;
+}
+
+const std::string& UnreadableFile() {
+    static const std::string path = WriteColours("unreadable.txt", true);
+    return path;
+}
+
 // 10M lines of random colours: strict (almost none matches), not strict (every one a
-// nearest search), and 10M lines none of which can be read.
+// nearest search), and 10M lines none of which can be read. The rounds are the
+// repetitions: the benchmark runs once.
 void BM_MatchLines(benchmark::State& state) {
-    const std::string colours = WriteColours("colours.txt", false);
-    const std::string unreadable = WriteColours("unreadable.txt", true);
     std::vector<Contestant> contestants = {
-        {"floor", &colours, LineDigitLoop, 0, {}},
-        {"strict", &colours, Command({"match"}), 0, {}},
-        {"not_strict", &colours, Command({"match", "--no-strict"}), 0, {}},
-        {"unreadable", &unreadable, Command({"match"}), 2, {}},
+        {"floor", &ColoursFile(), LineDigitLoop, 0, {}},
+        {"strict", &ColoursFile(), Command({"match"}), 0, {}},
+        {"not_strict", &ColoursFile(), Command({"match", "--no-strict"}), 0, {}},
+        {"unreadable", &UnreadableFile(), Command({"match"}), 2, {}},
     };
     RunRounds(state, contestants, kRounds);
 }
-BENCHMARK(BM_MatchLines)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MatchLines)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the start of the process to its answer, beside a program that does nothing.
 void BM_MatchStart(benchmark::State& state) {
@@ -152,6 +162,6 @@ void BM_MatchStart(benchmark::State& state) {
     };
     RunRounds(state, contestants, kStartRounds);
 }
-BENCHMARK(BM_MatchStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MatchStart)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

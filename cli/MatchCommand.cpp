@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -17,21 +19,68 @@ namespace cli {
 
 namespace {
 
+// The number of the line being read, kept as decimal text: counting up touches a digit
+// or two, where writing a number out takes a division per digit, for every line.
+class LineNumber {
+public:
+    void Next() {
+        char* digit = std::end(digits_);
+        while (digit != first_ && *(digit - 1) == '9') *--digit = '0';
+        if (digit != first_) {
+            ++*(digit - 1);
+        } else if (first_ != std::begin(digits_)) {  // 10^20 lines take millennia
+            *--first_ = '1';
+        }
+    }
+    std::string_view Text() const {
+        return std::string_view(first_, static_cast<std::size_t>(std::end(digits_) - first_));
+    }
+
+private:
+    char digits_[20] = {};
+    char* first_ = std::end(digits_);  // nothing yet: line 0
+};
+
+// "0\n" to "255\n", made once.
+class AnswerTexts {
+public:
+    AnswerTexts() {
+        for (int aci = 0; aci < AciFilter::kPaletteSize; ++aci) {
+            texts_[aci].size = static_cast<std::size_t>(std::snprintf(texts_[aci].text, sizeof texts_[aci].text, "%d\n", aci));
+        }
+    }
+    std::string_view Of(int aci) const { return std::string_view(texts_[aci].text, texts_[aci].size); }
+
+private:
+    struct Text {
+        char text[5];
+        std::size_t size;
+    };
+    Text texts_[AciFilter::kPaletteSize];
+};
+
 // One answer line per colour; what cannot be read is reported on the side.
 class Answers {
 public:
     Answers(bool strict, bool filtered, std::ostream& out, std::ostream& err)
         : strict_(strict), filtered_(filtered), out_(out), err_(err) {}
 
-    // line: the line number in standard input, or kArgument.
-    void Answer(std::string_view text, std::uint64_t line) {
-        const std::uint32_t colour = tabletools::ParseColourValue(text);
-        if (colour != tabletools::kNotAColour) {
-            out_.AppendNumber(static_cast<std::uint64_t>(AciFilter::MatchAci(colour, strict_, filtered_)));
-        } else {
-            Unreadable(text, line);
+    void AnswerArgument(std::string_view text) {
+        if (!AnswerColour(text)) {
+            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got ")");
+            Quote(text);
         }
-        out_.Append('\n');
+    }
+
+    void AnswerLine(std::string_view text) {
+        line_.Next();
+        // Built of whole pieces: a line that cannot be read costs about what a good one does.
+        if (!AnswerColour(text)) {
+            err_.Append("chromabind match: standard input, line ");
+            err_.Append(line_.Text());
+            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got ")");
+            Quote(text);
+        }
     }
 
     // Writes the answers so far; false once standard output is gone (reported then).
@@ -49,19 +98,20 @@ public:
 
     int Status() const { return outputFailed_ || unreadable_ ? 2 : 0; }
 
-    static constexpr std::uint64_t kArgument = 0;
-
 private:
-    // Built of whole pieces: a line that cannot be read costs about what a good one does.
-    void Unreadable(std::string_view text, std::uint64_t line) {
-        unreadable_ = true;
-        if (line == kArgument) {
-            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got ")");
-        } else {
-            err_.Append("chromabind match: standard input, line ");
-            err_.AppendNumber(line);
-            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got ")");
+    // Prints the answer line, an empty one for a text that is no colour.
+    bool AnswerColour(std::string_view text) {
+        const std::uint32_t colour = tabletools::ParseColourValue(text);
+        if (colour == tabletools::kNotAColour) {
+            unreadable_ = true;
+            out_.Append('\n');
+            return false;
         }
+        out_.Append(answerTexts_.Of(AciFilter::MatchAci(colour, strict_, filtered_)));
+        return true;
+    }
+
+    void Quote(std::string_view text) {
         err_.Append(text);
         err_.Append("\"\n");
     }
@@ -70,6 +120,8 @@ private:
     bool filtered_;
     OutputBlock out_;
     OutputBlock err_;
+    const AnswerTexts answerTexts_;
+    LineNumber line_;
     bool unreadable_ = false;
     bool outputFailed_ = false;
 };
@@ -96,16 +148,15 @@ int MatchCommand::Run(std::ostream& out, std::ostream& err) {
     std::ios::sync_with_stdio(false);
     Answers answers(!noStrict_, !noFilter_, out, err);
     if (!colours_.empty()) {
-        for (const auto& text : colours_) answers.Answer(text, Answers::kArgument);
+        for (const auto& text : colours_) answers.AnswerArgument(text);
         answers.Flush();
         return answers.Status();
     }
     // Answers go out after each block read: at once for a line typed on a terminal,
     // in large writes for a pipe or a file.
     LineReader input(STDIN_FILENO);
-    std::uint64_t number = 0;
     while (input.Fill()) {
-        while (const auto line = input.NextLine()) answers.Answer(*line, ++number);
+        while (const auto line = input.NextLine()) answers.AnswerLine(*line);
         if (!answers.Flush()) return answers.Status();
     }
     if (input.Error() != 0) {
