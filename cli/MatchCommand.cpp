@@ -1,8 +1,8 @@
 #include "cli/MatchCommand.h"
 
-#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -127,7 +127,7 @@ private:
 };
 
 // A reader that went away is a failed write to report, not a signal that ends the process.
-void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace
 

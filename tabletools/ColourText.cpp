@@ -15,16 +15,19 @@ constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr std::array<std::int8_t, 256> MakeHexValues() {
-    std::array<std::int8_t, 256> values{};
-    for (auto& value : values) value = -1;
-    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::int8_t>(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<std::int8_t>(c - 'A' + 10);
-    for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<std::int8_t>(c - 'a' + 10);
+// A hex digit's value, or kNoHexDigit (a bit above every value).
+constexpr std::uint8_t kNoHexDigit = 0x10;
+
+constexpr std::array<std::uint8_t, 256> MakeHexValues() {
+    std::array<std::uint8_t, 256> values{};
+    for (auto& value : values) value = kNoHexDigit;
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<std::uint8_t>(c - 'a' + 10);
     return values;
 }
 
-constexpr std::array<std::int8_t, 256> kHexValue = MakeHexValues();
+constexpr std::array<std::uint8_t, 256> kHexValue = MakeHexValues();
 
 const char* SkipBlanks(const char* at, const char* end) {
     while (at != end && IsBlank(*at)) ++at;
@@ -33,9 +36,9 @@ const char* SkipBlanks(const char* at, const char* end) {
 
 // Two hex digits, or -1.
 int HexByte(const char* at) {
-    const int high = kHexValue[static_cast<unsigned char>(at[0])];
-    const int low = kHexValue[static_cast<unsigned char>(at[1])];
-    return (high | low) < 0 ? -1 : high * 16 + low;
+    const unsigned high = kHexValue[static_cast<unsigned char>(at[0])];
+    const unsigned low = kHexValue[static_cast<unsigned char>(at[1])];
+    return ((high | low) & kNoHexDigit) != 0 ? -1 : static_cast<int>(high * 16 + low);
 }
 
 // Six hex digits from at, then nothing but blanks.
