@@ -28,7 +28,10 @@ bool derived = false;
 
 // Indexed by filtered (1) or plain (0).
 ExactIndex exactIndex[2];
+// Built by the first nearest search of its palette: a process that matches strictly
+// (most runs, every `match` without --no-strict) never pays for it.
 NearestCells nearestCells[2];
+bool nearestBuilt[2] = {false, false};
 
 // A grey is only compared with the grey ramp.
 constexpr std::uint8_t kGreyRamp[] = {250, 251, 252, 253, 254, 255};
@@ -123,12 +126,16 @@ PaletteChannels ChannelsOf(bool filtered) {
     return channels;
 }
 
-void BuildIndexes() {
-    for (const bool filtered : {false, true}) {
-        const PaletteChannels channels = ChannelsOf(filtered);
-        exactIndex[filtered].Build(channels);
-        nearestCells[filtered].Build(channels);
+void BuildExactIndexes() {
+    for (const bool filtered : {false, true}) exactIndex[filtered].Build(ChannelsOf(filtered));
+}
+
+const NearestCells& NearestCellsOf(bool filtered) {
+    if (!nearestBuilt[filtered]) {
+        nearestCells[filtered].Build(ChannelsOf(filtered));
+        nearestBuilt[filtered] = true;
     }
+    return nearestCells[filtered];
 }
 
 }  // namespace
@@ -145,7 +152,7 @@ void EnsureDerived() {
     }
     // Marked only once built: memory running out half way leaves the next call to
     // build again, never to search half an index.
-    BuildIndexes();
+    BuildExactIndexes();
     derived = true;
 }
 
@@ -165,8 +172,9 @@ int FindNearest(PackedColor color, bool filtered) {
     const Color target(color);
     // Greys are matched among the grey ramp only, never with ACI 7, 8 or 9.
     const bool grey = target.r == target.g && target.g == target.b;
-    const std::uint8_t* first = grey ? std::begin(kGreyRamp) : nearestCells[filtered].begin(color);
-    const std::uint8_t* last = grey ? std::end(kGreyRamp) : nearestCells[filtered].end(color);
+    const NearestCells* cells = grey ? nullptr : &NearestCellsOf(filtered);
+    const std::uint8_t* first = grey ? std::begin(kGreyRamp) : cells->begin(color);
+    const std::uint8_t* last = grey ? std::end(kGreyRamp) : cells->end(color);
     const int nearest = filtered ? NearestAmong<FilteredFractions>(target, first, last)
                                  : NearestAmong<PlainFractions>(target, first, last);
     return nearest == kWhite ? kNearestWhite : nearest;

@@ -1,7 +1,7 @@
 #pragma once
 // Indexes over one variant of the palette (plain or filtered) that spare the lookups
-// their scans of 255 entries. Both are built once, with the derived fields, and give
-// exactly the answers of the scans.
+// their scans of 255 entries. Each is built once per process and gives exactly the
+// answers of the scans.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -35,7 +35,7 @@ private:
     std::array<Slot, 1u << kSlotBits> slots_{};
 };
 
-// For each cell of the colour cube (16 steps of 16 values a channel), the entries that
+// For each cell of the colour cube (32 steps of 8 values a channel), the entries that
 // can be nearest to some colour in it, in ascending order. The others are farther from
 // every colour of the cell than one of these is from all of it, so a scan of the list
 // meets the same best entries in the same order as a scan of the whole palette.
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    static constexpr int kCellBits = 4;
+    static constexpr int kCellBits = 5;
     static constexpr int kCells = 1 << (3 * kCellBits);
     static int CellOf(PackedColor color);
 

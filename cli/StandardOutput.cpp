@@ -8,22 +8,32 @@
 
 namespace cli {
 
+namespace {
+
+bool reported = false;
+
+void Report(const char* reason) {
+    if (reported) return;
+    reported = true;
+    std::cerr << "chromabind: cannot write to standard output";
+    if (reason && *reason) std::cerr << ": " << reason;
+    std::cerr << std::endl;
+}
+
+}  // namespace
+
 void TakeStandardOutputErrors() { std::signal(SIGPIPE, SIG_IGN); }
 
+void ReportStandardOutputFailure(const char* reason) { Report(reason); }
+
 bool StandardOutputWritten() {
-    static bool reported = false;
     errno = 0;
     std::cout.flush();
     const bool failed = std::cout.fail() || std::fflush(stdout) != 0 || std::ferror(stdout);
     if (!failed) return true;
-    if (!reported) {
-        reported = true;
-        // Known only when this flush is what failed; an earlier failure left no reason.
-        const int number = errno;
-        std::cerr << "chromabind: cannot write to standard output";
-        if (number != 0) std::cerr << ": " << std::strerror(number);
-        std::cerr << std::endl;
-    }
+    // The reason is known only when this flush is what failed.
+    const int number = errno;
+    Report(number != 0 ? std::strerror(number) : nullptr);
     return false;
 }
 

@@ -11,4 +11,8 @@ void TakeStandardOutputErrors();
 // written. The first false says so on standard error, later ones say nothing more.
 bool StandardOutputWritten();
 
+// For a subcommand that writes standard output itself and knows why it failed: says so
+// now, in the words of StandardOutputWritten, which then says nothing more.
+void ReportStandardOutputFailure(const char* reason);
+
 }  // namespace cli

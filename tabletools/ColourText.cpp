@@ -1,57 +1,99 @@
 #include "tabletools/ColourText.h"
 
-#include <charconv>
+#include <array>
+#include <cstdint>
 #include <cstdio>
-
-#include "aci/AciFilter.h"
 
 namespace tabletools {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+// `match` parses millions of lines: one pass over the text, each byte looked at once,
+// the answer a plain number.
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A hex digit's value, or kNoHexDigit (a bit above every value).
+constexpr std::uint8_t kNoHexDigit = 0x10;
+
+constexpr std::array<std::uint8_t, 256> MakeHexValues() {
+    std::array<std::uint8_t, 256> values{};
+    for (auto& value : values) value = kNoHexDigit;
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+    return values;
 }
 
-std::optional<int> Channel(std::string_view text, int base) {
-    text = Trimmed(text);
-    int value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
-    if (value < 0 || value > 255) return {};
-    return value;
+constexpr std::array<std::uint8_t, 256> kHexValue = MakeHexValues();
+
+const char* SkipBlanks(const char* at, const char* end) {
+    while (at != end && IsBlank(*at)) ++at;
+    return at;
 }
 
-std::optional<PackedColor> ParseHex(std::string_view digits) {
-    if (digits.size() != 6) return {};
-    const auto r = Channel(digits.substr(0, 2), 16);
-    const auto g = Channel(digits.substr(2, 2), 16);
-    const auto b = Channel(digits.substr(4, 2), 16);
-    if (!r || !g || !b) return {};
-    return PackColor(*r, *g, *b);
+// Two hex digits, or -1.
+int HexByte(const char* at) {
+    const unsigned high = kHexValue[static_cast<unsigned char>(at[0])];
+    const unsigned low = kHexValue[static_cast<unsigned char>(at[1])];
+    return ((high | low) & kNoHexDigit) != 0 ? -1 : static_cast<int>(high * 16 + low);
 }
 
-std::optional<PackedColor> ParseTriple(std::string_view text) {
-    const auto first = text.find(',');
-    const auto second = first == std::string_view::npos ? first : text.find(',', first + 1);
-    if (second == std::string_view::npos || text.find(',', second + 1) != std::string_view::npos)
-        return {};
-    const auto r = Channel(text.substr(0, first), 10);
-    const auto g = Channel(text.substr(first + 1, second - first - 1), 10);
-    const auto b = Channel(text.substr(second + 1), 10);
-    if (!r || !g || !b) return {};
-    return PackColor(*r, *g, *b);
+// Six hex digits from at, then nothing but blanks.
+std::uint32_t ParseHex(const char* at, const char* end) {
+    constexpr int kDigits = 6;
+    if (end - at < kDigits) return kNotAColour;
+    const int red = HexByte(at);
+    const int green = HexByte(at + 2);
+    const int blue = HexByte(at + 4);
+    if ((red | green | blue) < 0 || SkipBlanks(at + kDigits, end) != end) return kNotAColour;
+    return PackColor(red, green, blue);
+}
+
+// A decimal channel 0 to 255 between blanks: digits only, no sign. The position after
+// its trailing blanks, or null.
+const char* ParseChannel(const char* at, const char* end, int& value) {
+    constexpr int kMax = 255;
+    at = SkipBlanks(at, end);
+    const char* const digits = at;
+    int number = 0;
+    for (; at != end && IsDigit(*at); ++at) {
+        number = number * 10 + (*at - '0');
+        if (number > kMax) return nullptr;
+    }
+    if (at == digits) return nullptr;
+    value = number;
+    return SkipBlanks(at, end);
+}
+
+std::uint32_t ParseTriple(const char* at, const char* end) {
+    int channels[3] = {};
+    for (int c = 0; c < 3; ++c) {
+        at = ParseChannel(at, end, channels[c]);
+        if (!at) return kNotAColour;
+        if (c == 2) break;
+        if (at == end || *at != ',') return kNotAColour;
+        ++at;
+    }
+    if (at != end) return kNotAColour;
+    return PackColor(channels[0], channels[1], channels[2]);
 }
 
 }  // namespace
 
+std::uint32_t ParseColourValue(std::string_view text) {
+    const char* const end = text.data() + text.size();
+    const char* const at = SkipBlanks(text.data(), end);
+    if (at != end && *at == '#') return ParseHex(at + 1, end);
+    return ParseTriple(at, end);
+}
+
 std::optional<PackedColor> ParseColour(std::string_view text) {
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '#') return ParseHex(text.substr(1));
-    return ParseTriple(text);
+    const std::uint32_t colour = ParseColourValue(text);
+    if (colour == kNotAColour) return std::nullopt;
+    return colour;
 }
 
 std::string FormatColour(PackedColor colour) {

@@ -139,11 +139,55 @@ TEST_F(Command, MatchPrintsTheNumberOfEachColour) {
     EXPECT_EQ(arguments.out, "1\n0\n255\n");
     EXPECT_EQ(Run({"match", "--no-filter", "250,0,0"}).out, "1\n");
     EXPECT_EQ(Run({"match", "--no-strict", "1,2,3"}).out, "178\n");
+}
 
-    const ProcessResult piped = Run({"match"}, "#FC0000\nnot a colour\n#00FC00\r\n");
-    EXPECT_EQ(piped.out, "1\n3\n");
+// One answer line per input line, whatever the lines hold, so that the answers can be
+// put beside the input; what cannot be read is reported with its line number.
+TEST_F(Command, MatchAnswersEveryLineAndReportsTheUnreadableOnes) {
+    const ProcessResult piped =
+        Run({"match"}, "#FC0000\nnot a colour\n\n# F0000\r\n#00FC00\r\n 0, 0 ,252");
+    EXPECT_EQ(piped.out, "1\n\n\n\n3\n5\n");
     EXPECT_EQ(piped.status, 2);
-    EXPECT_NE(piped.err.find("line 2"), std::string::npos) << piped.err;
+    const std::string expected = "expected \"#RRGGBB\" or \"R,G,B\", got \"";
+    EXPECT_EQ(piped.err, "chromabind match: standard input, line 2: " + expected + "not a colour\"\n"
+                         "chromabind match: standard input, line 3: " + expected + "\"\n"
+                         "chromabind match: standard input, line 4: " + expected + "# F0000\r\"\n");
+
+    const ProcessResult arguments = Run({"match", "x", "#FFFFFF"});
+    EXPECT_EQ(arguments.out, "\n255\n");
+    EXPECT_EQ(arguments.err, "chromabind match: " + expected + "x\"\n");
+    EXPECT_EQ(arguments.status, 2);
+}
+
+// Lines that straddle the blocks the input is read in, and one longer than any block.
+TEST_F(Command, MatchReadsLinesOfAnyLengthAcrossBlocks) {
+    std::string lines, answers;
+    for (int i = 0; i < 100000; ++i) {
+        lines += " 252,0,0\n";
+        answers += "1\n";
+    }
+    lines += std::string(1 << 20, ' ') + "#00FC00\n0,252,0";
+    answers += "3\n3\n";
+    const ProcessResult outcome = Run({"match"}, lines);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(outcome.out == answers) << outcome.out.size() << " bytes of answers";
+}
+
+// More answers than a pipe holds, so that the reader is gone while they are written.
+TEST_F(Command, MatchReportsAClosedOutputOnceAndFails) {
+    std::string lines;
+    for (int i = 0; i < 100000; ++i) lines += "#FC0000\n";
+    const std::string input = work.Write("colours.txt", lines);
+    for (const char* into : {"| head -1 >/dev/null", ">/dev/full"}) {
+        const std::string script = std::string("\"$0\" match <\"$1\" ") + into +
+                                   "; echo \"${PIPESTATUS[0]}\"";
+        const ProcessResult outcome = support::RunProcess(
+            "/bin/bash", {"-c", script, CHROMABIND_COMMAND, input}, folder);
+        EXPECT_EQ(outcome.out, "2\n") << into;
+        EXPECT_EQ(support::LinesOf(outcome.err).size(), 1u) << into << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("chromabind: cannot write to standard output: ", 0), 0u)
+            << into << outcome.err;
+    }
 }
 
 }  // namespace
