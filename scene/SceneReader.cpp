@@ -1,13 +1,12 @@
 // Reads a scene file as a stream of JSON events, building the scene as it goes: the
 // document never exists as a tree, so neither its depth nor its size costs more than
-// the scene itself. Only values of unknown keys are kept as JSON.
+// the scene itself. Values of unknown keys are kept as the bytes the file has.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +14,8 @@
 
 #include "scene/ExtraMembers.h"
 #include "scene/FileNames.h"
+#include "scene/JsonInput.h"
+#include "scene/JsonSyntax.h"
 #include "scene/SceneFile.h"
 #include "scene/ScenePlace.h"
 
@@ -41,78 +42,53 @@ struct Value {
     double floating = 0.0;
     std::string* string = nullptr;
 
-    Json ToJson() const {
-        switch (kind) {
-            case Boolean: return Json(boolean);
-            case Integer: return Json(integer);
-            case Unsigned: return Json(unsignedInteger);
-            case Float: return Json(floating);
-            case String: return Json(std::move(*string));
-            case StartObject: return Json::object();
-            case StartArray: return Json::array();
-            default: return Json(nullptr);
-        }
-    }
 };
 
-// Builds the value of an unknown key, without recursion, keeping duplicate keys as read.
-class JsonCapture {
+// Follows the value of an unknown key through the events until it is whole, then takes
+// its bytes from the text.
+class ValueCapture {
 public:
-    bool Active() const { return slot_ != nullptr || !open_.empty(); }
-    void Begin(Json* slot) { slot_ = slot; }
+    explicit ValueCapture(const JsonInput& input) : input_(input) {}
+
+    bool Active() const { return slot_ != nullptr; }
+    // The value starts after the key that ends where the library now is.
+    void Begin(std::string* slot) {
+        slot_ = slot;
+        start_ = input_.Position();
+        const std::string_view text = input_.Text();
+        while (start_ < text.size() && (IsJsonSpace(text[start_]) || text[start_] == ':')) ++start_;
+    }
 
     void Take(const Value& value) {
-        Json* placed = slot_;
-        if (placed) {
-            *placed = value.ToJson();
-            slot_ = nullptr;
-        } else {
-            Json& array = *open_.back();
-            array.push_back(value.ToJson());
-            placed = &array.back();
+        if (value.kind == Value::StartObject || value.kind == Value::StartArray) {
+            ++depth_;
+        } else if (depth_ == 0) {
+            // The library has read one character past a number; its bytes say where it ends.
+            const bool number = value.kind == Value::Integer || value.kind == Value::Unsigned ||
+                                value.kind == Value::Float;
+            Finish(number ? ScanJsonNumber(input_.Text(), start_) : input_.Position());
         }
-        if (value.kind == Value::StartObject || value.kind == Value::StartArray) open_.push_back(placed);
     }
 
-    void Key(std::string& key) {
-        auto& members = open_.back()->get_ref<Json::object_t&>();
-        // The map's own insertion would fold duplicates and search every key each time.
-        auto& list = static_cast<std::vector<std::pair<const std::string, Json>>&>(members);
-        list.emplace_back(std::move(key), nullptr);
-        slot_ = &list.back().second;
+    void End() {
+        if (--depth_ == 0) Finish(input_.Position());
     }
-
-    void End() { open_.pop_back(); }
 
 private:
-    Json* slot_ = nullptr;
-    std::vector<Json*> open_;
+    void Finish(std::size_t end) {
+        slot_->assign(input_.Text().substr(start_, end - start_));
+        slot_ = nullptr;
+    }
+
+    const JsonInput& input_;
+    std::string* slot_ = nullptr;
+    std::size_t start_ = 0;
+    int depth_ = 0;
 };
 
 struct PendingMaterial {
     Node* node;
     std::string name;
-};
-
-// Library materials by name, the first of equal names winning as in FindMtlByName;
-// a run over a million nodes must not search the library once per node.
-class MaterialIndex {
-public:
-    bool Built() const { return built_; }
-    void Build(MaterialLibrary& library) {
-        for (std::size_t i = 0; i < library.Size(); ++i) {
-            byName_.emplace(library.At(i).Name(), &library.At(i));
-        }
-        built_ = true;
-    }
-    Mtl* Find(const std::string& name) const {
-        const auto found = byName_.find(name);
-        return found == byName_.end() ? nullptr : found->second;
-    }
-
-private:
-    std::unordered_map<std::string_view, Mtl*> byName_;
-    bool built_ = false;
 };
 
 class SceneReader {
@@ -123,7 +99,7 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    SceneReader(std::string_view text, Scene& scene) : text_(text), scene_(scene) {}
+    SceneReader(const JsonInput& input, Scene& scene) : text_(input.Text()), scene_(scene), capture_(input) {}
 
     // The place-and-reason text of the first problem; empty while there is none.
     const std::string& Error() const { return error_; }
@@ -213,8 +189,9 @@ private:
     std::string_view text_;
     Scene& scene_;
     std::vector<Frame> frames_;
-    JsonCapture capture_;
-    MaterialIndex materials_;
+    ValueCapture capture_;
+    // Node materials are bound as they come once the library is complete.
+    bool libraryComplete_ = false;
     // Node materials named before the library was complete.
     std::vector<PendingMaterial> pendingMaterials_;
     std::string error_;
@@ -380,11 +357,11 @@ std::string NotInLibrary(const std::string& name) {
 }
 
 bool SceneReader::OnNodeMaterial(Frame& frame, std::string& name) {
-    if (!materials_.Built()) {
+    if (!libraryComplete_) {
         pendingMaterials_.push_back(PendingMaterial{frame.node, std::move(name)});
         return true;
     }
-    Mtl* material = materials_.Find(name);
+    Mtl* material = scene_.Library().Find(name);
     if (!material) return Fail(KeyPlace(frame), NotInLibrary(name));
     frame.node->WithMaterial(material);
     return true;
@@ -407,10 +384,7 @@ bool SceneReader::OnMaterialName(Frame& frame, const Value& value) {
 }
 
 bool SceneReader::key(string_t& key) {
-    if (capture_.Active()) {
-        capture_.Key(key);
-        return true;
-    }
+    if (capture_.Active()) return true;
     Frame& frame = frames_.back();
     if (frame.kind == FrameKind::Document) {
         DocumentForm& form = scene_.Form();
@@ -435,8 +409,8 @@ bool SceneReader::OnObjectKey(Frame& frame, std::string& key, KeyOrder& keys,
         return true;
     }
     auto& members = extras.GetOrCreate().members;
-    members.push_back(ExtraMember{std::move(key), nullptr, keys.Size()});
-    capture_.Begin(&members.back().value);
+    members.push_back(ExtraMember{std::move(key), {}, keys.Size()});
+    capture_.Begin(&members.back().text);
     return true;
 }
 
@@ -460,7 +434,7 @@ bool SceneReader::end_array() {
     }
     const Frame frame = frames_.back();
     frames_.pop_back();
-    if (frame.kind == FrameKind::Materials) materials_.Build(scene_.Library());
+    if (frame.kind == FrameKind::Materials) libraryComplete_ = true;
     if (frame.kind != FrameKind::Wire) return true;
     if (frame.count != 3) return Fail(KeyPlace(frames_.back()), kExpectWire);
     frame.node->WithWire(Rgb(frame.wire[0], frame.wire[1], frame.wire[2]));
@@ -483,6 +457,9 @@ bool SceneReader::parse_error(std::size_t position, const std::string&,
     const std::size_t column = what.find("column ");
     const std::size_t reason = column == std::string::npos ? column : what.find(": ", column);
     if (reason != std::string::npos) what.erase(0, reason + 2);
+    // Only the library's syntax reasons are worth showing; its other texts name its own
+    // internals.
+    if (reason == std::string::npos || what.rfind("[json.exception", 0) == 0) what = "not valid JSON";
     if (what.size() > kLongest) what = what.substr(0, kLongest) + "...";
     return Fail("", "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
                         ": " + what);
@@ -509,9 +486,8 @@ std::vector<std::size_t> PositionsOf(const Node& root, const Node* target) {
 }
 
 bool SceneReader::Finish() {
-    if (!materials_.Built()) materials_.Build(scene_.Library());
     for (const PendingMaterial& pending : pendingMaterials_) {
-        Mtl* material = materials_.Find(pending.name);
+        Mtl* material = scene_.Library().Find(pending.name);
         if (!material) {
             const std::string place = NodePlace(PositionsOf(scene_.Root(), pending.node)) + ".material";
             return Fail(place, NotInLibrary(pending.name));
@@ -535,16 +511,19 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
     try {
         auto scene = std::make_unique<Scene>();
         scene->SetFolder(folder);
-        SceneReader reader(text, *scene);
-        const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &reader);
+        JsonInput input(text);
+        SceneReader reader(input, *scene);
+        const bool parsed = Json::sax_parse(input.begin(), input.end(), &reader);
         if (!parsed || !reader.Finish()) {
             return Failure(fileName, reader.Error().empty() ? "cannot be read" : reader.Error());
         }
         SceneReadResult result;
         result.scene = std::move(scene);
         return result;
-    } catch (const std::exception& ex) {
-        return Failure(fileName, ex.what());
+    } catch (const std::bad_alloc&) {
+        return Failure(fileName, "not enough memory to read it");
+    } catch (const std::exception&) {
+        return Failure(fileName, "cannot be read");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "scene/ExtraMembers.h"
 #include "scene/FileNames.h"
 #include "scene/JsonText.h"
+#include "scene/MaterialNames.h"
 #include "scene/ScenePlace.h"
 
 namespace scene {
@@ -103,7 +104,8 @@ private:
 
 class SceneWriter {
 public:
-    SceneWriter(const Scene& scene, TextOut& out) : scene_(scene), out_(out), text_(out.Buffer()) {}
+    SceneWriter(const Scene& scene, TextOut& out)
+        : scene_(scene), out_(out), text_(out.Buffer()), materialNames_(scene.Library()) {}
 
     std::string Write();
 
@@ -131,6 +133,11 @@ private:
         text_.append(2 * static_cast<std::size_t>(level), ' ');
     }
     void BeginMember(bool& wroteMember, bool spread, int level);
+    void WriteExtra(const ExtraMember& extra) {
+        AppendJsonString(text_, extra.key);
+        text_ += ": ";
+        text_ += extra.text;
+    }
     void WriteKey(const char* key) {
         text_ += '"';
         text_ += key;
@@ -146,6 +153,7 @@ private:
     TextOut& out_;
     std::string& text_;
     std::vector<Frame> stack_;
+    MaterialNames materialNames_;
     std::string error_;
 };
 
@@ -199,9 +207,7 @@ bool SceneWriter::WriteTree(const Node& root, int level) {
         }
         BeginMember(frame.wroteMember, frame.spread, frame.level);
         if (extra) {
-            AppendJsonString(text_, extra->key);
-            text_ += ": ";
-            AppendJsonValue(text_, extra->value);
+            WriteExtra(*extra);
         } else if (!WriteNodeMember(frame, code)) {
             return false;
         }
@@ -242,7 +248,7 @@ bool SceneWriter::WriteNodeMember(Frame& frame, int code) {
         case kNodeMaterial:
             if (!node.AssignedMtl()) {
                 text_ += "null";
-            } else if (!AppendJsonString(text_, node.AssignedMtl()->GetName())) {
+            } else if (!AppendJsonString(text_, materialNames_.Of(node.AssignedMtl()))) {
                 return Fail(PlaceOfTop(code));
             }
             return true;
@@ -317,9 +323,7 @@ std::string SceneWriter::Write() {
     while (members.Next(code, extra)) {
         BeginMember(wroteMember, true, 0);
         if (extra) {
-            AppendJsonString(text_, extra->key);
-            text_ += ": ";
-            AppendJsonValue(text_, extra->value);
+            WriteExtra(*extra);
             continue;
         }
         WriteKey(DocumentKeyName(code));

@@ -60,6 +60,11 @@ std::string Write(const scene::Scene& scene) {
     return written.text;
 }
 
+// Wraps a node as the third child of the root, where the error places below point.
+std::string WithThirdChild(const std::string& node) {
+    return R"({"materials": ["Brick"], "root": {"children": [{}, {}, )" + node + "]}}";
+}
+
 // Unknown keys everywhere, keys in unusual order, every value form.
 const char* const kRichScene = R"({
   "format": 2,
@@ -127,6 +132,34 @@ TEST(SceneFileWrite, RoundTripKeepsEveryKeyAndItsOrder) {
     EXPECT_EQ(Write(*again.scene), written);
 }
 
+TEST(SceneFileWrite, NumbersOfUnknownKeysKeepTheTextTheyWereReadWith) {
+    const char* const numbers[] = {"123456789012345678901234567890", "1e400", "-1E+400", "1.50", "-0",
+                                   "0.1e-400", "18446744073709551616", "[1e400, {\"x\": 2.0}]"};
+    for (const char* number : numbers) {
+        const std::string value = std::string(number);
+        scene::SceneReadResult read = Read(R"({"materials": [], "root": {"size": )" + value + "}}");
+        ASSERT_TRUE(read) << number << ": " << read.error;
+        const std::string written = Write(*read.scene);
+        EXPECT_NE(written.find(R"("size": )" + value + " "), std::string::npos) << written;
+    }
+}
+
+TEST(SceneFileRead, ANumberTooLargeWhereTheHostReadsOneIsReportedInItsOwnWords) {
+    scene::SceneReadResult read = Read(WithThirdChild(R"({"object": 1e400})"));
+    EXPECT_EQ(read.error,
+              R"(scene.json: root.children[2].object: expected "geometry", "camera", "light", "shape", "helper", a superclass number or null)");
+}
+
+TEST(SceneFileWrite, AMaterialNameHoldingAZeroByteIsWrittenWhole) {
+    scene::Scene scene;
+    scene.AddMaterial("Zero");
+    Mtl* zero = &scene.AddMaterial(std::string("Zero\0byte", 9));
+    scene.AddGeometry(scene.Root(), "C", scene::Rgb(0, 0, 252), zero);
+    scene::SceneReadResult read = Read(Write(scene));
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.scene->Root().Child(0).GetMtl(), read.scene->Library()[1]);
+}
+
 TEST(SceneFileWrite, OnlyTheChangedMaterialsDiffer) {
     scene::SceneReadResult read = Read(kRichScene);
     ASSERT_TRUE(read) << read.error;
@@ -186,11 +219,6 @@ TEST(SceneFileWrite, ASceneBuiltInCodeIsWrittenInTheDocumentedLayout) {
   }
 }
 )");
-}
-
-// Wraps a node as the third child of the root, where the error places below point.
-std::string WithThirdChild(const std::string& node) {
-    return R"({"materials": ["Brick"], "root": {"children": [{}, {}, )" + node + "]}}";
 }
 
 TEST(SceneFileRead, BadInputNamesTheFileAndThePlace) {
