@@ -30,12 +30,14 @@ bool Overflows(std::string_view number) {
             --place;
         }
     }
+    // The exponent, held back from overflowing: its digits may be any number.
     long exponent = 0;
-    if (i < number.size()) {
-        const char* first = number.data() + i + 1;
-        if (*first == '+') ++first;
-        std::from_chars(first, number.data() + number.size(), exponent);
+    bool negative = false;
+    for (std::size_t e = i + 1; e < number.size(); ++e) {
+        if (number[e] == '-') negative = true;
+        if (number[e] >= '0' && number[e] <= '9' && exponent < 1000000) exponent = exponent * 10 + (number[e] - '0');
     }
+    if (negative) exponent = -exponent;
     return significant && place + exponent > 0;
 }
 

@@ -36,22 +36,26 @@ NodeDetail& Node::EditDetail() {
 Node& Node::AddChild(std::string name) { return scene_->AddNode(*this, std::move(name)); }
 
 Node& Node::WithName(std::string name) {
+    scene_->ForgetSource();
     name_ = std::move(name);
     return *this;
 }
 
 Node& Node::WithObject(SClass_ID superClass) {
+    scene_->ForgetSource();
     object_ = SceneObject(superClass);
     hasObject_ = true;
     return *this;
 }
 
 Node& Node::WithoutObject() {
+    scene_->ForgetSource();
     hasObject_ = false;
     return *this;
 }
 
 Node& Node::WithWire(PackedColor wire) {
+    scene_->ForgetSource();
     wire_ = wire;
     return *this;
 }
@@ -62,6 +66,7 @@ Node& Node::WithMaterial(Mtl* mtl) {
 }
 
 Node& Node::WithRenderable(bool renderable) {
+    scene_->ForgetSource();
     renderable_ = renderable;
     return *this;
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "scene/FileNames.h"
 #include "scene/JsonInput.h"
 #include "scene/JsonSyntax.h"
+#include "scene/SceneBytes.h"
 #include "scene/SceneFile.h"
 #include "scene/ScenePlace.h"
 
@@ -314,31 +314,11 @@ bool SceneReader::OnObject(Frame& frame, const Value& value) {
 }
 
 bool SceneReader::OnWireText(Frame& frame, const std::string& text) {
-    bool upper = false, lower = false;
     PackedColor wire = 0;
-    bool valid = text.size() == 7 && text[0] == '#';
-    for (std::size_t i = 1; valid && i < text.size(); ++i) {
-        const char c = text[i];
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-            upper = true;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-            lower = true;
-        } else {
-            valid = false;
-        }
-        // "#RRGGBB" reads red first; the packed form holds red in the low byte.
-        const unsigned channel = static_cast<unsigned>((i - 1) / 2);
-        const unsigned shift = 8 * channel + ((i - 1) % 2 == 0 ? 4 : 0);
-        wire |= static_cast<PackedColor>(digit) << shift;
-    }
-    if (!valid) return Fail(KeyPlace(frame), kExpectWire);
+    WireForm form = WireForm::HexUpper;
+    if (!ReadWireText(text, wire, form)) return Fail(KeyPlace(frame), kExpectWire);
     frame.node->WithWire(wire);
-    frame.node->Form().wire = lower && !upper ? WireForm::HexLower : WireForm::HexUpper;
+    frame.node->Form().wire = form;
     return true;
 }
 
@@ -528,6 +508,7 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
 }
 
 SceneReadResult ReadSceneFile(const std::string& path) {
+    if (std::optional<SceneReadResult> read = ReadSceneFileByBytes(path)) return std::move(*read);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return Failure(path, std::string("cannot open: ") + std::strerror(errno));
     std::string text;
@@ -538,10 +519,7 @@ SceneReadResult ReadSceneFile(const std::string& path) {
     std::fclose(file);
     if (failed) return Failure(path, "cannot be read");
 
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-    if (ec) folder = std::filesystem::path(path).parent_path();
-    return ReadSceneText(text, path, folder.string());
+    return ReadSceneText(text, path, SceneFolderOf(path));
 }
 
 }  // namespace scene
