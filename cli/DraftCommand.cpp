@@ -15,9 +15,13 @@ std::string WriteTable(const std::string& text, const std::string& path) {
         return std::cout ? std::string() : "writing the table to standard output failed";
     }
     return scene::WriteFileAtomically(path, [&](std::FILE* file) {
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        return written ? std::string() : std::string("cannot write the table");
-    });
+        scene::FileError error;
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+            error.kind = scene::FileErrorKind::Write;
+            error.detail = "cannot write the table";
+        }
+        return error;
+    }).Text();
 }
 
 }  // namespace

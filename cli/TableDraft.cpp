@@ -95,9 +95,9 @@ std::string WhyUnwritable(const std::string& name, int aci) {
         return "holds a zero byte, where the run stops reading a line";
     // The whole line, its line end included, must come as one piece.
     const std::size_t length = name.size() + 1 + std::to_string(aci).size() + 1;
-    if (length > table_file::kPieceSize) {
+    if (length > translate::table_file::kPieceSize) {
         return "would make a line of " + std::to_string(length) + " bytes, more than the " +
-               std::to_string(table_file::kPieceSize) + " the run reads at once";
+               std::to_string(translate::table_file::kPieceSize) + " the run reads at once";
     }
     return {};
 }

@@ -6,9 +6,9 @@
 
 namespace {
 
-using table_file::Piece;
+using translate::table_file::Piece;
 
-const std::string kPieceSizeText = std::to_string(table_file::kPieceSize);
+const std::string kPieceSizeText = std::to_string(translate::table_file::kPieceSize);
 const std::string kTooLong =
     "line is longer than the " + kPieceSizeText + " bytes the run reads at once";
 
@@ -95,7 +95,7 @@ void TableChecker::PieceWithoutTab(const Piece& piece, bool continues) {
     } else if (body.empty()) {
         message = kTooLong + " only by its line end, which is read as a piece of its own";
     } else {
-        const std::size_t cut = piece.part == 0 ? table_file::kPieceSize : piece.offset;
+        const std::size_t cut = piece.part == 0 ? translate::table_file::kPieceSize : piece.offset;
         message = kTooLong + ": it is cut after byte " + std::to_string(cut) + ", and " +
                   ByteRange(piece) + " have no TAB";
     }
@@ -109,7 +109,7 @@ TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece,
     const std::size_t tab = text.find('\t');
     const char* const field = text.c_str() + tab + 1;
     const char* digitsEnd = field;
-    const int number = table_file::ReadNumber(field, &digitsEnd);
+    const int number = translate::table_file::ReadNumber(field, &digitsEnd);
     const std::string numberText = body.substr(tab + 1, body.find('\t', tab + 1) - tab - 1);
 
     const std::size_t cr = body.find('\r', tab + 1);
@@ -137,7 +137,7 @@ TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece,
 
 void TableChecker::Define(const Piece& piece, const std::string& where) {
     const NumberField field = CheckNumberText(piece, where);
-    const table_file::Definition definition = table_file::ParseDefinition(piece.Text());
+    const translate::table_file::Definition definition = translate::table_file::ParseDefinition(piece.Text());
     const int n = definition.number;
     const std::string number = std::to_string(n);
     if (n < 0 || n >= kTableSize) {
@@ -181,7 +181,7 @@ int TableReading::DefinedCount() const {
 
 TableReading ReadTableFile(std::FILE* file, const std::string& fileName) {
     TableChecker checker(fileName);
-    table_file::PieceReader reader(file);
+    translate::table_file::PieceReader reader(file);
     // One piece of look-ahead tells whether a piece's line goes on after it.
     Piece pending;
     bool havePending = reader.Next(pending);

@@ -250,8 +250,7 @@ bool FastReader::ReadWire(std::size_t at, od::value& value, Node& node) {
         if (channelAt == kNoJson || !ReadJsonUnsigned(Number(channelAt), 255, rgb[count++])) return false;
     }
     if (count != 3) return false;
-    node.WithWire(Rgb(static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
-                      static_cast<std::uint8_t>(rgb[2])));
+    node.WithWire(PackColor(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2])));
     node.Form().wire = WireForm::Array;
     return true;
 }

@@ -58,26 +58,25 @@ bool FindSuperClass(std::string_view name, SClass_ID& superClass) {
 bool ReadWireText(std::string_view text, PackedColor& wire, WireForm& form) {
     if (text.size() != 7 || text[0] != '#') return false;
     bool upper = false, lower = false;
-    wire = 0;
+    int channels[3] = {0, 0, 0};
     for (std::size_t i = 1; i < text.size(); ++i) {
         const char c = text[i];
-        unsigned digit = 0;
+        int digit = 0;
         if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
+            digit = c - '0';
         } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
+            digit = c - 'A' + 10;
             upper = true;
         } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
+            digit = c - 'a' + 10;
             lower = true;
         } else {
             return false;
         }
-        // "#RRGGBB" reads red first; the packed form holds red in the low byte.
-        const unsigned channel = static_cast<unsigned>((i - 1) / 2);
-        const unsigned shift = 8 * channel + ((i - 1) % 2 == 0 ? 4 : 0);
-        wire |= static_cast<PackedColor>(digit) << shift;
+        int& channel = channels[(i - 1) / 2];
+        channel = channel * 16 + digit;
     }
+    wire = PackColor(channels[0], channels[1], channels[2]);
     form = lower && !upper ? WireForm::HexLower : WireForm::HexUpper;
     return true;
 }

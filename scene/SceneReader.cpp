@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "host/CFile.h"
 #include "scene/ExtraMembers.h"
 #include "scene/FileNames.h"
 #include "scene/JsonInput.h"
@@ -101,8 +101,8 @@ public:
 
     SceneReader(const JsonInput& input, Scene& scene) : text_(input.Text()), scene_(scene), capture_(input) {}
 
-    // The place-and-reason text of the first problem; empty while there is none.
-    const std::string& Error() const { return error_; }
+    // The first problem, without the file; none while there is none.
+    const FileError& Error() const { return error_; }
     // Binds node materials by name once the library is complete.
     bool Finish();
 
@@ -137,7 +137,7 @@ public:
         v.string = &s;
         return OnValue(v);
     }
-    bool binary(binary_t&) { return Fail("", "binary values are not JSON text"); }
+    bool binary(binary_t&) { return Fail(FileErrorKind::Syntax, "", "binary values are not JSON text"); }
     bool start_object(std::size_t) {
         Value v;
         v.kind = Value::StartObject;
@@ -181,7 +181,10 @@ private:
                      int code);
     void PushNode(Node& node);
 
-    bool Fail(const std::string& place, const std::string& what);
+    bool Fail(const std::string& place, const std::string& what) {
+        return Fail(FileErrorKind::Content, place, what);
+    }
+    bool Fail(FileErrorKind kind, const std::string& place, const std::string& what);
     // Place of the innermost node, from the frames.
     std::string NodePlaceHere() const;
     std::string KeyPlace(const Frame& frame) const;
@@ -194,11 +197,14 @@ private:
     bool libraryComplete_ = false;
     // Node materials named before the library was complete.
     std::vector<PendingMaterial> pendingMaterials_;
-    std::string error_;
+    FileError error_;
 };
 
-bool SceneReader::Fail(const std::string& place, const std::string& what) {
-    if (error_.empty()) error_ = PlaceMessage(place, what);
+bool SceneReader::Fail(FileErrorKind kind, const std::string& place, const std::string& what) {
+    if (error_) return false;
+    error_.kind = kind;
+    error_.place = place;
+    error_.detail = what;
     return false;
 }
 
@@ -417,7 +423,7 @@ bool SceneReader::end_array() {
     if (frame.kind == FrameKind::Materials) libraryComplete_ = true;
     if (frame.kind != FrameKind::Wire) return true;
     if (frame.count != 3) return Fail(KeyPlace(frames_.back()), kExpectWire);
-    frame.node->WithWire(Rgb(frame.wire[0], frame.wire[1], frame.wire[2]));
+    frame.node->WithWire(PackColor(frame.wire[0], frame.wire[1], frame.wire[2]));
     frame.node->Form().wire = WireForm::Array;
     return true;
 }
@@ -441,28 +447,8 @@ bool SceneReader::parse_error(std::size_t position, const std::string&,
     // internals.
     if (reason == std::string::npos || what.rfind("[json.exception", 0) == 0) what = "not valid JSON";
     if (what.size() > kLongest) what = what.substr(0, kLongest) + "...";
-    return Fail("", "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
-                        ": " + what);
-}
-
-// The position of every level from the root down to target.
-std::vector<std::size_t> PositionsOf(const Node& root, const Node* target) {
-    struct Visit {
-        const Node* node;
-        std::size_t next;
-    };
-    std::vector<Visit> path{{&root, 0}};
-    while (!path.empty() && path.back().node != target) {
-        Visit& top = path.back();
-        if (top.next == top.node->Children().size()) {
-            path.pop_back();
-            continue;
-        }
-        path.push_back(Visit{top.node->Children()[top.next++], 0});
-    }
-    std::vector<std::size_t> positions;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) positions.push_back(path[i].next - 1);
-    return positions;
+    return Fail(FileErrorKind::Syntax,
+                "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1), what);
 }
 
 bool SceneReader::Finish() {
@@ -478,10 +464,20 @@ bool SceneReader::Finish() {
     return true;
 }
 
-SceneReadResult Failure(const std::string& fileName, const std::string& what) {
+SceneReadResult Failure(const std::string& fileName, FileError error) {
     SceneReadResult result;
-    result.error = fileName + ": " + what;
+    result.error = std::move(error);
+    result.error.file = fileName;
     return result;
+}
+
+SceneReadResult Failure(const std::string& fileName, FileErrorKind kind, int number,
+                        const std::string& detail = std::string()) {
+    FileError error;
+    error.kind = kind;
+    error.number = number;
+    error.detail = detail;
+    return Failure(fileName, std::move(error));
 }
 
 }  // namespace
@@ -495,29 +491,29 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
         SceneReader reader(input, *scene);
         const bool parsed = Json::sax_parse(input.begin(), input.end(), &reader);
         if (!parsed || !reader.Finish()) {
-            return Failure(fileName, reader.Error().empty() ? "cannot be read" : reader.Error());
+            if (reader.Error()) return Failure(fileName, reader.Error());
+            return Failure(fileName, FileErrorKind::Syntax, 0, "cannot be read");
         }
         SceneReadResult result;
         result.scene = std::move(scene);
         return result;
-    } catch (const std::bad_alloc&) {
-        return Failure(fileName, "not enough memory to read it");
-    } catch (const std::exception&) {
-        return Failure(fileName, "cannot be read");
+    } catch (const std::exception& ex) {
+        return Failure(fileName, FileErrorKind::Unexpected, 0, ex.what());
     }
 }
 
 SceneReadResult ReadSceneFile(const std::string& path) {
     if (std::optional<SceneReadResult> read = ReadSceneFileByBytes(path)) return std::move(*read);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return Failure(path, std::string("cannot open: ") + std::strerror(errno));
+    cfile::File file = cfile::Open(path.c_str(), "rb");
+    if (!file) return Failure(path, FileErrorKind::Open, errno);
+    errno = 0;
     std::string text;
     char buffer[1 << 16];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return Failure(path, "cannot be read");
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
+    const int failure = std::ferror(file.get()) != 0 ? (errno != 0 ? errno : EIO) : 0;
+    file.reset();
+    if (failure != 0) return Failure(path, FileErrorKind::Read, failure);
 
     return ReadSceneText(text, path, SceneFolderOf(path));
 }

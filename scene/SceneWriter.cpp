@@ -107,7 +107,7 @@ public:
     SceneWriter(const Scene& scene, TextOut& out)
         : scene_(scene), out_(out), text_(out.Buffer()), materialNames_(scene.Library()) {}
 
-    std::string Write();
+    FileError Write();
 
 private:
     struct Frame {
@@ -144,7 +144,9 @@ private:
         text_ += "\": ";
     }
     bool Fail(const std::string& place) {
-        error_ = PlaceMessage(place, kNotUtf8);
+        error_.kind = FileErrorKind::Encoding;
+        error_.place = place;
+        error_.detail = kNotUtf8;
         return false;
     }
     std::string PlaceOfTop(int code) const;
@@ -154,7 +156,7 @@ private:
     std::string& text_;
     std::vector<Frame> stack_;
     MaterialNames materialNames_;
-    std::string error_;
+    FileError error_;
 };
 
 void SceneWriter::BeginMember(bool& wroteMember, bool spread, int level) {
@@ -283,7 +285,7 @@ void SceneWriter::WriteObject(const Node& node) {
 
 void SceneWriter::WriteWire(const Node& node) {
     const PackedColor wire = node.Wire();
-    const unsigned channels[3] = {wire & 0xFFu, (wire >> 8) & 0xFFu, (wire >> 16) & 0xFFu};
+    const unsigned channels[3] = {RedOf(wire), GreenOf(wire), BlueOf(wire)};
     if (node.Form().wire == WireForm::Array) {
         text_ += '[' + std::to_string(channels[0]) + ", " + std::to_string(channels[1]) + ", " +
                  std::to_string(channels[2]) + ']';
@@ -311,7 +313,7 @@ bool SceneWriter::WriteMaterials() {
     return true;
 }
 
-std::string SceneWriter::Write() {
+FileError SceneWriter::Write() {
     const DocumentForm& form = scene_.Form();
     unsigned needed = (1u << kDocMaterials) | (1u << kDocRoot);
     if (!scene_.MaterialLibraryDir().empty()) needed |= 1u << kDocMaterialLibraryDir;
@@ -344,6 +346,6 @@ std::string SceneWriter::Write() {
 
 }  // namespace
 
-std::string WriteScene(const Scene& scene, TextOut& out) { return SceneWriter(scene, out).Write(); }
+FileError WriteScene(const Scene& scene, TextOut& out) { return SceneWriter(scene, out).Write(); }
 
 }  // namespace scene

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,12 +146,6 @@ TEST(SceneFileWrite, NumbersOfUnknownKeysKeepTheTextTheyWereReadWith) {
     }
 }
 
-TEST(SceneFileRead, ANumberTooLargeWhereTheHostReadsOneIsReportedInItsOwnWords) {
-    scene::SceneReadResult read = Read(WithThirdChild(R"({"object": 1e400})"));
-    EXPECT_EQ(read.error,
-              R"(scene.json: root.children[2].object: expected "geometry", "camera", "light", "shape", "helper", a superclass number or null)");
-}
-
 TEST(SceneFileWrite, AMaterialNameHoldingAZeroByteIsWrittenWhole) {
     scene::Scene scene;
     scene.AddMaterial("Zero");
@@ -249,6 +245,8 @@ TEST(SceneFileRead, BadInputNamesTheFileAndThePlace) {
         {WithThirdChild(R"({"object": 16.0})"), object},
         {WithThirdChild(R"({"object": 4294967296})"), object},
         {WithThirdChild(R"({"object": true})"), object},
+        // Beyond a double: the library's own words for it never reach the user.
+        {WithThirdChild(R"({"object": 1e400})"), object},
         {WithThirdChild(R"({"wire": "#FC00"})"), wire},
         {WithThirdChild(R"({"wire": "FC00000"})"), wire},
         {WithThirdChild(R"({"wire": "#FG0000"})"), wire},
@@ -271,7 +269,8 @@ TEST(SceneFileRead, BadInputNamesTheFileAndThePlace) {
     for (const Case& c : cases) {
         scene::SceneReadResult read = Read(c.text);
         EXPECT_FALSE(read) << c.text;
-        EXPECT_EQ(read.error, c.error) << c.text;
+        EXPECT_EQ(read.error.kind, scene::FileErrorKind::Content) << c.text;
+        EXPECT_EQ(read.error.Text(), c.error) << c.text;
     }
 }
 
@@ -290,7 +289,38 @@ TEST(SceneFileRead, SyntaxErrorsNameTheLineAndColumn) {
     for (const Case& c : cases) {
         scene::SceneReadResult read = Read(c.text);
         EXPECT_FALSE(read);
-        EXPECT_EQ(read.error.substr(0, c.start.size()), c.start) << read.error;
+        EXPECT_EQ(read.error.kind, scene::FileErrorKind::Syntax) << read.error;
+        EXPECT_EQ(read.error.Text().substr(0, c.start.size()), c.start) << read.error;
+    }
+}
+
+TEST(SceneFileRead, ErrorsKeepTheirKindAndPlaceApart) {
+    struct Case {
+        std::string text;
+        scene::FileErrorKind kind;
+        std::string place;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"{\n  \"materials\": [],\n  \"root\": tru\n}", scene::FileErrorKind::Syntax, "line 3, column 14", ""},
+        {R"({"materials": ["Brick", 3], "root": {}})", scene::FileErrorKind::Content, "materials[1]",
+         "expected a name"},
+        {R"({"materials": []})", scene::FileErrorKind::Content, "", R"(missing "root")"},
+        {WithThirdChild(R"({"renderable": 1})"), scene::FileErrorKind::Content, "root.children[2].renderable",
+         "expected true or false"},
+        {R"({"root": {"children": [{}, {"children": [{"material": "Brick"}]}]}, "materials": []})",
+         scene::FileErrorKind::Content, "root.children[1].children[0].material",
+         R"("Brick" is not one of "materials")"},
+    };
+    for (const Case& c : cases) {
+        const scene::FileError error = Read(c.text).error;
+        EXPECT_EQ(error.kind, c.kind) << c.text;
+        EXPECT_EQ(error.file, "scene.json") << c.text;
+        EXPECT_EQ(error.place, c.place) << c.text;
+        if (!c.detail.empty()) {
+            EXPECT_EQ(error.detail, c.detail) << c.text;
+        }
+        EXPECT_EQ(error.number, 0) << c.text;
     }
 }
 
@@ -298,7 +328,7 @@ TEST(SceneFileRead, VeryDeepPlacesKeepTheirEnds) {
     std::string node = R"({"wire": false})";
     for (int i = 0; i < 19; ++i) node = R"({"children": [)" + node + "]}";
     scene::SceneReadResult read = Read(R"({"materials": [], "root": {"children": [{}, )" + node + "]}}");
-    EXPECT_EQ(read.error,
+    EXPECT_EQ(read.error.Text(),
               "scene.json: root.children[1].children[0].children[0].children[0].<10 levels>"
               ".children[0].children[0].children[0].children[0].children[0].children[0].wire: "
               R"(expected "#RRGGBB" or [r, g, b])");
@@ -318,7 +348,9 @@ TEST_F(TempFolder, AFileThatCannotBeOpenedIsNamed) {
     const std::string missing = (folder / "missing.json").string();
     scene::SceneReadResult read = scene::ReadSceneFile(missing);
     EXPECT_FALSE(read);
-    EXPECT_EQ(read.error.rfind(missing + ": cannot open: ", 0), 0u) << read.error;
+    EXPECT_EQ(read.error.kind, scene::FileErrorKind::Open);
+    EXPECT_EQ(read.error.number, ENOENT);
+    EXPECT_EQ(read.error.Text(), missing + ": cannot open: " + std::strerror(ENOENT));
 }
 
 const char* const kOldFile = "old content, left whole\n";
@@ -342,7 +374,9 @@ TEST_F(TempFolder, AFailedWriteLeavesTheOldFileWhole) {
     // Latin-1 text from an 8-bit host is not UTF-8: found halfway through the write.
     scene.Root().AddChild("Wand\xE4");
     scene::SceneWriteResult written = scene::WriteSceneFile(scene, file.string());
-    EXPECT_EQ(written.error, file.string() + ": root.children[1].name: not valid UTF-8 text");
+    EXPECT_EQ(written.error.kind, scene::FileErrorKind::Encoding);
+    EXPECT_EQ(written.error.place, "root.children[1].name");
+    EXPECT_EQ(written.error.Text(), file.string() + ": root.children[1].name: not valid UTF-8 text");
     EXPECT_EQ(ReadText(file), kOldFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }
@@ -352,7 +386,9 @@ TEST_F(TempFolder, AFileThatCannotBeReplacedIsLeftAsItWas) {
     fs::create_directories(target / "inside");
     scene::Scene scene;
     scene::SceneWriteResult written = scene::WriteSceneFile(scene, target.string());
-    EXPECT_EQ(written.error.rfind(target.string() + ": cannot replace it: ", 0), 0u) << written.error;
+    EXPECT_EQ(written.error.kind, scene::FileErrorKind::Replace);
+    EXPECT_EQ(written.error.file, target.string());
+    EXPECT_EQ(written.error.Text().rfind(target.string() + ": cannot replace it: ", 0), 0u) << written.error;
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     EXPECT_EQ(Entries(), std::vector<std::string>{"taken"});
 }
@@ -361,8 +397,9 @@ TEST_F(TempFolder, AMissingFolderIsReported) {
     const std::string path = (folder / "no" / "out.json").string();
     scene::Scene scene;
     scene::SceneWriteResult written = scene::WriteSceneFile(scene, path);
-    EXPECT_EQ(written.error.rfind(path + ": cannot create a temporary file beside it: ", 0), 0u)
-        << written.error;
+    EXPECT_EQ(written.error.kind, scene::FileErrorKind::CreateTemporary);
+    EXPECT_EQ(written.error.number, ENOENT);
+    EXPECT_EQ(written.error.Text(), path + ": cannot create a temporary file beside it: " + std::strerror(ENOENT));
 }
 
 #ifndef _WIN32
@@ -392,7 +429,9 @@ TEST_F(TempFolder, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
         FileSizeLimit limit(4096);
         written = scene::WriteSceneFile(scene, file.string());
     }
-    EXPECT_EQ(written.error.rfind(file.string() + ": cannot write: ", 0), 0u) << written.error;
+    EXPECT_EQ(written.error.kind, scene::FileErrorKind::Write);
+    EXPECT_EQ(written.error.number, EFBIG);
+    EXPECT_EQ(written.error.Text().rfind(file.string() + ": cannot write: ", 0), 0u) << written.error;
     EXPECT_EQ(ReadText(file), kOldFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }

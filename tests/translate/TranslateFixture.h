@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/Hold.h"
-#include "scene/MemoryHost.h"
+#include "tests/support/RecordingHost.h"
 #include "scene/Scene.h"
 #include "tests/support/ScriptedWindowSystem.h"
 #include "translate/Chromabind.h"
@@ -42,7 +42,7 @@ protected:
     }
 
     scene::Scene scene;
-    scene::MemoryHost host;
+    RecordingMemoryHost host;
     ScriptedWindowSystem windows;
     Chromabind core;
     std::filesystem::path folder;
