@@ -5,7 +5,8 @@
 namespace scene {
 namespace {
 
-const char* const kNodeKeyNames[] = {"", "name", "object", "wire", "material", "renderable", "children"};
+const char* const kNodeKeyNames[] = {"",          "name", "object",  "wire",    "material",
+                                     "renderable", "transform", "mesh", "drawing", "children"};
 const char* const kDocumentKeyNames[] = {"", "materialLibraryDir", "materials", "root"};
 
 struct NamedSuperClass {

@@ -19,6 +19,8 @@ public:
     // How many characters the library has taken.
     std::size_t Position() const { return position_; }
     std::string_view Text() const { return text_; }
+    // How many numbers shown as zeros the library has passed.
+    std::size_t ZeroedPassed() const { return nextZeroed_; }
 
     class Iterator {
     public:

@@ -82,4 +82,15 @@ bool AppendJsonString(std::string& out, std::string_view text) {
     return true;
 }
 
+void AppendColourString(std::string& out, PackedColor colour, bool lowerCase) {
+    const char* const digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
+    const unsigned channels[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
+    out += "\"#";
+    for (unsigned channel : channels) {
+        out += digits[channel >> 4];
+        out += digits[channel & 0xFu];
+    }
+    out += '"';
+}
+
 }  // namespace scene

@@ -3,9 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "host/HostTypes.h"
+
 namespace scene {
 
 // Appends text as a JSON string. False, with out unusable, when text is not valid UTF-8.
 bool AppendJsonString(std::string& out, std::string_view text);
+
+// Appends "#RRGGBB" (quotes included), with lower-case digits when asked.
+void AppendColourString(std::string& out, PackedColor colour, bool lowerCase = false);
 
 }  // namespace scene

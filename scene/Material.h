@@ -17,6 +17,8 @@ struct MaterialLook {
     std::optional<PackedColor> color;
     std::optional<double> metallic;
     std::optional<double> roughness;
+
+    bool Empty() const { return !color && !metallic && !roughness; }
 };
 
 // A material of the scene material library: for the plug-in, only a name.

@@ -29,6 +29,7 @@ void Node::SetMtl(Mtl* mtl) {
 }
 
 NodeDetail& Node::EditDetail() {
+    scene_->ForgetSource();
     if (!detail_) detail_ = std::make_unique<NodeDetail>();
     return *detail_;
 }

@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "host/CFile.h"
+#include "scene/DetailReader.h"
 #include "scene/ExtraMembers.h"
 #include "scene/FileNames.h"
+#include "scene/JsonEvent.h"
 #include "scene/JsonInput.h"
 #include "scene/JsonSyntax.h"
 #include "scene/SceneBytes.h"
@@ -32,17 +34,7 @@ const char* const kExpectObject =
 
 constexpr SClass_ID kLargestSuperClass = 0xFFFFFFFFu;
 
-// One JSON value as the event stream delivers it; containers only by their start.
-struct Value {
-    enum Kind { Null, Boolean, Integer, Unsigned, Float, String, StartObject, StartArray };
-    Kind kind = Null;
-    bool boolean = false;
-    std::int64_t integer = 0;
-    std::uint64_t unsignedInteger = 0;
-    double floating = 0.0;
-    std::string* string = nullptr;
-
-};
+using Value = JsonEvent;
 
 // Follows the value of an unknown key through the events until it is whole, then takes
 // its bytes from the text.
@@ -99,7 +91,8 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    SceneReader(const JsonInput& input, Scene& scene) : text_(input.Text()), scene_(scene), capture_(input) {}
+    SceneReader(const JsonInput& input, Scene& scene)
+        : input_(input), text_(input.Text()), scene_(scene), capture_(input) {}
 
     // The first problem, without the file; none while there is none.
     const FileError& Error() const { return error_; }
@@ -117,19 +110,19 @@ public:
         Value v;
         v.kind = Value::Integer;
         v.integer = i;
-        return OnValue(v);
+        return OnNumber(v);
     }
     bool number_unsigned(number_unsigned_t u) {
         Value v;
         v.kind = Value::Unsigned;
         v.unsignedInteger = u;
-        return OnValue(v);
+        return OnNumber(v);
     }
     bool number_float(number_float_t f, const string_t&) {
         Value v;
         v.kind = Value::Float;
         v.floating = f;
-        return OnValue(v);
+        return OnNumber(v);
     }
     bool string(string_t& s) {
         Value v;
@@ -169,6 +162,15 @@ private:
     };
 
     bool OnValue(const Value& value);
+    // The library has just passed the number, and any zeroed one among it.
+    bool OnNumber(Value& value) {
+        value.overflowed = input_.ZeroedPassed() != zeroedSeen_;
+        zeroedSeen_ = input_.ZeroedPassed();
+        return OnValue(value);
+    }
+    bool BeginDetail(DetailReader::Target target, Frame& frame, const Value& value);
+    // After an event of the detail reader: its failure with the place, or its value taken.
+    bool AfterDetail(bool accepted);
     bool OnDocumentValue(Frame& frame, const Value& value);
     bool OnNodeValue(Frame& frame, const Value& value);
     bool OnChildValue(Frame& frame, const Value& value);
@@ -189,10 +191,13 @@ private:
     std::string NodePlaceHere() const;
     std::string KeyPlace(const Frame& frame) const;
 
+    const JsonInput& input_;
     std::string_view text_;
     Scene& scene_;
     std::vector<Frame> frames_;
     ValueCapture capture_;
+    DetailReader detail_;
+    std::size_t zeroedSeen_ = 0;
     // Node materials are bound as they come once the library is complete.
     bool libraryComplete_ = false;
     // Node materials named before the library was complete.
@@ -233,6 +238,7 @@ bool SceneReader::OnValue(const Value& value) {
         capture_.Take(value);
         return true;
     }
+    if (detail_.Active()) return AfterDetail(detail_.Value(value));
     if (frames_.empty()) {
         if (value.kind != Value::StartObject) return Fail("", kExpectDocument);
         scene_.Form().keys = KeyOrder();
@@ -292,12 +298,35 @@ bool SceneReader::OnNodeValue(Frame& frame, const Value& value) {
             if (value.kind != Value::Boolean) return Fail(KeyPlace(frame), "expected true or false");
             node.WithRenderable(value.boolean);
             return true;
+        case kNodeTransform: return BeginDetail(DetailReader::Target::Transform, frame, value);
+        case kNodeMesh: return BeginDetail(DetailReader::Target::Mesh, frame, value);
+        case kNodeDrawing: return BeginDetail(DetailReader::Target::Drawing, frame, value);
         default:
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), "expected an array of nodes");
             frames_.push_back(Frame{FrameKind::Children});
             frames_.back().node = &node;
             return true;
     }
+}
+
+bool SceneReader::BeginDetail(DetailReader::Target target, Frame& frame, const Value& value) {
+    NodeDetail* detail = target == DetailReader::Target::Material ? nullptr : &frame.node->EditDetail();
+    return AfterDetail(detail_.Begin(target, detail, value));
+}
+
+bool SceneReader::AfterDetail(bool accepted) {
+    const bool material = detail_.Reading() == DetailReader::Target::Material;
+    if (!accepted) {
+        // The detail's owner is the innermost frame: a node, or the material library.
+        const Frame& owner = frames_.back();
+        const std::string place =
+            material ? "materials[" + std::to_string(owner.count - 1) + "]" : KeyPlace(owner);
+        return Fail(place + detail_.ErrorPlace(), detail_.ErrorText());
+    }
+    if (material && !detail_.Active()) {
+        scene_.AddMaterial(std::move(detail_.MaterialName())).SetLook(detail_.Look());
+    }
+    return true;
 }
 
 bool SceneReader::OnObject(Frame& frame, const Value& value) {
@@ -362,6 +391,7 @@ bool SceneReader::OnChildValue(Frame& frame, const Value& value) {
 
 bool SceneReader::OnMaterialName(Frame& frame, const Value& value) {
     const std::size_t position = frame.count++;
+    if (value.kind == Value::StartObject) return BeginDetail(DetailReader::Target::Material, frame, value);
     if (value.kind != Value::String) {
         return Fail("materials[" + std::to_string(position) + "]", "expected a name");
     }
@@ -371,6 +401,7 @@ bool SceneReader::OnMaterialName(Frame& frame, const Value& value) {
 
 bool SceneReader::key(string_t& key) {
     if (capture_.Active()) return true;
+    if (detail_.Active()) return AfterDetail(detail_.Key(key));
     Frame& frame = frames_.back();
     if (frame.kind == FrameKind::Document) {
         DocumentForm& form = scene_.Form();
@@ -405,6 +436,7 @@ bool SceneReader::end_object() {
         capture_.End();
         return true;
     }
+    if (detail_.Active()) return AfterDetail(detail_.EndObject());
     const Frame frame = frames_.back();
     frames_.pop_back();
     if (frame.kind != FrameKind::Document) return true;
@@ -418,6 +450,7 @@ bool SceneReader::end_array() {
         capture_.End();
         return true;
     }
+    if (detail_.Active()) return AfterDetail(detail_.EndArray());
     const Frame frame = frames_.back();
     frames_.pop_back();
     if (frame.kind == FrameKind::Materials) libraryComplete_ = true;
