@@ -206,7 +206,10 @@ bool FastReader::ReadNodeMember(int code, std::size_t at, od::value& value, Node
             if (!IsLiteral(at, "false")) return false;
             node.WithRenderable(false);
             return true;
-        default: return text_[at] == '[' && ReadChildren(value, node, depth);
+        case kNodeChildren: return text_[at] == '[' && ReadChildren(value, node, depth);
+        // A transform, a mesh or a drawing origin: files that carry them come from a
+        // drawing and are left to the other reader, as plain files are what must be fast.
+        default: return false;
     }
 }
 

@@ -45,6 +45,10 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path) {
 bool WriteSceneByBytes(const Scene& scene, TextOut& out) {
     const SceneSource* source = scene.Source();
     if (!source) return false;
+    // The fast reader takes no looks, so a look was given after the file was read.
+    for (std::size_t i = 0; i < scene.Library().Size(); ++i) {
+        if (!scene.Library().At(i).Look().Empty()) return false;
+    }
     const std::unique_ptr<FileBytes> file = FileBytes::Read(source->path, 0);
     if (!file || !(file->Stamp() == source->stamp)) return false;
     return SpliceMaterials(scene, file->Bytes(), source->splices, out, ReleaseBehind(*file));

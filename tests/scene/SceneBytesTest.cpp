@@ -175,6 +175,10 @@ TEST_F(SceneBytes, ASceneIsWrittenAnewWhenItsFileOrMoreThanItsMaterialsChanged) 
         {"the file changed since", [](scene::Scene&, const fs::path& file) { WriteText(file, "{}"); }},
         {"a node was renamed", [](scene::Scene& scene, const fs::path&) { scene.FindNode("Pond")->WithName("Lake"); }},
         {"a material was added", [](scene::Scene& scene, const fs::path&) { scene.AddMaterial("Marble"); }},
+        {"a node was given a transform",
+         [](scene::Scene& scene, const fs::path&) { scene.FindNode("Pond")->EditDetail().transform.emplace(); }},
+        {"a material was given a look",
+         [](scene::Scene& scene, const fs::path&) { scene.Library().At(0).SetLook({0x123456, 0.5, 0.5}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +191,16 @@ TEST_F(SceneBytes, ASceneIsWrittenAnewWhenItsFileOrMoreThanItsMaterialsChanged) 
         scene::SceneReadResult again = scene::ReadSceneText(written, "out.json");
         EXPECT_TRUE(again) << again.error;
     }
+}
+
+TEST_F(SceneBytes, AFileWithDrawingDetailIsReadWhole) {
+    scene::SceneReadResult read = ReadFrom(R"({"materials": [{"name": "Brick", "roughness": 1}], "root": {"children": [
+        {"name": "A", "drawing": {"aci": 1, "layer": "0", "handle": "2A"}, "mesh": {"positions": [], "faces": []}}]}})");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.scene->Library().At(0).Look().roughness, 1.0);
+    const scene::NodeDetail* detail = read.scene->Root().Child(0).Detail();
+    ASSERT_TRUE(detail && detail->origin && detail->mesh);
+    EXPECT_EQ(detail->origin->handle, "2A");
 }
 
 }  // namespace
