@@ -28,7 +28,9 @@ bool derived = false;
 
 // Indexed by filtered (1) or plain (0).
 ExactIndex exactIndex[2];
+// Built when first asked: strict matching, the default, never asks.
 NearestCells nearestCells[2];
+bool nearestBuilt[2] = {false, false};
 
 // A grey is only compared with the grey ramp.
 constexpr std::uint8_t kGreyRamp[] = {250, 251, 252, 253, 254, 255};
@@ -124,11 +126,15 @@ PaletteChannels ChannelsOf(bool filtered) {
 }
 
 void BuildIndexes() {
-    for (const bool filtered : {false, true}) {
-        const PaletteChannels channels = ChannelsOf(filtered);
-        exactIndex[filtered].Build(channels);
-        nearestCells[filtered].Build(channels);
+    for (const bool filtered : {false, true}) exactIndex[filtered].Build(ChannelsOf(filtered));
+}
+
+const NearestCells& NearestIndex(bool filtered) {
+    if (!nearestBuilt[filtered]) {
+        nearestCells[filtered].Build(ChannelsOf(filtered));
+        nearestBuilt[filtered] = true;
     }
+    return nearestCells[filtered];
 }
 
 }  // namespace
@@ -163,8 +169,8 @@ int FindNearest(PackedColor color, bool filtered) {
     const Color target(color);
     // Greys are matched among the grey ramp only, never with ACI 7, 8 or 9.
     const bool grey = target.r == target.g && target.g == target.b;
-    const std::uint8_t* first = grey ? std::begin(kGreyRamp) : nearestCells[filtered].begin(color);
-    const std::uint8_t* last = grey ? std::end(kGreyRamp) : nearestCells[filtered].end(color);
+    const std::uint8_t* first = grey ? std::begin(kGreyRamp) : NearestIndex(filtered).begin(color);
+    const std::uint8_t* last = grey ? std::end(kGreyRamp) : NearestIndex(filtered).end(color);
     const int nearest = filtered ? NearestAmong<FilteredFractions>(target, first, last)
                                  : NearestAmong<PlainFractions>(target, first, last);
     return nearest == kWhite ? kNearestWhite : nearest;

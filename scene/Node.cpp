@@ -17,8 +17,9 @@ INode* Node::GetChildNode(int i) {
 
 void Node::SetMtl(Mtl* mtl) {
     if (theHold.Holding()) {
-        auto* changes = dynamic_cast<MaterialChanges*>(theHold.LastPut());
-        if (!changes || !changes->BelongsTo(*scene_)) {
+        // The scene's open record is alive; being the hold's last change, it is that change.
+        MaterialChanges* changes = scene_->openChanges_;
+        if (!changes || theHold.LastPut() != changes) {
             auto fresh = std::make_unique<MaterialChanges>(*scene_);
             changes = fresh.get();
             theHold.Put(std::move(fresh));

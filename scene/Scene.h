@@ -11,6 +11,7 @@
 
 namespace scene {
 
+class MaterialChanges;
 struct SceneSource;
 
 // A whole scene: the node hierarchy under one root, the scene material library and the
@@ -75,7 +76,13 @@ public:
     std::weak_ptr<const int> AliveToken() const { return alive_; }
 
 private:
+    friend class MaterialChanges;
+    friend class Node;
+
     std::shared_ptr<const int> alive_;
+    // The undo record of material changes made last, while it exists: SetMtl grows it
+    // while it is the hold's last change, and so never asks a change for its type.
+    MaterialChanges* openChanges_ = nullptr;
     std::deque<Node> nodes_;
     MaterialLibrary library_;
     std::string materialLibraryDir_;
