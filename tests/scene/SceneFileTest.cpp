@@ -154,6 +154,15 @@ TEST(SceneFileWrite, AMaterialNameHoldingAZeroByteIsWrittenWhole) {
     scene::SceneReadResult read = Read(Write(scene));
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(read.scene->Root().Child(0).GetMtl(), read.scene->Library()[1]);
+
+    // The same in a file of odd names: every name comes back whole, and so does the node's material.
+    scene::SceneReadResult odd = Read(ReadText(fs::path(CHROMABIND_FIXTURES) / "odd-names.json"));
+    ASSERT_TRUE(odd) << odd.error;
+    scene::SceneReadResult again = Read(Write(*odd.scene));
+    ASSERT_TRUE(again) << again.error;
+    const scene::Material* named = again.scene->Library().Find(std::string("Zero\0byte", 9));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(again.scene->FindNode("C")->GetMtl(), named);
 }
 
 TEST(SceneFileWrite, OnlyTheChangedMaterialsDiffer) {
