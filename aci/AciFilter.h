@@ -22,9 +22,6 @@ constexpr int kPaletteSize = 256;
 // ACI number 0: what the matching answers when no colour of the palette matched.
 constexpr int kNoAci = 0;
 
-// The host's packing, under the name the command's colour parser knows.
-constexpr PackedColor Pack(int red, int green, int blue) { return PackColor(red, green, blue); }
-
 // Computes the packed and gamma-filtered fields of the palette, once per process.
 void EnsureDerived();
 

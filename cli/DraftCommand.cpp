@@ -1,18 +1,23 @@
 #include "cli/DraftCommand.h"
 
-#include <iostream>
+#include <memory>
+#include <ostream>
 
-#include "cli/DraftReport.h"
-#include "cli/TableDraft.h"
+#include <CLI/CLI.hpp>
+
 #include "scene/AtomicFile.h"
-#include "scene/SceneFile.h"
+#include "cli/SceneInput.h"
+#include "tabletools/ReportText.h"
+#include "tabletools/TableDraft.h"
+
+namespace cli {
 
 namespace {
 
-std::string WriteTable(const std::string& text, const std::string& path) {
+std::string WriteTable(const std::string& text, const std::string& path, std::ostream& out) {
     if (path.empty()) {
-        std::cout << text << std::flush;
-        return std::cout ? std::string() : "writing the table to standard output failed";
+        out << text << std::flush;
+        return out ? std::string() : "writing the table to standard output failed";
     }
     return scene::WriteFileAtomically(path, [&](std::FILE* file) {
         scene::FileError error;
@@ -30,30 +35,31 @@ void DraftCommand::Register(CLI::App& app) {
     command_ = app.add_subcommand(
         "draft",
         "Write an ACI Material Table for a scene, proposing the materials its nodes carry");
-    command_->add_option("SCENE", scenePath_, "Scene file (JSON)")->required();
+    command_->add_option("SCENE", scenePath_, "Scene file (JSON) or DXF drawing")->required();
     command_->add_option("--output,-o", outputPath_,
                          "Write the table here instead of to standard output");
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
     command_->add_flag("--no-filter", noFilter_, "Match against the plain palette");
+    AddMaterialsOption(*command_, materialsPath_);
 }
 
-int DraftCommand::Run() {
-    scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
-    if (!read) {
-        std::cerr << "chromabind: " << read.error << '\n';
-        return 2;
-    }
-    const TableDraft draft = DraftTable(*read.scene, !noStrict_, !noFilter_);
+int DraftCommand::Run(std::ostream& out, std::ostream& err) {
+    const std::unique_ptr<scene::Scene> scene =
+        OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err);
+    if (!scene) return 2;
+    const tabletools::TableDraft draft = tabletools::DraftTable(*scene, !noStrict_, !noFilter_);
     if (draft.Empty()) {
-        std::cerr << scenePath_ << ": No translatable nodes in the scene!\n";
+        err << scenePath_ << ": No translatable nodes in the scene!\n";
         return 1;
     }
-    ReportDraft(std::cerr, *read.scene, scenePath_, draft, !noFilter_);
-    const std::string error = WriteTable(TableText(draft), outputPath_);
+    err << tabletools::FormatDraftReport(*scene, scenePath_, draft, !noFilter_);
+    const std::string error = WriteTable(tabletools::TableText(draft), outputPath_, out);
     if (!error.empty()) {
-        std::cerr << "chromabind: " << error << '\n';
+        err << "chromabind: " << error << '\n';
         return 2;
     }
     return 0;
 }
+
+}  // namespace cli

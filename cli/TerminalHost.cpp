@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+namespace cli {
+
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -36,3 +38,5 @@ int TerminalHost::GetCancel() { return interrupted ? 1 : 0; }
 void TerminalHost::Draw(int percent) {
     if (showProgress_) out_ << "\r" << title_ << " " << percent << "%" << std::flush;
 }
+
+}  // namespace cli

@@ -1,34 +1,48 @@
-// chromabind: the plug-in's translation on scene files, from a terminal.
+// chromabind: the plug-in's translation on scene files and DXF drawings, from a terminal.
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/CheckCommand.h"
+#include "cli/ConvertCommand.h"
 #include "cli/DraftCommand.h"
 #include "cli/MatchCommand.h"
 #include "cli/TranslateCommand.h"
+#include "version/Version.h"
 
 namespace {
+
+// "chromabind 4.0.0.16", with the commit when built from a checkout.
+std::string VersionText() {
+    std::string text = "chromabind " CHROMABIND_VERSION;
+    const std::string commit = CHROMABIND_COMMIT;
+    if (!commit.empty()) text += " (commit " + commit + ")";
+    return text;
+}
 
 int RunCommand(int argc, char** argv) {
     CLI::App app{"Chromabind: materials for CAD drawings by the ACI numbers of their colours",
                  "chromabind"};
     app.require_subcommand(1);
-    TranslateCommand translate;
-    MatchCommand match;
-    CheckCommand check;
-    DraftCommand draft;
-    Subcommand* const subcommands[] = {&translate, &match, &check, &draft};
-    for (Subcommand* subcommand : subcommands) subcommand->Register(app);
+    app.set_version_flag("--version", VersionText(), "Print the version and exit");
+    cli::TranslateCommand translate;
+    cli::MatchCommand match;
+    cli::CheckCommand check;
+    cli::DraftCommand draft;
+    cli::ConvertCommand convert;
+    cli::Subcommand* const subcommands[] = {&translate, &match, &check, &draft, &convert};
+    for (cli::Subcommand* subcommand : subcommands) subcommand->Register(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? 0 : 2;
     }
-    for (Subcommand* subcommand : subcommands) {
-        if (subcommand->Selected()) return subcommand->Run();
+    for (cli::Subcommand* subcommand : subcommands) {
+        if (subcommand->Selected()) return subcommand->Run(std::cout, std::cerr);
     }
     return 2;
 }

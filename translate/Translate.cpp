@@ -1,14 +1,13 @@
 // Collecting the scene's geometric nodes and giving them their materials.
 #include <cassert>
 #include <cstdint>
-#include <utility>
 
 #include "aci/AciFilter.h"
 #include "host/INode.h"
 #include "host/Interface.h"
 #include "host/MtlBaseLib.h"
-#include "host/Object.h"
 #include "translate/Chromabind.h"
+#include "translate/CollectNodes.h"
 #include "translate/Progress.h"
 #include "translate/RunScopes.h"
 #include "ui/MessageBoxes.h"
@@ -17,31 +16,11 @@ namespace {
 
 unsigned long HOST_CALLBACK NoWork(void*) { return 0; }
 
-bool IsTranslatable(INode* node) {
-    if (!node->Renderable()) return false;
-    Object* object = node->GetObjectRef();
-    return object && object->SuperClassID() == GEOMOBJECT_CLASS_ID;
-}
-
 }  // namespace
 
 bool Chromabind::CollectNodes() {
-    nodes.clear();
-    nodes.shrink_to_fit();
-    // Depth first, each node after its children, with an explicit stack: a drawing's
-    // hierarchy may be arbitrarily deep. The child count is asked before every step.
-    std::vector<std::pair<INode*, int>> stack;
-    if (INode* root = ip->GetRootNode()) stack.emplace_back(root, 0);
-    while (!stack.empty()) {
-        auto& [node, next] = stack.back();
-        if (next < node->NumberOfChildren()) {
-            INode* child = node->GetChildNode(next++);
-            if (child) stack.emplace_back(child, 0);
-            continue;
-        }
-        if (IsTranslatable(node)) nodes.push_back(node);
-        stack.pop_back();
-    }
+    // A fresh list: the last run's may have been far larger.
+    nodes = translate::CollectTranslatableNodes(ip->GetRootNode());
     return !nodes.empty();
 }
 

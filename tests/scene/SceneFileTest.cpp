@@ -13,6 +13,7 @@
 #include "host/Hold.h"
 #include "scene/MemoryHost.h"
 #include "scene/SceneFile.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef _WIN32
 #include <csignal>
@@ -37,21 +38,10 @@ void WriteText(const fs::path& path, const std::string& text) {
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("scene_tests_" + std::string(info->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    std::vector<std::string> Entries() const { return temp_.Entries(); }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path folder;
+    support::TempFolder temp_;
+    const fs::path& folder = temp_.Path();
 };
 
 scene::SceneReadResult Read(const std::string& text) { return scene::ReadSceneText(text, "scene.json"); }

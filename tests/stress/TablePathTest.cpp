@@ -4,19 +4,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/TranslateCommand.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(LongTablePath, IsReportedNotTakenForACancel) {
-    const fs::path folder = fs::path(::testing::TempDir()) / std::string(130, 'x') / std::string(130, 'y');
+    const support::TempFolder temp;
+    const fs::path folder = temp.Path() / std::string(130, 'x') / std::string(130, 'y');
     fs::create_directories(folder);
     const std::string table = (folder / "office.aci").string();
     ASSERT_GE(table.size(), 260u);
@@ -26,17 +29,16 @@ TEST(LongTablePath, IsReportedNotTakenForACancel) {
         << R"({"materials": ["Brick"], "root": {"children": [{"object": "geometry", "wire": "#FC0000"}]}})";
 
     CLI::App app;
-    TranslateCommand translate;
+    cli::TranslateCommand translate;
     translate.Register(app);
     std::vector<std::string> args{"--quiet", table, scene, "translate"};
     app.parse(args);
     ::testing::internal::CaptureStderr();
-    const int status = translate.Run();
+    const int status = translate.Run(std::cout, std::cerr);
     const std::string errors = ::testing::internal::GetCapturedStderr();
 
     EXPECT_NE(status, 0);
     EXPECT_NE(errors.find(table), std::string::npos) << errors;
-    fs::remove_all(folder.parent_path());
 }
 
 }  // namespace

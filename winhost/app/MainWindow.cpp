@@ -5,7 +5,9 @@
 #include "host/Hold.h"
 #include "scene/Scene.h"
 #include "scene/SceneFile.h"
+#include "winhost/app/HostScenes.h"
 #include "winhost/app/PluginLoader.h"
+#include "winhost/app/SceneFileDialogs.h"
 #include "winhost/app/WindowObject.h"
 
 namespace winhost {
@@ -18,7 +20,9 @@ constexpr int kUtilityListHeight = 72;
 
 HMENU BuildMenu() {
     HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, kOpenCommand, "&Open...\tCtrl+O");
     AppendMenuA(file, MF_STRING, kSaveCommand, "&Save\tCtrl+S");
+    AppendMenuA(file, MF_STRING, kExportCommand, "&Export glTF...");
     AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(file, MF_STRING, kExitCommand, "E&xit");
     HMENU edit = CreatePopupMenu();
@@ -33,8 +37,9 @@ HMENU BuildMenu() {
 HACCEL BuildAccelerators() {
     ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'S', kSaveCommand},
                     {FVIRTKEY | FCONTROL, 'Z', kUndoCommand},
-                    {FVIRTKEY | FCONTROL, 'Y', kRedoCommand}};
-    return CreateAcceleratorTableA(keys, 3);
+                    {FVIRTKEY | FCONTROL, 'Y', kRedoCommand},
+                    {FVIRTKEY | FCONTROL, 'O', kOpenCommand}};
+    return CreateAcceleratorTableA(keys, 4);
 }
 
 std::string FileName(const std::string& path) {
@@ -123,6 +128,33 @@ bool MainWindow::Save() {
     return true;
 }
 
+bool MainWindow::OpenFile(const std::string& path) {
+    scenefiles::AnySceneRead read = OpenHostScene(path);
+    if (!read) {
+        MessageBoxA(window_, read.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    opened_ = std::move(read.scene);
+    openedPath_ = path;
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    return true;
+}
+
+std::unique_ptr<scene::Scene> MainWindow::TakeOpened(std::string& path) {
+    if (opened_) path = openedPath_;
+    return std::move(opened_);
+}
+
+bool MainWindow::Export(const std::string& path) {
+    const std::string error = scenefiles::WriteAnyScene(scene_, path);
+    if (!error.empty()) {
+        MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    status_.SetText("Exported " + FileName(path));
+    return true;
+}
+
 int MainWindow::Run() {
     quitOnDestroy_ = true;
     MSG message;
@@ -169,6 +201,16 @@ bool MainWindow::OnCommand(int id, int code, HWND from) {
     case kSaveCommand:
         Save();
         return true;
+    case kOpenCommand: {
+        const std::string path = AskOpenScenePath(window_);
+        if (!path.empty()) OpenFile(path);
+        return true;
+    }
+    case kExportCommand: {
+        const std::string path = AskExportPath(window_, scenePath_);
+        if (!path.empty()) Export(path);
+        return true;
+    }
     case kExitCommand:
         PostMessageA(window_, WM_CLOSE, 0, 0);
         return true;

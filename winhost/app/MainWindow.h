@@ -4,6 +4,7 @@
 // File and Edit menus.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "winhost/app/NodeView.h"
@@ -20,7 +21,14 @@ namespace winhost {
 
 class PluginLibrary;
 
-enum MenuCommand { kSaveCommand = 40001, kExitCommand, kUndoCommand, kRedoCommand };
+enum MenuCommand {
+    kSaveCommand = 40001,
+    kExitCommand,
+    kUndoCommand,
+    kRedoCommand,
+    kOpenCommand,
+    kExportCommand
+};
 
 class MainWindow {
 public:
@@ -43,6 +51,13 @@ public:
     bool Undo();
     bool Redo();
     bool Save();
+    // Reads the scene file or drawing at path; on success the window closes and the
+    // program shows the new scene (TakeOpened). An error box and false otherwise.
+    bool OpenFile(const std::string& path);
+    // The scene that File > Open read, and its path; none when nothing was opened.
+    std::unique_ptr<scene::Scene> TakeOpened(std::string& path);
+    // Writes the scene as glTF (.glb or .gltf); an error box and false when it cannot.
+    bool Export(const std::string& path);
 
     // Runs the message loop until the window is closed; the program's exit code.
     int Run();
@@ -60,6 +75,8 @@ private:
     void ShowSceneSummary();
 
     scene::Scene& scene_;
+    std::unique_ptr<scene::Scene> opened_;
+    std::string openedPath_;
     std::string scenePath_;
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;

@@ -1,0 +1,152 @@
+// Reading a 100 MB DXF drawing of 3D faces, ASCII and binary, against reading the same
+// files plainly: its lines with std::getline, its bytes in blocks; and only its groups.
+// A read also reports the memory the read scene holds per entity.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchScenes.h"
+#include "dxf/DrawingFile.h"
+#include "dxf/GroupReader.h"
+#include "tests/dxf/DrawingHelpers.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+constexpr std::int64_t kBytes = 100'000'000;
+
+struct Drawing {
+    std::string path;
+    std::int64_t entities = 0;
+    std::int64_t bytes = 0;
+};
+
+// 3D faces with handles on ten layers, colours of all numbers, coordinates as CAD
+// programs write them.
+std::string AsciiDrawing(std::int64_t& entities) {
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    char face[512];
+    for (entities = 0; static_cast<std::int64_t>(text.size()) < kBytes; ++entities) {
+        const double x = static_cast<double>(entities % 1000) * 1.25;
+        const double y = static_cast<double>(entities / 1000) * 0.75;
+        const int length = std::snprintf(
+            face, sizeof face,
+            "0\n3DFACE\n5\n%llX\n8\nLayer %d\n62\n%d\n10\n%.6f\n20\n%.6f\n30\n0.0\n11\n%.6f\n21\n%.6f\n31\n0.0\n"
+            "12\n%.6f\n22\n%.6f\n32\n2.5\n13\n%.6f\n23\n%.6f\n33\n2.5\n",
+            static_cast<unsigned long long>(entities + 0x100), static_cast<int>(entities % 10),
+            static_cast<int>(entities % 255 + 1), x, y, x + 1.25, y, x + 1.25, y, x, y);
+        text.append(face, static_cast<std::size_t>(length));
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+const Drawing& AsciiFile() {
+    static const Drawing drawing = [] {
+        Drawing made;
+        const std::string text = AsciiDrawing(made.entities);
+        made.path = bench::TempPath("drawing.dxf");
+        made.bytes = static_cast<std::int64_t>(text.size());
+        Write(made.path, text);
+        return made;
+    }();
+    return drawing;
+}
+
+const Drawing& BinaryFile() {
+    static const Drawing drawing = [] {
+        std::int64_t entities = 0;
+        const std::string binary = dxftest::ToBinary(AsciiDrawing(entities), true);
+        Drawing made{bench::TempPath("drawing-binary.dxf"), entities, static_cast<std::int64_t>(binary.size())};
+        Write(made.path, binary);
+        return made;
+    }();
+    return drawing;
+}
+
+std::size_t HeapInUse() {
+#if defined(__GLIBC__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+void ReadDrawing(benchmark::State& state, const Drawing& drawing) {
+    double bytesPerEntity = 0;
+    for (auto _ : state) {
+        const std::size_t before = HeapInUse();
+        dxf::DrawingReadResult read = dxf::ReadDrawingFile(drawing.path);
+        if (!read) state.SkipWithError(read.error.Text().c_str());
+        bytesPerEntity = static_cast<double>(HeapInUse() - before) / static_cast<double>(drawing.entities);
+        state.PauseTiming();
+        read = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * drawing.bytes);
+    state.counters["entities"] = static_cast<double>(drawing.entities);
+    state.counters["scene_bytes_per_entity"] = bytesPerEntity;
+}
+
+void BM_ReadAsciiDrawing(benchmark::State& state) { ReadDrawing(state, AsciiFile()); }
+void BM_ReadBinaryDrawing(benchmark::State& state) { ReadDrawing(state, BinaryFile()); }
+
+// Only the groups, without entities or scene: what the file format itself costs.
+void ScanGroups(benchmark::State& state, const Drawing& drawing) {
+    for (auto _ : state) {
+        dxf::FileSource source;
+        if (source.Open(drawing.path) != 0) state.SkipWithError("cannot open the drawing");
+        dxf::GroupReader reader(source);
+        std::int64_t groups = 0;
+        while (reader.Next()) ++groups;
+        benchmark::DoNotOptimize(groups);
+    }
+    state.SetBytesProcessed(state.iterations() * drawing.bytes);
+}
+
+void BM_ScanAsciiGroups(benchmark::State& state) { ScanGroups(state, AsciiFile()); }
+void BM_ScanBinaryGroups(benchmark::State& state) { ScanGroups(state, BinaryFile()); }
+
+// The baseline of the ASCII reader: every line of the file, and nothing done with it.
+void BM_GetlineAsciiDrawing(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ifstream in(AsciiFile().path, std::ios::binary);
+        std::string line;
+        std::int64_t lines = 0;
+        while (std::getline(in, line)) ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * AsciiFile().bytes);
+}
+
+// The baseline of the binary reader: its bytes in blocks of the reader's size.
+void BM_PlainReadBinaryDrawing(benchmark::State& state) {
+    std::vector<char> block(std::size_t{1} << 20);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(BinaryFile().path.c_str(), "rb");
+        std::size_t total = 0;
+        std::size_t got = 0;
+        while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) total += got;
+        std::fclose(file);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * BinaryFile().bytes);
+}
+
+BENCHMARK(BM_ReadAsciiDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanAsciiGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetlineAsciiDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBinaryDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBinaryGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadBinaryDrawing)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "dxf/Drawing.h"
+
+namespace dxf {
+
+Drawing::Drawing() { LayerIndex("0"); }
+
+std::string Drawing::NameKey(std::string_view raw) const { return CapitalName(DecodeText(raw, encoding)); }
+
+std::uint32_t Drawing::LayerIndex(std::string_view raw) {
+    if (raw == lastLayerRaw_ && !layers_.empty()) return lastLayer_;
+    std::string key = NameKey(raw);
+    const auto found = layerIndex_.find(key);
+    lastLayerRaw_.assign(raw);
+    if (found != layerIndex_.end()) return lastLayer_ = found->second;
+    const auto index = static_cast<std::uint32_t>(layers_.size());
+    lastLayer_ = index;
+    Layer layer;
+    layer.name = DecodeText(raw, encoding);
+    layers_.push_back(std::move(layer));
+    layerIndex_.emplace(std::move(key), index);
+    return index;
+}
+
+Block* Drawing::AddBlock(std::string_view raw) {
+    std::string key = NameKey(raw);
+    if (blockIndex_.count(key) != 0) return nullptr;
+    blockIndex_.emplace(std::move(key), blocks_.size());
+    blocks_.emplace_back();
+    blocks_.back().index = blocks_.size() - 1;
+    blocks_.back().name = DecodeText(raw, encoding);
+    return &blocks_.back();
+}
+
+const Block* Drawing::FindBlock(std::string_view raw) const {
+    const auto found = blockIndex_.find(NameKey(raw));
+    return found == blockIndex_.end() ? nullptr : &blocks_[found->second];
+}
+
+}  // namespace dxf

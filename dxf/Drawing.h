@@ -1,0 +1,66 @@
+#pragma once
+// What the sections before the entities define: layers and blocks, looked up by name as
+// the drawing spells it; names compare without regard to case.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "dxf/Entity.h"
+#include "dxf/Skipped.h"
+#include "dxf/TextDecoding.h"
+
+namespace dxf {
+
+struct Layer {
+    std::string name;  // UTF-8
+    int colour = 7;    // 1 to 255
+    std::optional<PackedColor> trueColor;
+    bool off = false;
+    bool frozen = false;
+};
+
+struct Block {
+    std::size_t index = 0;  // in the order of definition
+    std::string name;       // UTF-8
+    Vec3 base;
+    bool externalReference = false;
+    std::vector<Entity> entities;
+    // What the block holds that is not geometry; counted again for each insert.
+    SkippedCounts skipped;
+};
+
+class Drawing {
+public:
+    Drawing();
+
+    TextEncoding encoding = TextEncoding::OfCodePage("ANSI_1252");
+
+    // The layer of that name, made with the defaults when the drawing did not define it.
+    std::uint32_t LayerIndex(std::string_view raw);
+    Layer& LayerAt(std::uint32_t index) { return layers_[index]; }
+    const Layer& LayerAt(std::uint32_t index) const { return layers_[index]; }
+    static constexpr std::uint32_t kLayerZero = 0;
+
+    // A new block, or none when one of that name exists already.
+    Block* AddBlock(std::string_view raw);
+    const Block* FindBlock(std::string_view raw) const;
+    std::size_t BlockCount() const { return blocks_.size(); }
+
+private:
+    // "Walls" and "WALLS" name the same layer or block.
+    std::string NameKey(std::string_view raw) const;
+
+    std::vector<Layer> layers_;
+    std::unordered_map<std::string, std::uint32_t> layerIndex_;
+    // Entities after each other are mostly on one layer.
+    std::string lastLayerRaw_;
+    std::uint32_t lastLayer_ = 0;
+    std::deque<Block> blocks_;  // blocks keep their addresses
+    std::unordered_map<std::string, std::size_t> blockIndex_;
+};
+
+}  // namespace dxf

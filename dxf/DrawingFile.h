@@ -1,0 +1,44 @@
+#pragma once
+// DXF drawings (ASCII R12 to 2018, and binary) read as scenes: a node per layer under the
+// root, under it the layer's model-space entities and inserts in drawing order. Surfaces
+// become geometry nodes with a mesh, the wire colour of their resolved ACI number and
+// where they came from; inserts become nodes with the insert's transform that hold the
+// block's entities. What is no surface is counted, not read.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dxf/ByteSource.h"
+#include "dxf/ReadError.h"
+#include "dxf/Skipped.h"
+#include "scene/Scene.h"
+
+namespace dxf {
+
+struct ReadOptions {
+    // Wire colours from the gamma-filtered palette, as the translation run matches by
+    // default; the plain palette otherwise.
+    bool filteredPalette = true;
+    // Inserts multiply their blocks: a small file may describe more than memory holds.
+    std::uint64_t maxNodes = 50'000'000;
+    std::uint64_t maxVertices = 1'000'000'000;
+};
+
+struct DrawingReadResult {
+    // None when the drawing could not be read.
+    std::unique_ptr<scene::Scene> scene;
+    SkippedCounts skipped;
+    ReadError error;
+
+    explicit operator bool() const { return scene != nullptr; }
+};
+
+DrawingReadResult ReadDrawingFile(const std::string& path, const ReadOptions& options = {});
+// fileName names the drawing in errors.
+DrawingReadResult ReadDrawing(ByteSource& source, const std::string& fileName,
+                              const ReadOptions& options = {});
+DrawingReadResult ReadDrawingText(std::string_view bytes, const std::string& fileName,
+                                  const ReadOptions& options = {});
+
+}  // namespace dxf

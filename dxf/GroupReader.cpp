@@ -1,0 +1,297 @@
+#include "dxf/GroupReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace dxf {
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr std::string_view kSentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+constexpr std::string_view kByteOrderMark("\xEF\xBB\xBF");
+// A binary code of one byte with this value is followed by the real code in two bytes.
+constexpr unsigned char kWideCodeEscape = 255;
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+template <typename Number>
+bool ParseWhole(std::string_view text, Number& value) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const char* const last = text.data() + text.size();
+    const std::from_chars_result result = std::from_chars(text.data(), last, value);
+    return result.ec == std::errc() && result.ptr == last && !text.empty();
+}
+
+// Numbers in text drawings ignore the process locale; integers written as "1.0" are taken.
+bool ParseInteger(std::string_view text, std::int64_t& value) {
+    text = Trimmed(text);
+    if (ParseWhole(text, value)) return true;
+    double number = 0;
+    if (!ParseWhole(text, number) || number != static_cast<double>(static_cast<std::int64_t>(number)))
+        return false;
+    value = static_cast<std::int64_t>(number);
+    return true;
+}
+
+// Group codes are short runs of digits, mostly with blanks before them: read without the
+// general parser, which takes the rest.
+bool ParseCode(std::string_view text, std::int64_t& value) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::int64_t code = 0;
+    const std::size_t first = at;
+    while (at < text.size() && at - first < 5 && text[at] >= '0' && text[at] <= '9') code = code * 10 + (text[at++] - '0');
+    const bool rest = at < text.size() && !(at + 1 == text.size() && text[at] == '\r');
+    if (at == first || rest) return ParseInteger(text, value);
+    value = code;
+    return true;
+}
+
+bool ParseDouble(std::string_view text, double& value) {
+    return ParseWhole(Trimmed(text), value) && std::isfinite(value);
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown(text.substr(0, kShown));
+    if (text.size() > kShown) shown += "...";
+    return "\"" + shown + "\"";
+}
+
+template <typename Integer>
+Integer LittleEndian(const char* bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < sizeof(Integer); ++i)
+        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return static_cast<Integer>(value);
+}
+
+double LittleEndianDouble(const char* bytes) {
+    const std::uint64_t bits = LittleEndian<std::uint64_t>(bytes);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::size_t BinaryWidth(ValueType type) {
+    switch (type) {
+        case ValueType::Double: return 8;
+        case ValueType::Int8: return 1;
+        case ValueType::Boolean: return 1;
+        case ValueType::Int16: return 2;
+        case ValueType::Int32: return 4;
+        case ValueType::Int64: return 8;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+GroupReader::GroupReader(ByteSource& source) : source_(source), buffer_(kBufferSize) { group_.code = -1; }
+
+Place GroupReader::Here() const {
+    return binary_ ? Place::Offset(bufferOffset_ + begin_) : Place::Line(line_ + 1);
+}
+
+bool GroupReader::Fill() {
+    if (sourceEnded_) return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        bufferOffset_ += begin_;
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buffer_.size()) return false;
+    const std::size_t count = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (count == 0) {
+        sourceEnded_ = true;
+        return false;
+    }
+    end_ += count;
+    return true;
+}
+
+bool GroupReader::Have(std::size_t count) {
+    while (end_ - begin_ < count) {
+        if (!Fill()) return false;
+    }
+    return true;
+}
+
+GroupReader::Piece GroupReader::Until(char terminator, std::string_view& piece) {
+    std::size_t searched = 0;
+    for (;;) {
+        const char* const from = buffer_.data() + begin_ + searched;
+        const void* found = std::memchr(from, terminator, end_ - begin_ - searched);
+        if (found != nullptr) {
+            const std::size_t length = static_cast<const char*>(found) - (buffer_.data() + begin_);
+            piece = std::string_view(buffer_.data() + begin_, length);
+            begin_ += length + 1;
+            return Piece::Ok;
+        }
+        searched = end_ - begin_;
+        if (!Fill()) {
+            if (end_ - begin_ == buffer_.size()) return Piece::TooLong;
+            if (begin_ == end_) return Piece::End;
+            piece = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            begin_ = end_;
+            return Piece::Unterminated;
+        }
+    }
+}
+
+bool GroupReader::Fail(ErrorKind kind, Place place, std::string message) {
+    error_.kind = kind;
+    error_.place = place;
+    error_.message = std::move(message);
+    return false;
+}
+
+bool GroupReader::Truncated(Place place, std::string what) {
+    if (source_.Failure() != 0) {
+        error_.systemError = source_.Failure();
+        return Fail(ErrorKind::Read, place, "cannot be read");
+    }
+    return Fail(ErrorKind::Syntax, place, "the file ends early: expected " + what);
+}
+
+bool GroupReader::Start() {
+    started_ = true;
+    Have(kSentinel.size() + 2);
+    const std::string_view head(buffer_.data(), end_);
+    if (head.substr(0, kSentinel.size()) == kSentinel) {
+        binary_ = true;
+        begin_ = kSentinel.size();
+        // The first group is (0, "SECTION"): a zero byte after its zero code byte means
+        // the codes take two bytes.
+        wideCodes_ = head.size() >= kSentinel.size() + 2 && head[kSentinel.size()] == 0 &&
+                     head[kSentinel.size() + 1] == 0;
+    } else if (head.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        begin_ = kByteOrderMark.size();
+    }
+    return true;
+}
+
+bool GroupReader::Next() {
+    if (error_ || ended_) return false;
+    if (!started_) Start();
+    if (binary_ ? NextBinary() : NextText()) return true;
+    // Nothing may mistake the last group for the current one.
+    group_ = Group{};
+    group_.code = -1;
+    group_.place = Here();
+    ended_ = !error_;
+    return false;
+}
+
+bool GroupReader::NextText() {
+    std::string_view line;
+    for (;;) {
+        group_.place = Here();
+        const Piece piece = Until('\n', line);
+        if (piece == Piece::End) {
+            if (source_.Failure() != 0) return Truncated(group_.place, "a group code");
+            return false;
+        }
+        if (piece == Piece::TooLong) return Fail(ErrorKind::Syntax, Here(), "a line longer than 1 MiB");
+        ++line_;
+        std::int64_t code = 0;
+        if (!ParseCode(line, code) || code < 0 || code > 1071)
+            return Fail(ErrorKind::Syntax, group_.place, "expected a group code, found " + Quoted(line));
+        group_.code = static_cast<int>(code);
+        group_.type = TypeOfCode(group_.code);
+        const Place valuePlace = Here();
+        const Piece value = Until('\n', line);
+        if (value == Piece::End) return Truncated(valuePlace, "the value of group " + std::to_string(code));
+        if (value == Piece::TooLong) return Fail(ErrorKind::Syntax, valuePlace, "a line longer than 1 MiB");
+        ++line_;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        group_.text = line;
+        if (group_.code == 999) continue;  // a comment
+        break;
+    }
+    if (group_.type == ValueType::Double) {
+        if (!ParseDouble(group_.text, group_.number))
+            return Fail(ErrorKind::Syntax, Place::Line(line_),
+                        "expected a number for group " + std::to_string(group_.code) + ", found " +
+                            Quoted(group_.text));
+        group_.integer = 0;
+    } else if (IsInteger(group_.type)) {
+        if (!ParseInteger(group_.text, group_.integer))
+            return Fail(ErrorKind::Syntax, Place::Line(line_),
+                        "expected an integer for group " + std::to_string(group_.code) + ", found " +
+                            Quoted(group_.text));
+        group_.number = static_cast<double>(group_.integer);
+    }
+    return true;
+}
+
+bool GroupReader::NextBinary() {
+    group_.place = Here();
+    if (!Have(1)) {
+        if (source_.Failure() != 0) return Truncated(group_.place, "a group code");
+        return false;
+    }
+    int code = static_cast<unsigned char>(buffer_[begin_]);
+    if (wideCodes_ || code == kWideCodeEscape) {
+        const std::size_t skip = wideCodes_ ? 0 : 1;
+        if (!Have(skip + 2)) return Truncated(group_.place, "a group code");
+        code = LittleEndian<std::uint16_t>(buffer_.data() + begin_ + skip);
+        begin_ += skip + 2;
+    } else {
+        begin_ += 1;
+    }
+    group_.code = code;
+    group_.type = TypeOfCode(code);
+    if (group_.type == ValueType::Unknown)
+        return Fail(ErrorKind::Syntax, group_.place, "unknown group code " + std::to_string(code));
+    return ReadBinaryValue();
+}
+
+bool GroupReader::ReadBinaryValue() {
+    const Place place = Here();
+    const auto truncated = [&] { return Truncated(place, "the value of group " + std::to_string(group_.code)); };
+    group_.text = {};
+    group_.number = 0;
+    group_.integer = 0;
+    if (group_.type == ValueType::String) {
+        const Piece piece = Until('\0', group_.text);
+        if (piece == Piece::TooLong) return Fail(ErrorKind::Syntax, Here(), "a string longer than 1 MiB");
+        return piece == Piece::Ok ? true : truncated();
+    }
+    if (group_.type == ValueType::BinaryChunk) {
+        if (!Have(1)) return truncated();
+        const std::size_t length = static_cast<unsigned char>(buffer_[begin_]);
+        if (!Have(1 + length)) return truncated();
+        group_.text = std::string_view(buffer_.data() + begin_ + 1, length);
+        begin_ += 1 + length;
+        return true;
+    }
+    const std::size_t width = BinaryWidth(group_.type);
+    if (!Have(width)) return truncated();
+    const char* const bytes = buffer_.data() + begin_;
+    begin_ += width;
+    switch (group_.type) {
+        case ValueType::Double:
+            group_.number = LittleEndianDouble(bytes);
+            if (!std::isfinite(group_.number))
+                return Fail(ErrorKind::Syntax, group_.place,
+                            "expected a finite number for group " + std::to_string(group_.code));
+            return true;
+        case ValueType::Int8:
+        case ValueType::Boolean: group_.integer = static_cast<unsigned char>(bytes[0]); break;
+        case ValueType::Int16: group_.integer = LittleEndian<std::int16_t>(bytes); break;
+        case ValueType::Int32: group_.integer = LittleEndian<std::int32_t>(bytes); break;
+        default: group_.integer = LittleEndian<std::int64_t>(bytes); break;
+    }
+    group_.number = static_cast<double>(group_.integer);
+    return true;
+}
+
+}  // namespace dxf

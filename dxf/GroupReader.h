@@ -1,0 +1,78 @@
+#pragma once
+// Reads a drawing as its stream of (group code, value) pairs, in the text form (a line
+// for the code, a line for the value, LF or CR LF) or the binary one (its sentinel, then
+// codes of one byte before R13 or two from R13, and values in their binary widths).
+// The file passes through a buffer of fixed size; a group's text stays valid until the
+// next call of Next().
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf/ByteSource.h"
+#include "dxf/GroupCodes.h"
+#include "dxf/ReadError.h"
+
+namespace dxf {
+
+struct Group {
+    int code = 0;
+    ValueType type = ValueType::Unknown;
+    std::string_view text;  // strings; binary chunks as their hex text or raw bytes
+    double number = 0;      // doubles, and integers as doubles
+    std::int64_t integer = 0;
+    Place place;
+
+    bool Is(int wanted, std::string_view value) const { return code == wanted && text == value; }
+    int Int() const { return static_cast<int>(integer); }
+};
+
+class GroupReader {
+public:
+    explicit GroupReader(ByteSource& source);
+    GroupReader(const GroupReader&) = delete;
+    GroupReader& operator=(const GroupReader&) = delete;
+
+    // The next group into Current(); false at the end of the bytes or on an error, and
+    // then Current() has code -1.
+    bool Next();
+    bool Ended() const { return ended_; }
+    const Group& Current() const { return group_; }
+    // Set when Next() failed on broken input or a failing source; empty at a clean end.
+    const ReadError& Error() const { return error_; }
+    bool Binary() const { return binary_; }
+    // Where the next group would start: the line after the last one, or the byte offset.
+    Place Here() const;
+
+private:
+    // Unterminated: the last bytes of the source, without the terminator after them.
+    enum class Piece { Ok, Unterminated, End, TooLong };
+
+    bool Start();
+    bool NextText();
+    bool NextBinary();
+    bool ReadBinaryValue();
+    // The bytes up to terminator, which is consumed; the last piece of the bytes may lack it.
+    Piece Until(char terminator, std::string_view& piece);
+    // At least count bytes at begin_; false at the end.
+    bool Have(std::size_t count);
+    bool Fill();
+    bool Fail(ErrorKind kind, Place place, std::string message);
+    bool Truncated(Place place, std::string what);
+
+    ByteSource& source_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+    bool sourceEnded_ = false;
+    bool started_ = false;
+    bool ended_ = false;
+    bool binary_ = false;
+    bool wideCodes_ = false;
+    std::uint64_t line_ = 0;  // lines consumed so far
+    Group group_;
+    ReadError error_;
+};
+
+}  // namespace dxf

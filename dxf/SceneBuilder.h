@@ -1,0 +1,80 @@
+#pragma once
+// Turns the entities of a drawing into scene nodes: resolves their colour (BYLAYER,
+// BYBLOCK through the chain of inserts, layer 0 in blocks) and visibility, and expands
+// inserts to any depth with a stack of its own, refusing a block that inserts itself.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "dxf/Drawing.h"
+#include "dxf/DrawingFile.h"
+#include "dxf/Entity.h"
+#include "scene/Scene.h"
+
+namespace dxf {
+
+class SceneBuilder {
+public:
+    SceneBuilder(scene::Scene& scene, const Drawing& drawing, const ReadOptions& options,
+                 SkippedCounts& skipped);
+
+    // A model-space entity, under the node of its layer. An insert whose block is not
+    // read yet is expanded by Finish.
+    bool Add(const Entity& entity);
+    bool Finish();
+    const ReadError& Error() const { return error_; }
+
+private:
+    // What an insert hands to the entities of its block.
+    struct Inherited {
+        int aci = 7;  // for BYBLOCK; 7 in model space
+        std::optional<PackedColor> trueColor;
+        std::optional<std::uint32_t> layer;  // for layer 0
+        bool hidden = false;                 // the insert or one above it is on a frozen layer
+    };
+    struct Resolved {
+        int aci = 7;
+        std::optional<PackedColor> trueColor;
+        std::uint32_t layer = 0;
+        bool renderable = true;
+    };
+    struct Frame {
+        const Block* block;
+        std::size_t next;
+        scene::Node* parent;  // the node of the current cell
+        Inherited inherited;
+        const Entity* insert;
+        scene::Node* insertNode;
+        int cell;  // of rows * columns
+    };
+    struct Pending {
+        Entity insert;
+        scene::Node* parent;
+    };
+
+    Resolved Resolve(int colour, const std::optional<PackedColor>& trueColor, std::uint32_t layer,
+                     const Inherited& from) const;
+    scene::Node& LayerNode(std::uint32_t layer);
+    // Under parent; none: under the node of the entity's layer.
+    bool AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from);
+    scene::Node* AddMeshNode(scene::Node& parent, std::string name, const Resolved& resolved,
+                             const std::string& handle);
+    bool Expand(scene::Node& parent, const Entity& insert, const Inherited& from);
+    bool Enter(std::vector<Frame>& stack, scene::Node& parent, const Entity& insert, const Inherited& from);
+    bool NextCell(Frame& frame);
+    bool Counted(std::uint64_t nodes, std::uint64_t vertices);
+    bool Fail(ErrorKind kind, Place place, std::string message);
+
+    scene::Scene& scene_;
+    const Drawing& drawing_;
+    ReadOptions options_;
+    SkippedCounts& skipped_;
+    std::vector<scene::Node*> layerNodes_;
+    std::vector<char> active_;  // per block: on the stack of inserts being expanded
+    std::vector<Pending> pending_;
+    std::uint64_t nodes_ = 0;
+    std::uint64_t vertices_ = 0;
+    ReadError error_;
+};
+
+}  // namespace dxf

@@ -1,0 +1,23 @@
+#pragma once
+// The faces an entity shows, in the coordinates of the block that holds it (world
+// coordinates in model space). Curves count as surfaces only with a thickness: then
+// their extruded sides are the faces, with the top and bottom of a circle.
+#include <cstdint>
+#include <vector>
+
+#include "dxf/Entity.h"
+#include "scene/NodeDetail.h"
+
+namespace dxf {
+
+// Segments of a full circle; arcs and bulges take their share.
+constexpr int kCircleSegments = 32;
+
+// False for an entity that is no surface: a curve without thickness, or an INSERT.
+// Polyface faces keep the order of entity.faceColours.
+bool BuildSurface(const Entity& entity, scene::Mesh& mesh);
+
+// Only the given faces of mesh, with only the vertices they use.
+scene::Mesh SubMesh(const scene::Mesh& mesh, const std::vector<std::uint32_t>& faces);
+
+}  // namespace dxf

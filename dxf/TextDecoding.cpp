@@ -1,0 +1,164 @@
+#include "dxf/TextDecoding.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "dxf/CodePageTables.h"
+
+namespace dxf {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+struct NamedPage {
+    const char* number;
+    const std::uint16_t* table;
+};
+
+constexpr NamedPage kPages[] = {
+    {"1250", kCodePage1250}, {"1251", kCodePage1251}, {"1252", kCodePage1252},
+    {"1253", kCodePage1253}, {"1254", kCodePage1254}, {"1255", kCodePage1255},
+    {"1256", kCodePage1256}, {"1257", kCodePage1257}, {"1258", kCodePage1258},
+};
+
+void AppendUtf8(std::string& out, char32_t point) {
+    if (point >= 0xD800 && point <= 0xDFFF) point = kReplacement;
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0 | (point >> 6));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0 | (point >> 12));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (point >> 18));
+        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "\U+XXXX" at the start of text: its code point, else none.
+bool ReadEscape(std::string_view text, char32_t& point) {
+    if (text.size() < 7 || text[1] != 'U' || text[2] != '+') return false;
+    point = 0;
+    for (std::size_t i = 3; i < 7; ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0) return false;
+        point = point * 16 + static_cast<char32_t>(digit);
+    }
+    return true;
+}
+
+// One UTF-8 sequence at the start of text: its length, or 0 when it is not valid.
+std::size_t Utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t point = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, point = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, point = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, point = lead & 0x07;
+    else return 0;
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        point = (point << 6) | (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
+    const bool outside = point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF);
+    return overlong || outside ? 0 : length;
+}
+
+char32_t Capital(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c >= 0x100 && c <= 0x17F && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+        // Capital and small letters alternate; from U+0139 to U+0148 and U+0179 on the capital comes first in odd places.
+        const bool oddCapitals = (c >= 0x139 && c <= 0x148) || c >= 0x179;
+        const bool small = oddCapitals ? (c % 2 == 0) : (c % 2 == 1);
+        return small ? c - 1 : c;
+    }
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    return c;
+}
+
+}  // namespace
+
+TextEncoding TextEncoding::OfCodePage(std::string_view name) {
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (const NamedPage& page : kPages) {
+        if (upper == std::string("ANSI_") + page.number) return {page.table};
+    }
+    return {kCodePage1252};
+}
+
+std::string CapitalName(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 0x20 : lead);
+            utf8.remove_prefix(1);
+            continue;
+        }
+        const std::size_t length = Utf8Length(utf8);
+        if (length == 0) {
+            out += utf8[0];
+            utf8.remove_prefix(1);
+            continue;
+        }
+        char32_t point = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (utf8[i] & 0x3F);
+        AppendUtf8(out, Capital(point));
+        utf8.remove_prefix(length);
+    }
+    return out;
+}
+
+std::string DecodeText(std::string_view raw, const TextEncoding& encoding) {
+    const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != '\\';
+    });
+    if (plain) return std::string(raw);
+    std::string out;
+    out.reserve(raw.size());
+    while (!raw.empty()) {
+        const auto byte = static_cast<unsigned char>(raw[0]);
+        char32_t point = 0;
+        if (byte == '\\' && ReadEscape(raw, point)) {
+            AppendUtf8(out, point);
+            raw.remove_prefix(7);
+        } else if (byte < 0x80) {
+            out += raw[0];
+            raw.remove_prefix(1);
+        } else if (encoding.upperHalf != nullptr) {
+            const char32_t mapped = encoding.upperHalf[byte - 0x80];
+            AppendUtf8(out, mapped != 0 ? mapped : kReplacement);
+            raw.remove_prefix(1);
+        } else if (const std::size_t length = Utf8Length(raw); length > 0) {
+            out.append(raw.data(), length);
+            raw.remove_prefix(length);
+        } else {
+            AppendUtf8(out, kReplacement);
+            raw.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+}  // namespace dxf

@@ -1,0 +1,87 @@
+// Texts and numbers as drawings write them: names in code pages and UTF-8 with their
+// escapes, numbers in any form the C locale writes, the one line of what was skipped.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dxf/DrawingFile.h"
+#include "dxf/TextDecoding.h"
+#include "tests/dxf/DrawingHelpers.h"
+
+namespace {
+
+struct Decoding {
+    std::string raw;
+    const char* codePage;  // none: UTF-8
+    std::string utf8;
+};
+
+TEST(DrawingText, NamesBecomeUtf8) {
+    const Decoding cases[] = {
+        {"Walls", "ANSI_1252", "Walls"},
+        {"W\xE4nde \x80", "ANSI_1252", "Wände €"},
+        {"W\xE4nde", "ansi_1252", "Wände"},
+        {"\xC4\xE8", "ANSI_1250", "Äč"},
+        {"\xCF\xEB\xE0\xED", "ANSI_1251", "План"},
+        {"\x81", "ANSI_1252", "\xEF\xBF\xBD"},         // no character in the code page
+        {"W\xE4nde", "ANSI_932", "Wände"},             // a page the reader lacks reads as 1252
+        {"Wände", nullptr, "Wände"},
+        {"W\xE4nde", nullptr, "W\xEF\xBF\xBDnde"},     // not UTF-8
+        {"\\U+00C4rger", "ANSI_1252", "Ärger"},
+        {"\\U+00c4\\U+20AC", nullptr, "Ä€"},
+        {"\\U+D800", nullptr, "\xEF\xBF\xBD"},          // a surrogate alone
+        {"a\\U+00Z4 b\\P", nullptr, "a\\U+00Z4 b\\P"},  // other backslashes stay
+    };
+    for (const Decoding& decoding : cases) {
+        const dxf::TextEncoding encoding = decoding.codePage == nullptr
+                                               ? dxf::TextEncoding::Utf8()
+                                               : dxf::TextEncoding::OfCodePage(decoding.codePage);
+        EXPECT_EQ(dxf::DecodeText(decoding.raw, encoding), decoding.utf8) << decoding.raw;
+    }
+}
+
+TEST(DrawingText, CapitalNamesCompareWithoutCase) {
+    EXPECT_EQ(dxf::CapitalName("Wände-öäü"), "WÄNDE-ÖÄÜ");
+    EXPECT_EQ(dxf::CapitalName("łódź"), "ŁÓDŹ");
+    EXPECT_EQ(dxf::CapitalName("план"), "ПЛАН");
+    EXPECT_EQ(dxf::CapitalName("ßx\xFF"), "ßX\xFF");
+}
+
+// Numbers in the forms writers use, read without regard to the process locale.
+TEST(DrawingText, NumbersInTheirWrittenForms) {
+    const char* const forms[][2] = {
+        {"  10", "0.5"}, {"10  ", "+0.5"}, {"10", " .5 "}, {" 10\r", "5e-1"}, {"10", "5.0E-01"},
+    };
+    for (const auto& form : forms) {
+        const std::string drawing = "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n" + std::string(form[0]) + "\n" + form[1] +
+                                    "\n70\n 1.0\n0\nENDSEC\n0\nEOF\n";
+        const dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "numbers.dxf");
+        ASSERT_TRUE(read) << form[0] << " " << form[1] << ": " << read.error.Text();
+        const scene::Node& face = *read.scene->Root().Child(0).Children().at(0);
+        EXPECT_EQ(face.Detail()->mesh->positions[0], 0.5) << form[1];
+    }
+}
+
+TEST(DrawingText, CommentsAndAByteOrderMarkAreNotGroups) {
+    const std::string drawing = "\xEF\xBB\xBF" "999\nmade by hand\n" + dxftest::DrawingBytes("mesh.dxf");
+    const dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "mesh.dxf");
+    ASSERT_TRUE(read) << read.error.Text();
+    EXPECT_EQ(read.scene->NodeCount(), 3u);
+}
+
+TEST(DrawingText, TheSkippedLineNamesEachKindOnce) {
+    dxf::SkippedCounts skipped;
+    EXPECT_EQ(dxf::SkippedSummary(skipped), "");
+    skipped.Add(dxf::Skip::Texts, 120);
+    skipped.Add(dxf::Skip::AcisSolids, 3);
+    EXPECT_EQ(dxf::SkippedSummary(skipped), "3 ACIS solids, 120 texts skipped");
+    skipped = {};
+    skipped.Add(dxf::SkipKindOf("HATCH"));
+    skipped.Add(dxf::SkipKindOf("3DSOLID"));
+    skipped.Add(dxf::SkipKindOf("IMAGE"));
+    skipped.Add(dxf::SkipKindOf("DIMENSION"));
+    skipped.Add(dxf::SkipKindOf("ACAD_PROXY_ENTITY"));
+    EXPECT_EQ(dxf::SkippedSummary(skipped), "1 ACIS solid, 1 dimension, 1 hatch, 1 image, 1 other entity skipped");
+}
+
+}  // namespace
