@@ -5,17 +5,18 @@
 _chromabind_options() {
     case $1 in
         "") echo "--help --version" ;;
-        translate) echo "--output --update-all --no-strict --no-filter --quiet --yes --report --help" ;;
+        translate) echo "--output --materials --update-all --no-strict --no-filter --quiet --yes --report --help" ;;
         match) echo "--no-strict --no-filter --help" ;;
-        check) echo "--scene --no-strict --no-filter --help" ;;
-        draft) echo "--output --no-strict --no-filter --help" ;;
+        check) echo "--scene --materials --no-strict --no-filter --help" ;;
+        draft) echo "--output --materials --no-strict --no-filter --help" ;;
+        convert) echo "--materials --no-filter --help" ;;
     esac
 }
 
 # Options followed by a file name.
 _chromabind_takes_file() {
     case $1 in
-        -o | --output | --scene) return 0 ;;
+        -o | --output | --scene | --materials) return 0 ;;
         *) return 1 ;;
     esac
 }
@@ -50,7 +51,7 @@ _chromabind() {
     elif [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_chromabind_options "$subcommand")" -- "$cur")
     elif [[ -z $subcommand ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "translate match check draft" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "translate match check draft convert" -- "$cur")
     elif [[ $subcommand != match ]]; then
         # Scenes and tables; match takes colours, which no file name helps with.
         _chromabind_files "$cur"

@@ -32,7 +32,7 @@ cd "$folder" || exit 1
 touch office.json office.aci ff00 "two words.aci"
 mkdir drawings
 
-expect "check draft match translate"       chromabind ""
+expect "check convert draft match translate" chromabind ""
 expect "translate"                         chromabind tr
 expect "--help --version"                  chromabind --
 expect "check"                             chromabind --help ch

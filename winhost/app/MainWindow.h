@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "winhost/app/FocusOrder.h"
 #include "winhost/app/NodeView.h"
 #include "winhost/app/RollupPanel.h"
+#include "winhost/app/RunReport.h"
+#include "winhost/app/SceneDocument.h"
 #include "winhost/app/StatusBar.h"
 #include "winhost/app/UtilityPanel.h"
 #include "winhost/app/WinHost.h"
@@ -26,13 +29,14 @@ enum MenuCommand {
     kExitCommand,
     kUndoCommand,
     kRedoCommand,
+    kSaveAsCommand,
     kOpenCommand,
     kExportCommand
 };
 
 class MainWindow {
 public:
-    // scenePath is where File > Save writes the scene.
+    // scenePath is where File > Save writes the scene, until File > Save As picks another.
     MainWindow(scene::Scene& scene, std::string scenePath);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -51,6 +55,8 @@ public:
     bool Undo();
     bool Redo();
     bool Save();
+    bool SaveAs();
+    SceneDocument& Document() { return document_; }
     // Reads the scene file or drawing at path; on success the window closes and the
     // program shows the new scene (TakeOpened). An error box and false otherwise.
     bool OpenFile(const std::string& path);
@@ -61,7 +67,8 @@ public:
 
     // Runs the message loop until the window is closed; the program's exit code.
     int Run();
-    // Accelerators and keyboard navigation of the rollouts; true when the message is used.
+    // Accelerators, the keyboard's way round the window and through the rollouts; true
+    // when the message is used.
     bool PreTranslate(MSG& message);
 
 private:
@@ -73,11 +80,17 @@ private:
     void Layout();
     void UpdateEditMenu(HMENU menu);
     void ShowSceneSummary();
+    bool NavigationKey(const MSG& message);
+    void UtilityOpenedOrClosed(bool opened);
+    void ProgressStartedOrEnded(bool started);
+    void ReportRun();
+    void UpdateTitle();
+    void LimitSize(MINMAXINFO& limits);
 
     scene::Scene& scene_;
     std::unique_ptr<scene::Scene> opened_;
     std::string openedPath_;
-    std::string scenePath_;
+    SceneDocument document_;
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;
     bool quitOnDestroy_ = false;
@@ -86,6 +99,10 @@ private:
     NodeView nodes_;
     WinHost host_;
     UtilityPanel utilities_;
+    FocusOrder focus_;
+    // Where the focus was when the window was last left, for its return.
+    HWND lastFocus_ = nullptr;
+    RunReport run_;
 };
 
 }  // namespace winhost
