@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scene::FastRead fast = scene::ReadSceneFast(text, "");
     if (!fast.scene) return 0;
     const scene::SceneReadResult slow = scene::ReadSceneText(text, "fuzz.json");
-    Require(static_cast<bool>(slow), "the fast reader takes only what the other reads", slow.error);
+    Require(static_cast<bool>(slow), "the fast reader takes only what the other reads", slow.error.Text());
     const std::string difference = scale::SceneDifference(*slow.scene, *fast.scene);
     Require(difference.empty(), "both readers build the same scene", difference);
     const scene::SceneTextResult slowText = scene::WriteSceneText(*slow.scene);
     const scene::SceneTextResult fastText = scene::WriteSceneText(*fast.scene);
-    Require(slowText.text == fastText.text && slowText.error == fastText.error,
+    Require(slowText.text == fastText.text && slowText.error.Text() == fastText.error.Text(),
             "both scenes keep the same forms", fastText.text);
 
     Require(fast.splices.size() == fast.scene->NodeCount(), "a splice for every node");
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChangeMaterials(*fast.scene, size);
     const std::string changed = Splice(fast, text);
     const scene::SceneReadResult again = scene::ReadSceneText(changed, "again.json");
-    Require(static_cast<bool>(again), "the spliced text reads", again.error + "\n" + changed);
+    Require(static_cast<bool>(again), "the spliced text reads", again.error.Text() + "\n" + changed);
     const std::string changes = scale::SceneDifference(*fast.scene, *again.scene);
     Require(changes.empty(), "the spliced text holds the changed scene", changes + "\n" + changed);
     return 0;
