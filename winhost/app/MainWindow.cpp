@@ -164,7 +164,7 @@ bool MainWindow::Export(const std::string& path) {
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
-    status_.SetText("Exported " + FileName(path));
+    status_.SetText("Exported " + FileNameOf(path));
     return true;
 }
 

@@ -19,10 +19,12 @@ SceneDocument::SceneDocument(scene::Scene& scene, std::string path)
     saved_.Saved(theHold.UndoCount());
 }
 
-std::string SceneDocument::FileName() const {
-    const auto slash = path_.find_last_of("\\/");
-    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+std::string FileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::string SceneDocument::FileName() const { return FileNameOf(path_); }
 
 std::string SceneDocument::TitleName() { return FileName() + (Modified() ? " *" : ""); }
 

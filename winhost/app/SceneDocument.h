@@ -15,6 +15,9 @@ class Scene;
 
 namespace winhost {
 
+// The last part of a path, as titles and status lines show it.
+std::string FileNameOf(const std::string& path);
+
 class SceneDocument {
 public:
     SceneDocument(scene::Scene& scene, std::string path);
