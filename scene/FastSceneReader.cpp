@@ -21,6 +21,12 @@ constexpr int kDeepestNode = 200;
 constexpr std::size_t kNodesBetweenPasses = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// An array element's value; simdjson hands it out from an rvalue only.
+bool TakeValue(simdjson::simdjson_result<od::value> element, od::value& value) {
+    // NOLINTNEXTLINE(performance-move-const-arg): get() is declared for rvalues alone.
+    return std::move(element).get(value) == simdjson::SUCCESS;
+}
+
 struct Member {
     od::field field;
     std::string key;
@@ -149,7 +155,7 @@ bool FastReader::ReadMaterials(od::value& value) {
     if (value.get_array().get(materials) != simdjson::SUCCESS) return false;
     for (auto element : materials) {
         od::value material;
-        if (std::move(element).get(material) != simdjson::SUCCESS) return false;
+        if (!TakeValue(element, material)) return false;
         std::string name;
         const std::size_t at = Start(material);
         if (at == kNoJson || !ReadString(at, name)) return false;
@@ -248,7 +254,7 @@ bool FastReader::ReadWire(std::size_t at, od::value& value, Node& node) {
     std::size_t count = 0;
     for (auto element : channels) {
         od::value channel;
-        if (count == 3 || std::move(element).get(channel) != simdjson::SUCCESS) return false;
+        if (count == 3 || !TakeValue(element, channel)) return false;
         const std::size_t channelAt = Start(channel);
         if (channelAt == kNoJson || !ReadJsonUnsigned(Number(channelAt), 255, rgb[count++])) return false;
     }
@@ -281,7 +287,7 @@ bool FastReader::ReadChildren(od::value& value, Node& parent, int depth) {
     if (depth == kDeepestNode || value.get_array().get(children) != simdjson::SUCCESS) return false;
     for (auto element : children) {
         od::value child;
-        if (std::move(element).get(child) != simdjson::SUCCESS) return false;
+        if (!TakeValue(element, child)) return false;
         const std::size_t at = Start(child);
         if (at == kNoJson || text_[at] != '{') return false;
         const std::size_t index = scene_.NodeCount();
