@@ -32,8 +32,10 @@ const std::string& SceneFile() {
     return path;
 }
 
+// Every benchmark names the file before its loop: the first one made it there, untimed.
 void BM_CommandRead(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(scene::ReadSceneFile(SceneFile()));
+    const std::string& file = SceneFile();
+    for (auto _ : state) benchmark::DoNotOptimize(scene::ReadSceneFile(file));
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 
@@ -60,6 +62,7 @@ void BM_CommandWrite(benchmark::State& state) {
 
 // chromabind translate SCENE TABLE --output OUT --quiet, as a user runs it.
 void BM_Command(benchmark::State& state) {
+    const std::string& file = SceneFile();
     const std::string table = bench::WriteAciTable();
     const std::string out = bench::TempPath("translated.json");
     long peakKiB = 0;
@@ -67,7 +70,7 @@ void BM_Command(benchmark::State& state) {
         const pid_t child = fork();
         if (child == 0) {
             std::freopen("/dev/null", "r", stdin);
-            execl(CHROMABIND_COMMAND, "chromabind", "translate", SceneFile().c_str(), table.c_str(),
+            execl(CHROMABIND_COMMAND, "chromabind", "translate", file.c_str(), table.c_str(),
                   "--output", out.c_str(), "--quiet", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -83,10 +86,11 @@ void BM_Command(benchmark::State& state) {
 
 // The floor of any command that reads the file and writes one as large.
 void BM_CopyBaseline(benchmark::State& state) {
+    const std::string& file = SceneFile();
     const std::string out = bench::TempPath("copied.json");
     std::vector<char> buffer(1 << 16);
     for (auto _ : state) {
-        std::FILE* in = std::fopen(SceneFile().c_str(), "rb");
+        std::FILE* in = std::fopen(file.c_str(), "rb");
         std::FILE* copy = std::fopen(out.c_str(), "wb");
         while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in)) std::fwrite(buffer.data(), 1, got, copy);
         std::fclose(in);

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "scene/FileForm.h"
 
 namespace scene {
 
 struct ExtraMember {
     std::string key;
-    nlohmann::ordered_json value;
+    // The value's bytes as the file has them: numbers keep every digit they were written
+    // with, whatever a double could hold.
+    std::string text;
     // How many known keys came before this one in the file.
     int knownKeysBefore = 0;
 };

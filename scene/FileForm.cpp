@@ -26,7 +26,7 @@ bool KeyOrder::Contains(int code) const {
 void KeyOrder::Append(int code) {
     const int size = Size();
     if (size == kMaxKeys) return;
-    packed_ |= static_cast<std::uint32_t>(code & 0xF) << (4 * size);
+    packed_ |= static_cast<std::uint64_t>(code & 0xF) << (4 * size);
 }
 
 ExtraMembersPtr::ExtraMembersPtr() = default;

@@ -14,6 +14,10 @@ enum NodeKey : int {
     kNodeWire,
     kNodeMaterial,
     kNodeRenderable,
+    // Detail for viewers outside the host; written before the children, which may be many.
+    kNodeTransform,
+    kNodeMesh,
+    kNodeDrawing,
     kNodeChildren,
 };
 
@@ -24,10 +28,10 @@ enum DocumentKey : int {
     kDocRoot,
 };
 
-// Known keys in file order, four bits each, so a node pays four bytes for its order.
+// Known keys in file order, four bits each, so a node pays eight bytes for its order.
 class KeyOrder {
 public:
-    static constexpr int kMaxKeys = 8;
+    static constexpr int kMaxKeys = 16;
 
     KeyOrder() = default;
     static KeyOrder Of(std::initializer_list<int> codes);
@@ -39,7 +43,7 @@ public:
     void Append(int code);
 
 private:
-    std::uint32_t packed_ = 0;
+    std::uint64_t packed_ = 0;
 };
 
 // Unknown keys of one object with their values, in file order; defined with the readers.

@@ -5,7 +5,8 @@
 namespace scene {
 namespace {
 
-const char* const kNodeKeyNames[] = {"", "name", "object", "wire", "material", "renderable", "children"};
+const char* const kNodeKeyNames[] = {"",          "name", "object",  "wire",    "material",
+                                     "renderable", "transform", "mesh", "drawing", "children"};
 const char* const kDocumentKeyNames[] = {"", "materialLibraryDir", "materials", "root"};
 
 struct NamedSuperClass {
@@ -53,6 +54,32 @@ bool FindSuperClass(std::string_view name, SClass_ID& superClass) {
         }
     }
     return false;
+}
+
+bool ReadWireText(std::string_view text, PackedColor& wire, WireForm& form) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    bool upper = false, lower = false;
+    int channels[3] = {0, 0, 0};
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+            upper = true;
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+            lower = true;
+        } else {
+            return false;
+        }
+        int& channel = channels[(i - 1) / 2];
+        channel = channel * 16 + digit;
+    }
+    wire = PackColor(channels[0], channels[1], channels[2]);
+    form = lower && !upper ? WireForm::HexLower : WireForm::HexUpper;
+    return true;
 }
 
 }  // namespace scene

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "host/HostTypes.h"
+#include "scene/FileForm.h"
 
 namespace scene {
 
@@ -16,5 +17,9 @@ int DocumentKeyCode(std::string_view key);
 // "geometry", "camera", "light", "shape" or "helper"; none for other superclasses.
 const char* SuperClassName(SClass_ID superClass);
 bool FindSuperClass(std::string_view name, SClass_ID& superClass);
+
+// A wire colour written "#RRGGBB", and whether its digits were lower case; false for
+// any other text.
+bool ReadWireText(std::string_view text, PackedColor& wire, WireForm& form);
 
 }  // namespace scene

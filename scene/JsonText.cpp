@@ -1,7 +1,6 @@
 #include "scene/JsonText.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "scene/Utf8.h"
 
@@ -22,28 +21,6 @@ void AppendEscaped(std::string& out, unsigned char c) {
     char code[8];
     std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
     out += code;
-}
-
-void AppendScalar(std::string& out, const nlohmann::ordered_json& value) {
-    switch (value.type()) {
-        case nlohmann::ordered_json::value_t::null: out += "null"; break;
-        case nlohmann::ordered_json::value_t::boolean:
-            out += value.get<bool>() ? "true" : "false";
-            break;
-        case nlohmann::ordered_json::value_t::number_integer:
-            out += std::to_string(value.get<std::int64_t>());
-            break;
-        case nlohmann::ordered_json::value_t::number_unsigned:
-            out += std::to_string(value.get<std::uint64_t>());
-            break;
-        case nlohmann::ordered_json::value_t::string:
-            AppendJsonString(out, value.get_ref<const std::string&>());
-            break;
-        default:
-            // Floats: the library's shortest form that reads back as the same number.
-            out += value.dump();
-            break;
-    }
 }
 
 }  // namespace
@@ -76,44 +53,15 @@ bool AppendJsonString(std::string& out, std::string_view text) {
     return true;
 }
 
-void AppendJsonValue(std::string& out, const nlohmann::ordered_json& value) {
-    struct Open {
-        const nlohmann::ordered_json* container;
-        std::size_t next;
-    };
-    std::vector<Open> open;
-    const nlohmann::ordered_json* current = &value;
-    while (true) {
-        if (current) {
-            if (current->is_structured() && !current->empty()) {
-                out += current->is_object() ? '{' : '[';
-                open.push_back(Open{current, 0});
-            } else if (current->is_structured()) {
-                out += current->is_object() ? "{}" : "[]";
-            } else {
-                AppendScalar(out, *current);
-            }
-            current = nullptr;
-        }
-        if (open.empty()) return;
-        Open& top = open.back();
-        if (top.next == top.container->size()) {
-            out += top.container->is_object() ? '}' : ']';
-            open.pop_back();
-            continue;
-        }
-        if (top.next > 0) out += ", ";
-        if (top.container->is_object()) {
-            const auto& members = top.container->get_ref<const nlohmann::ordered_json::object_t&>();
-            const auto& member = *(members.begin() + static_cast<std::ptrdiff_t>(top.next));
-            AppendJsonString(out, member.first);
-            out += ": ";
-            current = &member.second;
-        } else {
-            current = &(*top.container)[top.next];
-        }
-        ++top.next;
+void AppendColourString(std::string& out, PackedColor colour, bool lowerCase) {
+    const char* const digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
+    const unsigned channels[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
+    out += "\"#";
+    for (unsigned channel : channels) {
+        out += digits[channel >> 4];
+        out += digits[channel & 0xFu];
     }
+    out += '"';
 }
 
 }  // namespace scene

@@ -11,13 +11,20 @@ Mtl* MaterialLibrary::operator[](int i) {
 
 int MaterialLibrary::FindMtlByName(const char* name) {
     if (!name) return -1;
-    const std::string_view wanted(name);
-    for (std::size_t i = 0; i < materials_.size(); ++i) {
-        if (materials_[i].Name() == wanted) return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = byName_.find(std::string_view(name));
+    return found == byName_.end() ? -1 : found->second;
 }
 
-Material& MaterialLibrary::Add(std::string name) { return materials_.emplace_back(std::move(name)); }
+Material* MaterialLibrary::Find(std::string_view name) {
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : &materials_[static_cast<std::size_t>(found->second)];
+}
+
+Material& MaterialLibrary::Add(std::string name) {
+    Material& material = materials_.emplace_back(std::move(name));
+    // emplace keeps an earlier material of the same name: the first one wins.
+    byName_.emplace(material.Name(), static_cast<int>(materials_.size() - 1));
+    return material;
+}
 
 }  // namespace scene

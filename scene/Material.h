@@ -2,6 +2,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "host/HostTypes.h"
 #include "host/Mtl.h"
@@ -15,6 +17,8 @@ struct MaterialLook {
     std::optional<PackedColor> color;
     std::optional<double> metallic;
     std::optional<double> roughness;
+
+    bool Empty() const { return !color && !metallic && !roughness; }
 };
 
 // A material of the scene material library: for the plug-in, only a name.
@@ -47,6 +51,8 @@ public:
     Mtl* operator[](int i) override;
     // Names compare byte for byte; the first of equal names wins.
     int FindMtlByName(const char* name) override;
+    // The same rule for names that may hold zero bytes; none when there is no such name.
+    Material* Find(std::string_view name);
 
     Material& Add(std::string name);
     std::size_t Size() const { return materials_.size(); }
@@ -55,6 +61,9 @@ public:
 
 private:
     std::deque<Material> materials_;
+    // Position of the first material of each name; the names live in materials_, whose
+    // elements never move.
+    std::unordered_map<std::string_view, int> byName_;
 };
 
 }  // namespace scene

@@ -5,11 +5,12 @@
 
 namespace scene {
 
-MaterialChanges::MaterialChanges(const Scene& scene)
-    : scene_(&scene), sceneAlive_(scene.AliveToken()) {}
+MaterialChanges::MaterialChanges(Scene& scene) : scene_(&scene), sceneAlive_(scene.AliveToken()) {
+    scene.openChanges_ = this;
+}
 
-bool MaterialChanges::BelongsTo(const Scene& scene) const {
-    return scene_ == &scene && !sceneAlive_.expired();
+MaterialChanges::~MaterialChanges() {
+    if (!sceneAlive_.expired() && scene_->openChanges_ == this) scene_->openChanges_ = nullptr;
 }
 
 void MaterialChanges::Swap(std::pair<Node*, Mtl*>& change) {

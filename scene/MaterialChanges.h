@@ -16,11 +16,14 @@ class Scene;
 
 class MaterialChanges final : public RestoreObj {
 public:
-    explicit MaterialChanges(const Scene& scene);
+    // Becomes the scene's open record until another one is or this one is gone.
+    explicit MaterialChanges(Scene& scene);
+    ~MaterialChanges() override;
+    MaterialChanges(const MaterialChanges&) = delete;
+    MaterialChanges& operator=(const MaterialChanges&) = delete;
 
     // Records that node had material before its change.
     void Add(Node& node, Mtl* before) { changes_.emplace_back(&node, before); }
-    bool BelongsTo(const Scene& scene) const;
     std::size_t Size() const { return changes_.size(); }
 
     void Restore(int isUndo) override;
@@ -31,7 +34,7 @@ private:
     // back or makes it again, even when one node changed more than once.
     void Swap(std::pair<Node*, Mtl*>& change);
 
-    const Scene* scene_;
+    Scene* scene_;
     std::weak_ptr<const int> sceneAlive_;
     std::vector<std::pair<Node*, Mtl*>> changes_;
 };

@@ -17,8 +17,9 @@ INode* Node::GetChildNode(int i) {
 
 void Node::SetMtl(Mtl* mtl) {
     if (theHold.Holding()) {
-        auto* changes = dynamic_cast<MaterialChanges*>(theHold.LastPut());
-        if (!changes || !changes->BelongsTo(*scene_)) {
+        // The scene's open record is alive; being the hold's last change, it is that change.
+        MaterialChanges* changes = scene_->openChanges_;
+        if (!changes || theHold.LastPut() != changes) {
             auto fresh = std::make_unique<MaterialChanges>(*scene_);
             changes = fresh.get();
             theHold.Put(std::move(fresh));
@@ -29,6 +30,7 @@ void Node::SetMtl(Mtl* mtl) {
 }
 
 NodeDetail& Node::EditDetail() {
+    scene_->ForgetSource();
     if (!detail_) detail_ = std::make_unique<NodeDetail>();
     return *detail_;
 }
@@ -36,22 +38,26 @@ NodeDetail& Node::EditDetail() {
 Node& Node::AddChild(std::string name) { return scene_->AddNode(*this, std::move(name)); }
 
 Node& Node::WithName(std::string name) {
+    scene_->ForgetSource();
     name_ = std::move(name);
     return *this;
 }
 
 Node& Node::WithObject(SClass_ID superClass) {
+    scene_->ForgetSource();
     object_ = SceneObject(superClass);
     hasObject_ = true;
     return *this;
 }
 
 Node& Node::WithoutObject() {
+    scene_->ForgetSource();
     hasObject_ = false;
     return *this;
 }
 
 Node& Node::WithWire(PackedColor wire) {
+    scene_->ForgetSource();
     wire_ = wire;
     return *this;
 }
@@ -62,6 +68,7 @@ Node& Node::WithMaterial(Mtl* mtl) {
 }
 
 Node& Node::WithRenderable(bool renderable) {
+    scene_->ForgetSource();
     renderable_ = renderable;
     return *this;
 }

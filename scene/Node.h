@@ -71,7 +71,8 @@ public:
     bool IsRenderable() const { return renderable_; }
     Scene& OwnerScene() const { return *scene_; }
 
-    // Transform, mesh and drawing origin; none for a node that has none of them.
+    // Transform, mesh and drawing origin; none for a node that has none of them. Editing
+    // them makes the scene one to be written anew.
     const NodeDetail* Detail() const { return detail_.get(); }
     NodeDetail& EditDetail();
 
@@ -88,9 +89,10 @@ private:
     std::vector<Node*> children_;
     SceneObject object_;
     PackedColor wire_ = 0;
-    Mtl* mtl_ = nullptr;
+    // Beside wire_, where they cost no padding.
     bool hasObject_ = false;
     bool renderable_ = true;
+    Mtl* mtl_ = nullptr;
     NodeForm form_;
     std::unique_ptr<NodeDetail> detail_;
 };

@@ -42,6 +42,11 @@ struct DrawingOrigin {
     std::optional<PackedColor> trueColor;
 };
 
+// What makes a mesh one a scene file cannot hold: positions not in threes, a face of
+// fewer than 3 indices or an index past the positions. False when there is none; else
+// place (".positions", ".faces[3][1]") and text say it.
+bool FindMeshProblem(const Mesh& mesh, std::string& place, std::string& text);
+
 struct NodeDetail {
     std::optional<Transform> transform;
     std::optional<Mesh> mesh;

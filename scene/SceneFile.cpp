@@ -1,6 +1,9 @@
 #include "scene/SceneFile.h"
 
+#include <filesystem>
+
 #include "scene/AtomicFile.h"
+#include "scene/SceneBytes.h"
 #include "scene/SceneWriter.h"
 #include "scene/TextOut.h"
 
@@ -22,7 +25,7 @@ SceneTextResult WriteSceneText(const Scene& scene) {
     SceneTextResult result;
     try {
         TextOut out;
-        result.error = WriteScene(scene, out);
+        if (!WriteSceneByBytes(scene, out)) result.error = WriteScene(scene, out);
         if (!result.error) result.text = std::move(out.Buffer());
     } catch (const std::exception& ex) {
         result.error = Unexpected(std::string(), ex);
@@ -35,7 +38,8 @@ SceneWriteResult WriteSceneFile(const Scene& scene, const std::string& path) {
     try {
         result.error = WriteFileAtomically(path, [&](std::FILE* file) {
             TextOut out(file);
-            FileError error = WriteScene(scene, out);
+            FileError error;
+            if (!WriteSceneByBytes(scene, out)) error = WriteScene(scene, out);
             if (!error && out.Failure() != 0) {
                 error.kind = FileErrorKind::Write;
                 error.number = out.Failure();
@@ -46,6 +50,13 @@ SceneWriteResult WriteSceneFile(const Scene& scene, const std::string& path) {
         result.error = Unexpected(path, ex);
     }
     return result;
+}
+
+std::string SceneFolderOf(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    if (ec) folder = std::filesystem::path(path).parent_path();
+    return folder.string();
 }
 
 }  // namespace scene

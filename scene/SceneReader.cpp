@@ -1,20 +1,23 @@
 // Reads a scene file as a stream of JSON events, building the scene as it goes: the
 // document never exists as a tree, so neither its depth nor its size costs more than
-// the scene itself. Only values of unknown keys are kept as JSON.
+// the scene itself. Values of unknown keys are kept as the bytes the file has.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/CFile.h"
+#include "scene/DetailReader.h"
 #include "scene/ExtraMembers.h"
 #include "scene/FileNames.h"
+#include "scene/JsonEvent.h"
+#include "scene/JsonInput.h"
+#include "scene/JsonSyntax.h"
+#include "scene/SceneBytes.h"
 #include "scene/SceneFile.h"
 #include "scene/ScenePlace.h"
 
@@ -31,88 +34,53 @@ const char* const kExpectObject =
 
 constexpr SClass_ID kLargestSuperClass = 0xFFFFFFFFu;
 
-// One JSON value as the event stream delivers it; containers only by their start.
-struct Value {
-    enum Kind { Null, Boolean, Integer, Unsigned, Float, String, StartObject, StartArray };
-    Kind kind = Null;
-    bool boolean = false;
-    std::int64_t integer = 0;
-    std::uint64_t unsignedInteger = 0;
-    double floating = 0.0;
-    std::string* string = nullptr;
+using Value = JsonEvent;
 
-    Json ToJson() const {
-        switch (kind) {
-            case Boolean: return Json(boolean);
-            case Integer: return Json(integer);
-            case Unsigned: return Json(unsignedInteger);
-            case Float: return Json(floating);
-            case String: return Json(std::move(*string));
-            case StartObject: return Json::object();
-            case StartArray: return Json::array();
-            default: return Json(nullptr);
-        }
-    }
-};
-
-// Builds the value of an unknown key, without recursion, keeping duplicate keys as read.
-class JsonCapture {
+// Follows the value of an unknown key through the events until it is whole, then takes
+// its bytes from the text.
+class ValueCapture {
 public:
-    bool Active() const { return slot_ != nullptr || !open_.empty(); }
-    void Begin(Json* slot) { slot_ = slot; }
+    explicit ValueCapture(const JsonInput& input) : input_(input) {}
+
+    bool Active() const { return slot_ != nullptr; }
+    // The value starts after the key that ends where the library now is.
+    void Begin(std::string* slot) {
+        slot_ = slot;
+        start_ = input_.Position();
+        const std::string_view text = input_.Text();
+        while (start_ < text.size() && (IsJsonSpace(text[start_]) || text[start_] == ':')) ++start_;
+    }
 
     void Take(const Value& value) {
-        Json* placed = slot_;
-        if (placed) {
-            *placed = value.ToJson();
-            slot_ = nullptr;
-        } else {
-            Json& array = *open_.back();
-            array.push_back(value.ToJson());
-            placed = &array.back();
+        if (value.kind == Value::StartObject || value.kind == Value::StartArray) {
+            ++depth_;
+        } else if (depth_ == 0) {
+            // The library has read one character past a number; its bytes say where it ends.
+            const bool number = value.kind == Value::Integer || value.kind == Value::Unsigned ||
+                                value.kind == Value::Float;
+            Finish(number ? ScanJsonNumber(input_.Text(), start_) : input_.Position());
         }
-        if (value.kind == Value::StartObject || value.kind == Value::StartArray) open_.push_back(placed);
     }
 
-    void Key(std::string& key) {
-        auto& members = open_.back()->get_ref<Json::object_t&>();
-        // The map's own insertion would fold duplicates and search every key each time.
-        auto& list = static_cast<std::vector<std::pair<const std::string, Json>>&>(members);
-        list.emplace_back(std::move(key), nullptr);
-        slot_ = &list.back().second;
+    void End() {
+        if (--depth_ == 0) Finish(input_.Position());
     }
-
-    void End() { open_.pop_back(); }
 
 private:
-    Json* slot_ = nullptr;
-    std::vector<Json*> open_;
+    void Finish(std::size_t end) {
+        slot_->assign(input_.Text().substr(start_, end - start_));
+        slot_ = nullptr;
+    }
+
+    const JsonInput& input_;
+    std::string* slot_ = nullptr;
+    std::size_t start_ = 0;
+    int depth_ = 0;
 };
 
 struct PendingMaterial {
     Node* node;
     std::string name;
-};
-
-// Library materials by name, the first of equal names winning as in FindMtlByName;
-// a run over a million nodes must not search the library once per node.
-class MaterialIndex {
-public:
-    bool Built() const { return built_; }
-    void Build(MaterialLibrary& library) {
-        for (std::size_t i = 0; i < library.Size(); ++i) {
-            byName_.emplace(library.At(i).Name(), &library.At(i));
-        }
-        built_ = true;
-    }
-    Mtl* Find(const std::string& name) const {
-        const auto found = byName_.find(name);
-        return found == byName_.end() ? nullptr : found->second;
-    }
-
-private:
-    std::unordered_map<std::string_view, Mtl*> byName_;
-    bool built_ = false;
 };
 
 class SceneReader {
@@ -123,7 +91,8 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    SceneReader(std::string_view text, Scene& scene) : text_(text), scene_(scene) {}
+    SceneReader(const JsonInput& input, Scene& scene)
+        : input_(input), text_(input.Text()), scene_(scene), capture_(input) {}
 
     // The first problem, without the file; none while there is none.
     const FileError& Error() const { return error_; }
@@ -141,19 +110,19 @@ public:
         Value v;
         v.kind = Value::Integer;
         v.integer = i;
-        return OnValue(v);
+        return OnNumber(v);
     }
     bool number_unsigned(number_unsigned_t u) {
         Value v;
         v.kind = Value::Unsigned;
         v.unsignedInteger = u;
-        return OnValue(v);
+        return OnNumber(v);
     }
     bool number_float(number_float_t f, const string_t&) {
         Value v;
         v.kind = Value::Float;
         v.floating = f;
-        return OnValue(v);
+        return OnNumber(v);
     }
     bool string(string_t& s) {
         Value v;
@@ -193,6 +162,15 @@ private:
     };
 
     bool OnValue(const Value& value);
+    // The library has just passed the number, and any zeroed one among it.
+    bool OnNumber(Value& value) {
+        value.overflowed = input_.ZeroedPassed() != zeroedSeen_;
+        zeroedSeen_ = input_.ZeroedPassed();
+        return OnValue(value);
+    }
+    bool BeginDetail(DetailReader::Target target, Frame& frame, const Value& value);
+    // After an event of the detail reader: its failure with the place, or its value taken.
+    bool AfterDetail(bool accepted);
     bool OnDocumentValue(Frame& frame, const Value& value);
     bool OnNodeValue(Frame& frame, const Value& value);
     bool OnChildValue(Frame& frame, const Value& value);
@@ -213,11 +191,15 @@ private:
     std::string NodePlaceHere() const;
     std::string KeyPlace(const Frame& frame) const;
 
+    const JsonInput& input_;
     std::string_view text_;
     Scene& scene_;
     std::vector<Frame> frames_;
-    JsonCapture capture_;
-    MaterialIndex materials_;
+    ValueCapture capture_;
+    DetailReader detail_;
+    std::size_t zeroedSeen_ = 0;
+    // Node materials are bound as they come once the library is complete.
+    bool libraryComplete_ = false;
     // Node materials named before the library was complete.
     std::vector<PendingMaterial> pendingMaterials_;
     FileError error_;
@@ -256,6 +238,7 @@ bool SceneReader::OnValue(const Value& value) {
         capture_.Take(value);
         return true;
     }
+    if (detail_.Active()) return AfterDetail(detail_.Value(value));
     if (frames_.empty()) {
         if (value.kind != Value::StartObject) return Fail("", kExpectDocument);
         scene_.Form().keys = KeyOrder();
@@ -315,12 +298,35 @@ bool SceneReader::OnNodeValue(Frame& frame, const Value& value) {
             if (value.kind != Value::Boolean) return Fail(KeyPlace(frame), "expected true or false");
             node.WithRenderable(value.boolean);
             return true;
+        case kNodeTransform: return BeginDetail(DetailReader::Target::Transform, frame, value);
+        case kNodeMesh: return BeginDetail(DetailReader::Target::Mesh, frame, value);
+        case kNodeDrawing: return BeginDetail(DetailReader::Target::Drawing, frame, value);
         default:
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), "expected an array of nodes");
             frames_.push_back(Frame{FrameKind::Children});
             frames_.back().node = &node;
             return true;
     }
+}
+
+bool SceneReader::BeginDetail(DetailReader::Target target, Frame& frame, const Value& value) {
+    NodeDetail* detail = target == DetailReader::Target::Material ? nullptr : &frame.node->EditDetail();
+    return AfterDetail(detail_.Begin(target, detail, value));
+}
+
+bool SceneReader::AfterDetail(bool accepted) {
+    const bool material = detail_.Reading() == DetailReader::Target::Material;
+    if (!accepted) {
+        // The detail's owner is the innermost frame: a node, or the material library.
+        const Frame& owner = frames_.back();
+        const std::string place =
+            material ? "materials[" + std::to_string(owner.count - 1) + "]" : KeyPlace(owner);
+        return Fail(place + detail_.ErrorPlace(), detail_.ErrorText());
+    }
+    if (material && !detail_.Active()) {
+        scene_.AddMaterial(std::move(detail_.MaterialName())).SetLook(detail_.Look());
+    }
+    return true;
 }
 
 bool SceneReader::OnObject(Frame& frame, const Value& value) {
@@ -343,29 +349,11 @@ bool SceneReader::OnObject(Frame& frame, const Value& value) {
 }
 
 bool SceneReader::OnWireText(Frame& frame, const std::string& text) {
-    bool upper = false, lower = false;
-    int channels[3] = {0, 0, 0};
-    bool valid = text.size() == 7 && text[0] == '#';
-    for (std::size_t i = 1; valid && i < text.size(); ++i) {
-        const char c = text[i];
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-            upper = true;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-            lower = true;
-        } else {
-            valid = false;
-        }
-        int& channel = channels[(i - 1) / 2];
-        channel = channel * 16 + static_cast<int>(digit);
-    }
-    if (!valid) return Fail(KeyPlace(frame), kExpectWire);
-    frame.node->WithWire(PackColor(channels[0], channels[1], channels[2]));
-    frame.node->Form().wire = lower && !upper ? WireForm::HexLower : WireForm::HexUpper;
+    PackedColor wire = 0;
+    WireForm form = WireForm::HexUpper;
+    if (!ReadWireText(text, wire, form)) return Fail(KeyPlace(frame), kExpectWire);
+    frame.node->WithWire(wire);
+    frame.node->Form().wire = form;
     return true;
 }
 
@@ -384,11 +372,11 @@ std::string NotInLibrary(const std::string& name) {
 }
 
 bool SceneReader::OnNodeMaterial(Frame& frame, std::string& name) {
-    if (!materials_.Built()) {
+    if (!libraryComplete_) {
         pendingMaterials_.push_back(PendingMaterial{frame.node, std::move(name)});
         return true;
     }
-    Mtl* material = materials_.Find(name);
+    Mtl* material = scene_.Library().Find(name);
     if (!material) return Fail(KeyPlace(frame), NotInLibrary(name));
     frame.node->WithMaterial(material);
     return true;
@@ -403,6 +391,7 @@ bool SceneReader::OnChildValue(Frame& frame, const Value& value) {
 
 bool SceneReader::OnMaterialName(Frame& frame, const Value& value) {
     const std::size_t position = frame.count++;
+    if (value.kind == Value::StartObject) return BeginDetail(DetailReader::Target::Material, frame, value);
     if (value.kind != Value::String) {
         return Fail("materials[" + std::to_string(position) + "]", "expected a name");
     }
@@ -411,10 +400,8 @@ bool SceneReader::OnMaterialName(Frame& frame, const Value& value) {
 }
 
 bool SceneReader::key(string_t& key) {
-    if (capture_.Active()) {
-        capture_.Key(key);
-        return true;
-    }
+    if (capture_.Active()) return true;
+    if (detail_.Active()) return AfterDetail(detail_.Key(key));
     Frame& frame = frames_.back();
     if (frame.kind == FrameKind::Document) {
         DocumentForm& form = scene_.Form();
@@ -439,8 +426,8 @@ bool SceneReader::OnObjectKey(Frame& frame, std::string& key, KeyOrder& keys,
         return true;
     }
     auto& members = extras.GetOrCreate().members;
-    members.push_back(ExtraMember{std::move(key), nullptr, keys.Size()});
-    capture_.Begin(&members.back().value);
+    members.push_back(ExtraMember{std::move(key), {}, keys.Size()});
+    capture_.Begin(&members.back().text);
     return true;
 }
 
@@ -449,6 +436,7 @@ bool SceneReader::end_object() {
         capture_.End();
         return true;
     }
+    if (detail_.Active()) return AfterDetail(detail_.EndObject());
     const Frame frame = frames_.back();
     frames_.pop_back();
     if (frame.kind != FrameKind::Document) return true;
@@ -462,9 +450,10 @@ bool SceneReader::end_array() {
         capture_.End();
         return true;
     }
+    if (detail_.Active()) return AfterDetail(detail_.EndArray());
     const Frame frame = frames_.back();
     frames_.pop_back();
-    if (frame.kind == FrameKind::Materials) materials_.Build(scene_.Library());
+    if (frame.kind == FrameKind::Materials) libraryComplete_ = true;
     if (frame.kind != FrameKind::Wire) return true;
     if (frame.count != 3) return Fail(KeyPlace(frames_.back()), kExpectWire);
     frame.node->WithWire(PackColor(frame.wire[0], frame.wire[1], frame.wire[2]));
@@ -487,15 +476,17 @@ bool SceneReader::parse_error(std::size_t position, const std::string&,
     const std::size_t column = what.find("column ");
     const std::size_t reason = column == std::string::npos ? column : what.find(": ", column);
     if (reason != std::string::npos) what.erase(0, reason + 2);
+    // Only the library's syntax reasons are worth showing; its other texts name its own
+    // internals.
+    if (reason == std::string::npos || what.rfind("[json.exception", 0) == 0) what = "not valid JSON";
     if (what.size() > kLongest) what = what.substr(0, kLongest) + "...";
     return Fail(FileErrorKind::Syntax,
                 "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1), what);
 }
 
 bool SceneReader::Finish() {
-    if (!materials_.Built()) materials_.Build(scene_.Library());
     for (const PendingMaterial& pending : pendingMaterials_) {
-        Mtl* material = materials_.Find(pending.name);
+        Mtl* material = scene_.Library().Find(pending.name);
         if (!material) {
             const std::string place = NodePlace(PositionsOf(scene_.Root(), pending.node)) + ".material";
             return Fail(place, NotInLibrary(pending.name));
@@ -529,8 +520,9 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
     try {
         auto scene = std::make_unique<Scene>();
         scene->SetFolder(folder);
-        SceneReader reader(text, *scene);
-        const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &reader);
+        JsonInput input(text);
+        SceneReader reader(input, *scene);
+        const bool parsed = Json::sax_parse(input.begin(), input.end(), &reader);
         if (!parsed || !reader.Finish()) {
             if (reader.Error()) return Failure(fileName, reader.Error());
             return Failure(fileName, FileErrorKind::Syntax, 0, "cannot be read");
@@ -544,6 +536,7 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
 }
 
 SceneReadResult ReadSceneFile(const std::string& path) {
+    if (std::optional<SceneReadResult> read = ReadSceneFileByBytes(path)) return std::move(*read);
     cfile::File file = cfile::Open(path.c_str(), "rb");
     if (!file) return Failure(path, FileErrorKind::Open, errno);
     errno = 0;
@@ -555,10 +548,7 @@ SceneReadResult ReadSceneFile(const std::string& path) {
     file.reset();
     if (failure != 0) return Failure(path, FileErrorKind::Read, failure);
 
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-    if (ec) folder = std::filesystem::path(path).parent_path();
-    return ReadSceneText(text, path, folder.string());
+    return ReadSceneText(text, path, SceneFolderOf(path));
 }
 
 }  // namespace scene

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "scene/DetailWriter.h"
 #include "scene/ExtraMembers.h"
 #include "scene/FileNames.h"
 #include "scene/JsonText.h"
+#include "scene/MaterialNames.h"
 #include "scene/ScenePlace.h"
 
 namespace scene {
@@ -21,16 +23,22 @@ const char* const kNotUtf8 = "not valid UTF-8 text";
 // scene now needs put before the first file key that comes after them by code.
 struct WrittenKeys {
     std::uint8_t codes[KeyOrder::kMaxKeys] = {};
-    // Bit i: codes[i] was not in the file.
-    std::uint8_t added = 0;
+    // Bit i: codes[i] was not in the file; codes[i] was, but the scene no longer has its value.
+    std::uint16_t added = 0;
+    std::uint16_t dropped = 0;
     std::uint8_t size = 0;
 
     void Add(int code, bool wasAdded) {
-        if (wasAdded) added |= static_cast<std::uint8_t>(1u << size);
+        if (wasAdded) added |= static_cast<std::uint16_t>(1u << size);
         codes[size++] = static_cast<std::uint8_t>(code);
     }
+    void Drop() { dropped |= static_cast<std::uint16_t>(1u << (size - 1)); }
     bool Added(int i) const { return (added >> i) & 1u; }
+    bool Dropped(int i) const { return (dropped >> i) & 1u; }
 };
+
+// Keys whose absence the reader takes as no value; any other key of the file is written.
+constexpr unsigned kDetailKeys = (1u << kNodeTransform) | (1u << kNodeMesh) | (1u << kNodeDrawing);
 
 WrittenKeys KeysToWrite(const KeyOrder& fileKeys, unsigned needed) {
     unsigned missing = needed;
@@ -45,8 +53,10 @@ WrittenKeys KeysToWrite(const KeyOrder& fileKeys, unsigned needed) {
         }
     };
     for (int i = 0, n = fileKeys.Size(); i < n; ++i) {
-        addMissingBefore(fileKeys.At(i));
-        keys.Add(fileKeys.At(i), false);
+        const int code = fileKeys.At(i);
+        addMissingBefore(code);
+        keys.Add(code, false);
+        if ((kDetailKeys & ~needed) & (1u << code)) keys.Drop();
     }
     addMissingBefore(KeyOrder::kMaxKeys * 2);
     return keys;
@@ -60,6 +70,11 @@ unsigned NeededNodeKeys(const Node& node) {
     if (node.AssignedMtl()) needed |= 1u << kNodeMaterial;
     if (!node.IsRenderable()) needed |= 1u << kNodeRenderable;
     if (!node.Children().empty()) needed |= 1u << kNodeChildren;
+    if (const NodeDetail* detail = node.Detail()) {
+        if (detail->transform) needed |= 1u << kNodeTransform;
+        if (detail->mesh) needed |= 1u << kNodeMesh;
+        if (detail->origin) needed |= 1u << kNodeDrawing;
+    }
     return needed;
 }
 
@@ -78,6 +93,10 @@ public:
 
     // Next member: a known key's code, or 0 with *extra set; false when none is left.
     bool Next(int& code, const ExtraMember*& extra) {
+        while (position_ < keys_.size && keys_.Dropped(position_)) {
+            ++fileKeysDone_;
+            ++position_;
+        }
         const bool keysLeft = position_ < keys_.size;
         if (extraPosition_ < extras_->size() &&
             (!keysLeft || (*extras_)[extraPosition_].knownKeysBefore <= fileKeysDone_)) {
@@ -103,7 +122,8 @@ private:
 
 class SceneWriter {
 public:
-    SceneWriter(const Scene& scene, TextOut& out) : scene_(scene), out_(out), text_(out.Buffer()) {}
+    SceneWriter(const Scene& scene, TextOut& out)
+        : scene_(scene), out_(out), text_(out.Buffer()), materialNames_(scene.Library()) {}
 
     FileError Write();
 
@@ -131,6 +151,11 @@ private:
         text_.append(2 * static_cast<std::size_t>(level), ' ');
     }
     void BeginMember(bool& wroteMember, bool spread, int level);
+    void WriteExtra(const ExtraMember& extra) {
+        AppendJsonString(text_, extra.key);
+        text_ += ": ";
+        text_ += extra.text;
+    }
     void WriteKey(const char* key) {
         text_ += '"';
         text_ += key;
@@ -142,12 +167,20 @@ private:
         error_.detail = kNotUtf8;
         return false;
     }
+    // A failure of a value's writer, whose place lies below the value's own.
+    bool Fail(const FileError& error, const std::string& place) {
+        error_ = error;
+        error_.place = place + error.place;
+        return false;
+    }
+    bool WriteDetail(const Node& node, int code);
     std::string PlaceOfTop(int code) const;
 
     const Scene& scene_;
     TextOut& out_;
     std::string& text_;
     std::vector<Frame> stack_;
+    MaterialNames materialNames_;
     FileError error_;
 };
 
@@ -201,9 +234,7 @@ bool SceneWriter::WriteTree(const Node& root, int level) {
         }
         BeginMember(frame.wroteMember, frame.spread, frame.level);
         if (extra) {
-            AppendJsonString(text_, extra->key);
-            text_ += ": ";
-            AppendJsonValue(text_, extra->value);
+            WriteExtra(*extra);
         } else if (!WriteNodeMember(frame, code)) {
             return false;
         }
@@ -244,13 +275,16 @@ bool SceneWriter::WriteNodeMember(Frame& frame, int code) {
         case kNodeMaterial:
             if (!node.AssignedMtl()) {
                 text_ += "null";
-            } else if (!AppendJsonString(text_, node.AssignedMtl()->GetName())) {
+            } else if (!AppendJsonString(text_, materialNames_.Of(node.AssignedMtl()))) {
                 return Fail(PlaceOfTop(code));
             }
             return true;
         case kNodeRenderable:
             text_ += node.IsRenderable() ? "true" : "false";
             return true;
+        case kNodeTransform:
+        case kNodeMesh:
+        case kNodeDrawing: return WriteDetail(node, code);
         default:
             if (node.Children().empty()) {
                 text_ += "[]";
@@ -285,13 +319,21 @@ void SceneWriter::WriteWire(const Node& node) {
                  std::to_string(channels[2]) + ']';
         return;
     }
-    const char* digits = node.Form().wire == WireForm::HexLower ? "0123456789abcdef" : "0123456789ABCDEF";
-    text_ += "\"#";
-    for (unsigned channel : channels) {
-        text_ += digits[channel >> 4];
-        text_ += digits[channel & 0xFu];
+    AppendColourString(text_, wire, node.Form().wire == WireForm::HexLower);
+}
+
+bool SceneWriter::WriteDetail(const Node& node, int code) {
+    // Only keys of values the node has come here.
+    const NodeDetail* detail = node.Detail();
+    FileError error;
+    if (code == kNodeTransform) {
+        error = WriteTransform(text_, *detail->transform);
+    } else if (code == kNodeMesh) {
+        error = WriteMesh(text_, *detail->mesh);
+    } else {
+        error = WriteDrawingOrigin(text_, *detail->origin);
     }
-    text_ += '"';
+    return !error || Fail(error, PlaceOfTop(code));
 }
 
 bool SceneWriter::WriteMaterials() {
@@ -299,9 +341,8 @@ bool SceneWriter::WriteMaterials() {
     text_ += '[';
     for (std::size_t i = 0; i < library.Size(); ++i) {
         if (i > 0) text_ += ", ";
-        if (!AppendJsonString(text_, library.At(i).Name())) {
-            return Fail("materials[" + std::to_string(i) + "]");
-        }
+        const FileError error = WriteMaterialEntry(text_, library.At(i));
+        if (error) return Fail(error, "materials[" + std::to_string(i) + "]");
     }
     text_ += ']';
     return true;
@@ -319,9 +360,7 @@ FileError SceneWriter::Write() {
     while (members.Next(code, extra)) {
         BeginMember(wroteMember, true, 0);
         if (extra) {
-            AppendJsonString(text_, extra->key);
-            text_ += ": ";
-            AppendJsonValue(text_, extra->value);
+            WriteExtra(*extra);
             continue;
         }
         WriteKey(DocumentKeyName(code));

@@ -338,9 +338,7 @@ TEST_F(DrawingCommand, APublicDrawingWithATableGivesAValidGlbWithTheTablesMateri
               (std::set<std::string>{"Paint", "Metal"}));
 }
 
-// The scene file keys for meshes and drawing origins land with the scene file work of
-// another branch; enable this then.
-TEST_F(DrawingCommand, DISABLED_ConvertWritesADrawingAsASceneFileWithItsMeshesAndOrigins) {
+TEST_F(DrawingCommand, ConvertWritesADrawingAsASceneFileWithItsMeshesAndOrigins) {
     ASSERT_EQ(Run({"convert", "house.dxf", "house.json"}).status, 0);
     const auto scene = nlohmann::json::parse(ReadBytes(work.Path() / "house.json"));
     const auto& wall = scene["root"]["children"][0]["children"][0];

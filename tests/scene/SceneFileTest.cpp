@@ -52,6 +52,11 @@ std::string Write(const scene::Scene& scene) {
     return written.text;
 }
 
+// Wraps a node as the third child of the root, where the error places below point.
+std::string WithThirdChild(const std::string& node) {
+    return R"({"materials": ["Brick"], "root": {"children": [{}, {}, )" + node + "]}}";
+}
+
 // Unknown keys everywhere, keys in unusual order, every value form.
 const char* const kRichScene = R"({
   "format": 2,
@@ -119,6 +124,37 @@ TEST(SceneFileWrite, RoundTripKeepsEveryKeyAndItsOrder) {
     EXPECT_EQ(Write(*again.scene), written);
 }
 
+TEST(SceneFileWrite, NumbersOfUnknownKeysKeepTheTextTheyWereReadWith) {
+    const char* const numbers[] = {"123456789012345678901234567890", "1e400", "-1E+400", "1.50", "-0",
+                                   "0.1e-400", "18446744073709551616", "[1e400, {\"x\": 2.0}]"};
+    for (const char* number : numbers) {
+        const std::string value = std::string(number);
+        scene::SceneReadResult read = Read(R"({"materials": [], "root": {"size": )" + value + "}}");
+        ASSERT_TRUE(read) << number << ": " << read.error;
+        const std::string written = Write(*read.scene);
+        EXPECT_NE(written.find(R"("size": )" + value + " "), std::string::npos) << written;
+    }
+}
+
+TEST(SceneFileWrite, AMaterialNameHoldingAZeroByteIsWrittenWhole) {
+    scene::Scene scene;
+    scene.AddMaterial("Zero");
+    Mtl* zero = &scene.AddMaterial(std::string("Zero\0byte", 9));
+    scene.AddGeometry(scene.Root(), "C", scene::Rgb(0, 0, 252), zero);
+    scene::SceneReadResult read = Read(Write(scene));
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.scene->Root().Child(0).GetMtl(), read.scene->Library()[1]);
+
+    // The same in a file of odd names: every name comes back whole, and so does the node's material.
+    scene::SceneReadResult odd = Read(ReadText(fs::path(CHROMABIND_FIXTURES) / "odd-names.json"));
+    ASSERT_TRUE(odd) << odd.error;
+    scene::SceneReadResult again = Read(Write(*odd.scene));
+    ASSERT_TRUE(again) << again.error;
+    const scene::Material* named = again.scene->Library().Find(std::string("Zero\0byte", 9));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(again.scene->FindNode("C")->GetMtl(), named);
+}
+
 TEST(SceneFileWrite, OnlyTheChangedMaterialsDiffer) {
     scene::SceneReadResult read = Read(kRichScene);
     ASSERT_TRUE(read) << read.error;
@@ -180,11 +216,6 @@ TEST(SceneFileWrite, ASceneBuiltInCodeIsWrittenInTheDocumentedLayout) {
 )");
 }
 
-// Wraps a node as the third child of the root, where the error places below point.
-std::string WithThirdChild(const std::string& node) {
-    return R"({"materials": ["Brick"], "root": {"children": [{}, {}, )" + node + "]}}";
-}
-
 TEST(SceneFileRead, BadInputNamesTheFileAndThePlace) {
     const std::string wire = R"(scene.json: root.children[2].wire: expected "#RRGGBB" or [r, g, b])";
     const std::string object =
@@ -213,6 +244,8 @@ TEST(SceneFileRead, BadInputNamesTheFileAndThePlace) {
         {WithThirdChild(R"({"object": 16.0})"), object},
         {WithThirdChild(R"({"object": 4294967296})"), object},
         {WithThirdChild(R"({"object": true})"), object},
+        // Beyond a double: the library's own words for it never reach the user.
+        {WithThirdChild(R"({"object": 1e400})"), object},
         {WithThirdChild(R"({"wire": "#FC00"})"), wire},
         {WithThirdChild(R"({"wire": "FC00000"})"), wire},
         {WithThirdChild(R"({"wire": "#FG0000"})"), wire},

@@ -13,6 +13,26 @@ const char* MaterialName(const scene::Node& node) {
     return node.AssignedMtl() ? node.AssignedMtl()->GetName() : "(none)";
 }
 
+std::string DetailDifference(const scene::NodeDetail* expected, const scene::NodeDetail* actual) {
+    static const scene::NodeDetail none;
+    const scene::NodeDetail& left = expected ? *expected : none;
+    const scene::NodeDetail& right = actual ? *actual : none;
+    if (left.transform.has_value() != right.transform.has_value() ||
+        (left.transform && left.transform->m != right.transform->m))
+        return "transform";
+    if (left.mesh.has_value() != right.mesh.has_value() ||
+        (left.mesh && (left.mesh->positions != right.mesh->positions ||
+                       left.mesh->faceIndices != right.mesh->faceIndices ||
+                       left.mesh->faceSizes != right.mesh->faceSizes)))
+        return "mesh";
+    if (left.origin.has_value() != right.origin.has_value() ||
+        (left.origin && (left.origin->aci != right.origin->aci || left.origin->layer != right.origin->layer ||
+                         left.origin->handle != right.origin->handle ||
+                         left.origin->trueColor != right.origin->trueColor)))
+        return "drawing";
+    return {};
+}
+
 std::string NodeDifference(const scene::Node& expected, const scene::Node& actual) {
     if (expected.Name() != actual.Name()) return "name \"" + actual.Name() + "\"";
     if (expected.HasObject() != actual.HasObject() ||
@@ -23,7 +43,11 @@ std::string NodeDifference(const scene::Node& expected, const scene::Node& actua
         return std::string("material ") + MaterialName(actual);
     if (expected.IsRenderable() != actual.IsRenderable()) return "renderable";
     if (expected.Children().size() != actual.Children().size()) return "child count";
-    return {};
+    return DetailDifference(expected.Detail(), actual.Detail());
+}
+
+bool SameLook(const scene::MaterialLook& a, const scene::MaterialLook& b) {
+    return a.color == b.color && a.metallic == b.metallic && a.roughness == b.roughness;
 }
 
 }  // namespace
@@ -67,7 +91,8 @@ std::string AddAciMaterials(scene::Scene& scene) {
 std::string SceneDifference(const scene::Scene& expected, const scene::Scene& actual) {
     if (expected.Library().Size() != actual.Library().Size()) return "library size";
     for (std::size_t i = 0; i < expected.Library().Size(); ++i) {
-        if (expected.Library().At(i).Name() != actual.Library().At(i).Name())
+        if (expected.Library().At(i).Name() != actual.Library().At(i).Name() ||
+            !SameLook(expected.Library().At(i).Look(), actual.Library().At(i).Look()))
             return "materials[" + std::to_string(i) + "]";
     }
     if (expected.MaterialLibraryDir() != actual.MaterialLibraryDir()) return "materialLibraryDir";

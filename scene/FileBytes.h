@@ -1,0 +1,39 @@
+#pragma once
+// A file's bytes read whole into pages of their own, followed by zeros for readers that
+// look past the end. Pages a reader is done with can be handed back, so a scene file of
+// hundreds of megabytes never needs all of its bytes and all of its scene in memory at
+// once.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "scene/SceneSource.h"
+
+namespace scene {
+
+class FileBytes {
+public:
+    // None when the file cannot be read whole, or is not a regular file.
+    static std::unique_ptr<FileBytes> Read(const std::string& path, std::size_t padding);
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    std::string_view Bytes() const { return {base_, size_}; }
+    // The file as it was when it was read.
+    const FileStamp& Stamp() const { return stamp_; }
+    // The bytes before offset are gone: reading them afterwards reads zeros.
+    void Release(std::size_t offset);
+
+private:
+    FileBytes() = default;
+
+    char* base_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t reserved_ = 0;
+    std::size_t released_ = 0;
+    FileStamp stamp_;
+};
+
+}  // namespace scene
