@@ -33,8 +33,8 @@ bool ParseInteger(std::string_view text, std::int64_t& value) {
     text = Trimmed(text);
     if (ParseWhole(text, value)) return true;
     double number = 0;
-    if (!ParseWhole(text, number) || number != static_cast<double>(static_cast<std::int64_t>(number)))
-        return false;
+    constexpr double kLargest = 9.0e15;  // integral doubles are exact up to here
+    if (!ParseWhole(text, number) || !(std::fabs(number) < kLargest) || number != std::floor(number)) return false;
     value = static_cast<std::int64_t>(number);
     return true;
 }

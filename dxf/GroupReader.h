@@ -24,7 +24,11 @@ struct Group {
     Place place;
 
     bool Is(int wanted, std::string_view value) const { return code == wanted && text == value; }
-    int Int() const { return static_cast<int>(integer); }
+    // The integer within the range of int, where flags, counts and colours fit.
+    int Int() const {
+        constexpr std::int64_t kLimit = 2147483647;
+        return static_cast<int>(integer > kLimit ? kLimit : integer < -kLimit ? -kLimit : integer);
+    }
 };
 
 class GroupReader {
