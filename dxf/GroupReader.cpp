@@ -82,7 +82,7 @@ double LittleEndianDouble(const char* bytes) {
 std::size_t BinaryWidth(ValueType type) {
     switch (type) {
         case ValueType::Double: return 8;
-        case ValueType::Int8: return 1;
+        case ValueType::Int8:
         case ValueType::Boolean: return 1;
         case ValueType::Int16: return 2;
         case ValueType::Int32: return 4;
@@ -153,7 +153,7 @@ bool GroupReader::Fail(ErrorKind kind, Place place, std::string message) {
     return false;
 }
 
-bool GroupReader::Truncated(Place place, std::string what) {
+bool GroupReader::Truncated(Place place, const std::string& what) {
     if (source_.Failure() != 0) {
         error_.systemError = source_.Failure();
         return Fail(ErrorKind::Read, place, "cannot be read");

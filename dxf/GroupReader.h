@@ -62,7 +62,7 @@ private:
     bool Have(std::size_t count);
     bool Fill();
     bool Fail(ErrorKind kind, Place place, std::string message);
-    bool Truncated(Place place, std::string what);
+    bool Truncated(Place place, const std::string& what);
 
     ByteSource& source_;
     std::vector<char> buffer_;

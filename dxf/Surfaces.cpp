@@ -41,7 +41,7 @@ public:
     }
     std::uint32_t Extrude(const std::vector<Vec3>& path, bool closed, Vec3 offset) {
         const auto count = static_cast<std::uint32_t>(path.size());
-        Reserve(2 * count, 6 * count, count + 2);
+        Reserve(2 * path.size(), 6 * path.size(), path.size() + 2);
         const std::uint32_t first = static_cast<std::uint32_t>(mesh_.VertexCount());
         for (const Vec3& p : path) Vertex(p);
         for (const Vec3& p : path) Vertex(p + offset);
@@ -189,8 +189,8 @@ void MeshFaces(const Entity& entity, MeshMaker& maker) {
     std::size_t at = 0;
     for (const std::uint32_t size : entity.faceSizes) {
         if (size >= 3) {
-            std::vector<std::uint32_t> face(entity.faceIndices.begin() + at, entity.faceIndices.begin() + at + size);
-            maker.Face(face);
+            const std::uint32_t* const first = entity.faceIndices.data() + at;
+            maker.Face(std::vector<std::uint32_t>(first, first + size));
         }
         at += size;
     }
@@ -270,8 +270,8 @@ scene::Mesh SubMesh(const scene::Mesh& mesh, const std::vector<std::uint32_t>& f
             const std::uint32_t old = mesh.faceIndices[firstIndex[face] + k];
             const auto inserted = renumbered.emplace(old, static_cast<std::uint32_t>(renumbered.size()));
             if (inserted.second) {
-                part.positions.insert(part.positions.end(), mesh.positions.begin() + old * 3,
-                                      mesh.positions.begin() + old * 3 + 3);
+                const double* const position = mesh.positions.data() + std::size_t{old} * 3;
+                part.positions.insert(part.positions.end(), position, position + 3);
             }
             part.faceIndices.push_back(inserted.first->second);
         }
