@@ -133,22 +133,16 @@ void BuildIndexes() {
 
 }  // namespace
 
-PackedColor Pack(int red, int green, int blue) {
-    return (static_cast<PackedColor>(red) & 0xFFu) |
-           ((static_cast<PackedColor>(green) & 0xFFu) << 8) |
-           ((static_cast<PackedColor>(blue) & 0xFFu) << 16);
-}
-
 void EnsureDerived() {
     if (derived) return;
     derived = true;
     for (PaletteEntry& entry : AciPalette) {
-        entry.packed = static_cast<std::int32_t>(Pack(entry.red, entry.green, entry.blue));
+        entry.packed = static_cast<std::int32_t>(PackColor(entry.red, entry.green, entry.blue));
         entry.filteredRed = FilterChannel(entry.red);
         entry.filteredGreen = FilterChannel(entry.green);
         entry.filteredBlue = FilterChannel(entry.blue);
         entry.filteredPacked = static_cast<std::int32_t>(
-            Pack(entry.filteredRed, entry.filteredGreen, entry.filteredBlue));
+            PackColor(entry.filteredRed, entry.filteredGreen, entry.filteredBlue));
     }
     BuildIndexes();
 }
@@ -178,7 +172,7 @@ int FindNearest(PackedColor color, bool filtered) {
 
 int MatchAci(PackedColor color, bool strict, bool filtered) {
     const int exact = FindExact(color, filtered);
-    if (exact != 0 || strict) return exact;
+    if (exact != kNoAci || strict) return exact;
     return FindNearest(color, filtered);
 }
 

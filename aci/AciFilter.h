@@ -19,7 +19,8 @@ struct PaletteEntry {
 
 constexpr int kPaletteSize = 256;
 
-PackedColor Pack(int red, int green, int blue);
+// ACI number 0: what the matching answers when no colour of the palette matched.
+constexpr int kNoAci = 0;
 
 // Computes the packed and gamma-filtered fields of the palette, once per process.
 void EnsureDerived();

@@ -20,9 +20,9 @@ void ExactIndex::Build(const PaletteChannels& palette) {
     slots_.fill(Slot{});
     for (int aci = kFirstAci; aci <= kLastAci; ++aci) {
         const auto& rgb = palette.rgb[aci];
-        const PackedColor color = Pack(rgb[0], rgb[1], rgb[2]);
+        const PackedColor color = PackColor(rgb[0], rgb[1], rgb[2]);
         for (unsigned slot = SlotOf(color);; slot = (slot + 1) % slots_.size()) {
-            if (slots_[slot].aci == 0) {
+            if (slots_[slot].aci == kEmptySlot) {
                 slots_[slot] = Slot{color, static_cast<std::uint8_t>(aci)};
                 break;
             }
@@ -33,16 +33,16 @@ void ExactIndex::Build(const PaletteChannels& palette) {
 
 int ExactIndex::Find(PackedColor color) const {
     for (unsigned slot = SlotOf(color);; slot = (slot + 1) % slots_.size()) {
-        if (slots_[slot].aci == 0) return 0;
+        if (slots_[slot].aci == kEmptySlot) return kNoAci;
         if (slots_[slot].color == color) return slots_[slot].aci;
     }
 }
 
 int NearestCells::CellOf(PackedColor color) {
     constexpr int kShift = 8 - kCellBits;
-    const int red = static_cast<int>(color & 0xFFu) >> kShift;
-    const int green = static_cast<int>((color >> 8) & 0xFFu) >> kShift;
-    const int blue = static_cast<int>((color >> 16) & 0xFFu) >> kShift;
+    const int red = static_cast<int>(RedOf(color)) >> kShift;
+    const int green = static_cast<int>(GreenOf(color)) >> kShift;
+    const int blue = static_cast<int>(BlueOf(color)) >> kShift;
     return red | green << kCellBits | blue << (2 * kCellBits);
 }
 

@@ -26,9 +26,11 @@ private:
     static constexpr unsigned kSlotBits = 10;
     static unsigned SlotOf(PackedColor color) { return (color * 0x9E3779B1u) >> (32 - kSlotBits); }
 
+    // ACI number 0 is no palette colour's: a slot holding it is free.
+    static constexpr std::uint8_t kEmptySlot = 0;
     struct Slot {
         PackedColor color = 0;
-        std::uint8_t aci = 0;  // 0: empty
+        std::uint8_t aci = kEmptySlot;
     };
     std::array<Slot, 1u << kSlotBits> slots_{};
 };

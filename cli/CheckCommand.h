@@ -1,9 +1,10 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "cli/Subcommand.h"
+
+namespace cli {
 
 // chromabind check TABLE [--scene SCENE] [--no-strict] [--no-filter]
 class CheckCommand final : public Subcommand {
@@ -11,7 +12,7 @@ public:
     void Register(CLI::App& app) override;
     // 0: the table reads without a question; 1: the run would ask or stop; 2: the scene
     // file could not be read.
-    int Run() override;
+    int Run(std::ostream& out, std::ostream& err) override;
 
 private:
     std::string tablePath_;
@@ -19,3 +20,5 @@ private:
     bool noStrict_ = false;
     bool noFilter_ = false;
 };
+
+}  // namespace cli

@@ -1,23 +1,31 @@
 #include "cli/DraftCommand.h"
 
-#include <iostream>
+#include <ostream>
 
-#include "cli/DraftReport.h"
-#include "cli/TableDraft.h"
+#include <CLI/CLI.hpp>
+
 #include "scene/AtomicFile.h"
 #include "scene/SceneFile.h"
+#include "tabletools/ReportText.h"
+#include "tabletools/TableDraft.h"
+
+namespace cli {
 
 namespace {
 
-std::string WriteTable(const std::string& text, const std::string& path) {
+std::string WriteTable(const std::string& text, const std::string& path, std::ostream& out) {
     if (path.empty()) {
-        std::cout << text << std::flush;
-        return std::cout ? std::string() : "writing the table to standard output failed";
+        out << text << std::flush;
+        return out ? std::string() : "writing the table to standard output failed";
     }
     return scene::WriteFileAtomically(path, [&](std::FILE* file) {
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        return written ? std::string() : std::string("cannot write the table");
-    });
+        scene::FileError error;
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+            error.kind = scene::FileErrorKind::Write;
+            error.detail = "cannot write the table";
+        }
+        return error;
+    }).Text();
 }
 
 }  // namespace
@@ -34,22 +42,24 @@ void DraftCommand::Register(CLI::App& app) {
     command_->add_flag("--no-filter", noFilter_, "Match against the plain palette");
 }
 
-int DraftCommand::Run() {
+int DraftCommand::Run(std::ostream& out, std::ostream& err) {
     scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
     if (!read) {
-        std::cerr << "chromabind: " << read.error << '\n';
+        err << "chromabind: " << read.error << '\n';
         return 2;
     }
-    const TableDraft draft = DraftTable(*read.scene, !noStrict_, !noFilter_);
+    const tabletools::TableDraft draft = tabletools::DraftTable(*read.scene, !noStrict_, !noFilter_);
     if (draft.Empty()) {
-        std::cerr << scenePath_ << ": No translatable nodes in the scene!\n";
+        err << scenePath_ << ": No translatable nodes in the scene!\n";
         return 1;
     }
-    ReportDraft(std::cerr, *read.scene, scenePath_, draft, !noFilter_);
-    const std::string error = WriteTable(TableText(draft), outputPath_);
+    err << tabletools::FormatDraftReport(*read.scene, scenePath_, draft, !noFilter_);
+    const std::string error = WriteTable(tabletools::TableText(draft), outputPath_, out);
     if (!error.empty()) {
-        std::cerr << "chromabind: " << error << '\n';
+        err << "chromabind: " << error << '\n';
         return 2;
     }
     return 0;
 }
+
+}  // namespace cli

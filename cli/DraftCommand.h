@@ -1,9 +1,10 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "cli/Subcommand.h"
+
+namespace cli {
 
 // chromabind draft SCENE [--output TABLE] [--no-strict] [--no-filter]
 class DraftCommand final : public Subcommand {
@@ -11,7 +12,7 @@ public:
     void Register(CLI::App& app) override;
     // 0: drafted; 1: the scene has no translatable node; 2: a file could not be read
     // or written.
-    int Run() override;
+    int Run(std::ostream& out, std::ostream& err) override;
 
 private:
     std::string scenePath_;
@@ -19,3 +20,5 @@ private:
     bool noStrict_ = false;
     bool noFilter_ = false;
 };
+
+}  // namespace cli

@@ -2,8 +2,12 @@
 
 #include <iostream>
 
+#include <CLI/CLI.hpp>
+
 #include "aci/AciFilter.h"
-#include "cli/ColourText.h"
+#include "tabletools/ColourText.h"
+
+namespace cli {
 
 void MatchCommand::Register(CLI::App& app) {
     command_ = app.add_subcommand("match", "Print the ACI number of each colour (0: none matched)");
@@ -13,19 +17,19 @@ void MatchCommand::Register(CLI::App& app) {
                          "\"#RRGGBB\" or \"R,G,B\"; without any, one per line from standard input");
 }
 
-int MatchCommand::Run() {
+int MatchCommand::Run(std::ostream& out, std::ostream& err) {
     const bool strict = !noStrict_;
     const bool filtered = !noFilter_;
     int status = 0;
     auto answer = [&](const std::string& text, const std::string& where) {
-        const auto colour = ParseColour(text);
+        const auto colour = tabletools::ParseColour(text);
         if (!colour) {
-            std::cerr << "chromabind match: " << where << "expected \"#RRGGBB\" or \"R,G,B\", got \""
+            err << "chromabind match: " << where << "expected \"#RRGGBB\" or \"R,G,B\", got \""
                       << text << "\"\n";
             status = 2;
             return;
         }
-        std::cout << AciFilter::MatchAci(*colour, strict, filtered) << '\n';
+        out << AciFilter::MatchAci(*colour, strict, filtered) << '\n';
     };
     if (!colours_.empty()) {
         for (const auto& text : colours_) answer(text, "");
@@ -40,3 +44,5 @@ int MatchCommand::Run() {
     }
     return status;
 }
+
+}  // namespace cli

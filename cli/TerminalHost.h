@@ -5,6 +5,8 @@
 
 #include "scene/MemoryHost.h"
 
+namespace cli {
+
 class TerminalHost : public scene::MemoryHost {
 public:
     TerminalHost(scene::Scene& scene, std::ostream& out, bool showProgress);
@@ -22,3 +24,5 @@ private:
     bool showProgress_;
     std::string title_;
 };
+
+}  // namespace cli

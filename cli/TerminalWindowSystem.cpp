@@ -7,6 +7,8 @@
 #include <istream>
 #include <ostream>
 
+namespace cli {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,3 +97,5 @@ std::string TerminalWindowSystem::AskForPath(const ui::OpenFileRequest& request)
         out_ << path << ": file does not exist" << std::endl;
     }
 }
+
+}  // namespace cli

@@ -7,6 +7,8 @@
 
 #include "ui/WindowSystem.h"
 
+namespace cli {
+
 struct TerminalSettings {
     // Answer every question Yes without reading.
     bool answerYes = false;
@@ -33,3 +35,5 @@ private:
     std::istream& in_;
     std::ostream& out_;
 };
+
+}  // namespace cli

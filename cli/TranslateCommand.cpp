@@ -3,15 +3,20 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <ostream>
 #include <unordered_map>
 
 #include "aci/AciFilter.h"
-#include "cli/ColourText.h"
+#include "tabletools/ColourText.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
+#include <CLI/CLI.hpp>
+
 #include "host/Mtl.h"
 #include "scene/SceneFile.h"
 #include "translate/Chromabind.h"
+
+namespace cli {
 
 namespace {
 
@@ -26,13 +31,14 @@ std::unordered_map<INode*, Mtl*> MaterialsOf(scene::Scene& scene) {
     return materials;
 }
 
-void PrintReport(const Chromabind& core, const std::unordered_map<INode*, Mtl*>& before) {
-    std::cout << "node\twire\taci\tbefore\tafter\n";
+void PrintReport(std::ostream& out, const Chromabind& core,
+                 const std::unordered_map<INode*, Mtl*>& before) {
+    out << "node\twire\taci\tbefore\tafter\n";
     for (INode* node : core.nodes) {
         const PackedColor wire = node->GetWireColor();
         const int aci = AciFilter::MatchAci(wire, core.options.strict != 0,
                                             core.options.filter != 0);
-        std::cout << node->GetName() << '\t' << FormatColour(wire) << '\t' << aci << '\t'
+        out << node->GetName() << '\t' << tabletools::FormatColour(wire) << '\t' << aci << '\t'
                   << NameOf(before.at(node)) << '\t' << NameOf(node->GetMtl()) << '\n';
     }
 }
@@ -56,10 +62,10 @@ void TranslateCommand::Register(CLI::App& app) {
     command_->add_flag("--report", report_, "Print each collected node with its materials");
 }
 
-int TranslateCommand::Run() {
+int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
     if (!read) {
-        std::cerr << "chromabind: " << read.error << '\n';
+        err << "chromabind: " << read.error << '\n';
         return 2;
     }
     scene::Scene& scene = *read.scene;
@@ -68,8 +74,8 @@ int TranslateCommand::Run() {
     settings.answerYes = yes_;
     settings.tablePath = tablePath_;
     settings.interactive = isatty(STDIN_FILENO) != 0;
-    TerminalWindowSystem windows(settings, std::cin, std::cerr);
-    TerminalHost host(scene, std::cerr, isatty(STDERR_FILENO) != 0);
+    TerminalWindowSystem windows(settings, std::cin, err);
+    TerminalHost host(scene, err, isatty(STDERR_FILENO) != 0);
 
     Chromabind core(windows);
     core.ip = &host;
@@ -80,15 +86,17 @@ int TranslateCommand::Run() {
 
     const auto before = report_ ? MaterialsOf(scene) : std::unordered_map<INode*, Mtl*>{};
     const bool reachedEnd = core.Translate(nullptr);
-    if (report_) PrintReport(core, before);
+    if (report_) PrintReport(out, core, before);
     if (!reachedEnd) return 1;
 
     if (!outputPath_.empty()) {
         const scene::SceneWriteResult written = scene::WriteSceneFile(scene, outputPath_);
         if (!written) {
-            std::cerr << "chromabind: " << written.error << '\n';
+            err << "chromabind: " << written.error << '\n';
             return 2;
         }
     }
     return 0;
 }
+
+}  // namespace cli

@@ -1,16 +1,17 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "cli/Subcommand.h"
+
+namespace cli {
 
 // chromabind translate SCENE [TABLE] [--output FILE] [--update-all] [--no-strict]
 //                      [--no-filter] [--quiet] [--yes] [--report]
 class TranslateCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
-    int Run() override;
+    int Run(std::ostream& out, std::ostream& err) override;
 
 private:
     std::string scenePath_;
@@ -23,3 +24,5 @@ private:
     bool yes_ = false;
     bool report_ = false;
 };
+
+}  // namespace cli

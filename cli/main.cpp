@@ -1,6 +1,7 @@
 // chromabind: the plug-in's translation on scene files, from a terminal.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
 #include <CLI/CLI.hpp>
 
@@ -15,20 +16,20 @@ int RunCommand(int argc, char** argv) {
     CLI::App app{"Chromabind: materials for CAD drawings by the ACI numbers of their colours",
                  "chromabind"};
     app.require_subcommand(1);
-    TranslateCommand translate;
-    MatchCommand match;
-    CheckCommand check;
-    DraftCommand draft;
-    Subcommand* const subcommands[] = {&translate, &match, &check, &draft};
-    for (Subcommand* subcommand : subcommands) subcommand->Register(app);
+    cli::TranslateCommand translate;
+    cli::MatchCommand match;
+    cli::CheckCommand check;
+    cli::DraftCommand draft;
+    cli::Subcommand* const subcommands[] = {&translate, &match, &check, &draft};
+    for (cli::Subcommand* subcommand : subcommands) subcommand->Register(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? 0 : 2;
     }
-    for (Subcommand* subcommand : subcommands) {
-        if (subcommand->Selected()) return subcommand->Run();
+    for (cli::Subcommand* subcommand : subcommands) {
+        if (subcommand->Selected()) return subcommand->Run(std::cout, std::cerr);
     }
     return 2;
 }

@@ -12,7 +12,7 @@ struct Color {
 
     // Each channel of a packed colour divided by 255.
     explicit Color(PackedColor packed)
-        : r(static_cast<float>(packed & 0xFFu) / 255.0f),
-          g(static_cast<float>((packed >> 8) & 0xFFu) / 255.0f),
-          b(static_cast<float>((packed >> 16) & 0xFFu) / 255.0f) {}
+        : r(static_cast<float>(RedOf(packed)) / 255.0f),
+          g(static_cast<float>(GreenOf(packed)) / 255.0f),
+          b(static_cast<float>(BlueOf(packed)) / 255.0f) {}
 };

@@ -13,6 +13,17 @@ using HostModule = HINSTANCE__*;
 // Red in the low byte, then green, then blue; the top byte is zero for host colours.
 using PackedColor = std::uint32_t;
 
+// The packed colour of three channels; each keeps only its low byte.
+constexpr PackedColor PackColor(int red, int green, int blue) {
+    return (static_cast<PackedColor>(red) & 0xFFu) | ((static_cast<PackedColor>(green) & 0xFFu) << 8) |
+           ((static_cast<PackedColor>(blue) & 0xFFu) << 16);
+}
+
+// The channels of a packed colour, 0 to 255; the top byte is ignored.
+constexpr unsigned RedOf(PackedColor color) { return color & 0xFFu; }
+constexpr unsigned GreenOf(PackedColor color) { return (color >> 8) & 0xFFu; }
+constexpr unsigned BlueOf(PackedColor color) { return (color >> 16) & 0xFFu; }
+
 using SClass_ID = unsigned long;
 
 constexpr SClass_ID GEOMOBJECT_CLASS_ID = 0x10;

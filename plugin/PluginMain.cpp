@@ -15,7 +15,7 @@ namespace {
 // Defined in this order so that they are built in it, and destroyed in the reverse:
 // the window system first, as the utility refers to it, then the utility, then the
 // descriptor that hands it out.
-Win32WindowSystem windowSystem;
+plugin::Win32WindowSystem windowSystem;
 TranslatorUtility theTranslatorUtility(windowSystem);
 TranslatorClassDesc theTranslatorClassDesc(theTranslatorUtility);
 
@@ -26,7 +26,7 @@ bool controlsInitialised = false;
 
 TranslatorUtility& TheTranslatorUtility() { return theTranslatorUtility; }
 
-HostModule PluginModule() { return hInstance; }
+HostModule plugin::PluginModule() { return hInstance; }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD, LPVOID) {
     hInstance = module;

@@ -67,6 +67,8 @@ void TranslatorUtility::Command(HostWindow panel, int control) {
     }
 }
 
+namespace plugin {
+
 std::intptr_t HOST_CALLBACK TranslatorDlgProc(HostWindow window, unsigned int message,
                                               std::uintptr_t wParam, std::intptr_t) {
     TranslatorUtility& utility = TheTranslatorUtility();
@@ -96,3 +98,5 @@ std::intptr_t HOST_CALLBACK AboutDlgProc(HostWindow, unsigned int message, std::
         return FALSE;
     }
 }
+
+}  // namespace plugin

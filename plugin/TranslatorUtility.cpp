@@ -7,11 +7,11 @@
 
 void TranslatorUtility::BeginEditParams(Interface* ip, IUtil* utilityPanel) {
     translator.ip = ip;
-    translator.module = PluginModule();
+    translator.module = plugin::PluginModule();
     iu = utilityPanel;
-    hPanel = ip->AddRollupPage(translator.module, IDD_TRANSLATOR_PANEL, TranslatorDlgProc,
+    hPanel = ip->AddRollupPage(translator.module, IDD_TRANSLATOR_PANEL, plugin::TranslatorDlgProc,
                                "Chromabind", 0, 0, ROLLUP_CAT_STANDARD);
-    hAbout = ip->AddRollupPage(translator.module, IDD_ABOUT_PANEL, AboutDlgProc, "About", 0,
+    hAbout = ip->AddRollupPage(translator.module, IDD_ABOUT_PANEL, plugin::AboutDlgProc, "About", 0,
                                APPENDROLL_CLOSED, ROLLUP_CAT_STANDARD);
 }
 

@@ -13,6 +13,8 @@ static_assert(kOpenFileNameSize == 76);
 
 }  // namespace
 
+namespace plugin {
+
 int Win32WindowSystem::ShowMessageBox(HostWindow owner, const std::string& text,
                                       const std::string& caption, unsigned style) {
     return MessageBoxA(owner, text.c_str(), caption.c_str(), style);
@@ -40,3 +42,5 @@ bool Win32WindowSystem::RunOpenFileDialog(ui::OpenFileRequest& request) {
 }
 
 unsigned long Win32WindowSystem::LastDialogError() { return CommDlgExtendedError(); }
+
+}  // namespace plugin

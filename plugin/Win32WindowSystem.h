@@ -4,6 +4,8 @@
 
 #include "ui/WindowSystem.h"
 
+namespace plugin {
+
 class Win32WindowSystem : public ui::WindowSystem {
 public:
     int ShowMessageBox(HostWindow owner, const std::string& text, const std::string& caption,
@@ -11,3 +13,5 @@ public:
     bool RunOpenFileDialog(ui::OpenFileRequest& request) override;
     unsigned long LastDialogError() override;
 };
+
+}  // namespace plugin

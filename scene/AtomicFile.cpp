@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
+
+#include "host/CFile.h"
 
 namespace scene {
 namespace {
@@ -24,36 +25,54 @@ fs::path TemporaryBeside(const fs::path& target) {
     }
 }
 
-std::string Reason(int error) { return std::strerror(error != 0 ? error : EIO); }
+FileError Failure(FileErrorKind kind, int number) {
+    FileError error;
+    error.kind = kind;
+    error.number = number;
+    return error;
+}
+
+// A rename's error may come from the system's own numbering rather than errno's.
+FileError ReplaceFailure(const std::error_code& ec) {
+    if (ec.category() == std::generic_category()) return Failure(FileErrorKind::Replace, ec.value());
+    FileError error = Failure(FileErrorKind::Replace, 0);
+    error.detail = "cannot replace it: " + ec.message();
+    return error;
+}
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path,
-                                const std::function<std::string(std::FILE*)>& produce) {
+FileError WriteFileAtomically(const std::string& path,
+                              const std::function<FileError(std::FILE*)>& produce) {
     const fs::path target(path);
     const fs::path temporary = TemporaryBeside(target);
     errno = 0;
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
-    if (!file) return path + ": cannot create a temporary file beside it: " + Reason(errno);
+    cfile::File file = cfile::Open(temporary.string().c_str(), "wb");
+    if (!file) {
+        FileError error = Failure(FileErrorKind::CreateTemporary, errno);
+        error.file = path;
+        return error;
+    }
 
-    std::string error = produce(file);
+    FileError error = produce(file.get());
     errno = 0;
-    const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    const bool flushed = std::fflush(file.get()) == 0 && !std::ferror(file.get());
     const int flushError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (error.empty() && (!flushed || !closed)) error = "cannot write: " + Reason(flushError);
+    const bool closed = cfile::Close(file);
+    if (!error && (!flushed || !closed)) error = Failure(FileErrorKind::Write, flushError);
 
     std::error_code ec;
-    if (error.empty()) {
+    if (!error) {
         // The new file keeps the old one's permissions; a failure here harms nothing.
         const fs::file_status old = fs::status(target, ec);
         if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
         fs::rename(temporary, target, ec);
-        if (ec) error = "cannot replace it: " + ec.message();
+        if (ec) error = ReplaceFailure(ec);
     }
-    if (error.empty()) return {};
+    if (!error) return error;
     fs::remove(temporary, ec);
-    return path + ": " + error;
+    error.file = path;
+    return error;
 }
 
 }  // namespace scene

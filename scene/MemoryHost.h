@@ -1,42 +1,14 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "host/Interface.h"
 #include "scene/Scene.h"
 
 namespace scene {
 
-struct ProgressStartCall {
-    std::string title;
-    int showBar = 0;
-    ProgressCallback callback = nullptr;
-    void* argument = nullptr;
-    // False when the display was told to refuse.
-    bool started = false;
-};
-
-struct ProgressUpdateCall {
-    int percent = 0;
-    int showBar = 0;
-    bool hasTitle = false;
-    std::string title;
-};
-
-// Everything the progress display was asked to show, in order.
-struct ProgressLog {
-    std::vector<ProgressStartCall> starts;
-    std::vector<ProgressUpdateCall> updates;
-    int ends = 0;
-    long cancelPolls = 0;
-    // Between a start that was granted and its end.
-    bool showing = false;
-
-    std::vector<int> Percents() const;
-};
-
-// The host over an in-memory scene, for tests and the command line. A host with a real
-// window system derives from it and puts its own rollout pages in.
+// The host over an in-memory scene, for the command line and as the base of a host
+// with a real window system, which puts its own rollout pages and progress display in.
+// Its progress display always starts and shows nothing; the user never cancels.
 class MemoryHost : public Interface {
 public:
     explicit MemoryHost(Scene& scene) : scene_(scene) {}
@@ -64,24 +36,11 @@ public:
 
     void ForceCompleteRedraw(int doDisabled = 1) override;
 
-    // Script of the progress display: refuse every start from now on, or not.
-    void RefuseProgressStart(bool refuse = true) { refuseStart_ = refuse; }
-    // The next `polls` cancel queries answer no, every one after them yes. Negative:
-    // never cancel (the default).
-    void CancelAfterPolls(long polls);
-
-    const ProgressLog& Progress() const { return progress_; }
-    int RedrawCount() const { return redraws_; }
     Scene& GetScene() { return scene_; }
 
 private:
     Scene& scene_;
     std::string dir_;
-    ProgressLog progress_;
-    bool refuseStart_ = false;
-    long pollsBeforeCancel_ = -1;
-    long pollsSinceScript_ = 0;
-    int redraws_ = 0;
 };
 
 }  // namespace scene

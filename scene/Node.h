@@ -13,10 +13,9 @@ namespace scene {
 
 class Scene;
 
-// A packed host colour from its channels.
+// The host's packing, under the name scenes built in code use.
 constexpr PackedColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return static_cast<PackedColor>(red) | (static_cast<PackedColor>(green) << 8) |
-           (static_cast<PackedColor>(blue) << 16);
+    return PackColor(red, green, blue);
 }
 
 // What a node shows: only its superclass matters to the plug-in.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "scene/FileError.h"
 #include "scene/Scene.h"
 
 namespace scene {
@@ -13,8 +14,8 @@ namespace scene {
 struct SceneReadResult {
     // None when the file could not be read.
     std::unique_ptr<Scene> scene;
-    // "scene.json: root.children[2].wire: expected ..." or "scene.json: line 3, column 7: ...".
-    std::string error;
+    // Why it could not be read: open, read, syntax, content or unexpected.
+    FileError error;
 
     explicit operator bool() const { return scene != nullptr; }
 };
@@ -26,10 +27,10 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
                               const std::string& folder = {});
 
 struct SceneWriteResult {
-    // Empty when the file was written.
-    std::string error;
+    // None when the file was written.
+    FileError error;
 
-    explicit operator bool() const { return error.empty(); }
+    explicit operator bool() const { return !error; }
 };
 
 // Writes through a temporary file in the same folder and a rename: on failure the file
@@ -38,10 +39,10 @@ SceneWriteResult WriteSceneFile(const Scene& scene, const std::string& path);
 
 struct SceneTextResult {
     std::string text;
-    // Empty on success; set when a text of the scene is not valid UTF-8.
-    std::string error;
+    // None on success; an encoding error when a text of the scene is not valid UTF-8.
+    FileError error;
 
-    explicit operator bool() const { return error.empty(); }
+    explicit operator bool() const { return !error; }
 };
 
 SceneTextResult WriteSceneText(const Scene& scene);

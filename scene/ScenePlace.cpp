@@ -1,5 +1,7 @@
 #include "scene/ScenePlace.h"
 
+#include "scene/Node.h"
+
 namespace scene {
 namespace {
 
@@ -13,6 +15,25 @@ void AppendLevel(std::string& place, std::size_t position) {
 }
 
 }  // namespace
+
+std::vector<std::size_t> PositionsOf(const Node& root, const Node* target) {
+    struct Visit {
+        const Node* node;
+        std::size_t next;
+    };
+    std::vector<Visit> path{{&root, 0}};
+    while (!path.empty() && path.back().node != target) {
+        Visit& top = path.back();
+        if (top.next == top.node->Children().size()) {
+            path.pop_back();
+            continue;
+        }
+        path.push_back(Visit{top.node->Children()[top.next++], 0});
+    }
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) positions.push_back(path[i].next - 1);
+    return positions;
+}
 
 std::string NodePlace(const std::vector<std::size_t>& childPositions) {
     std::string place = "root";
@@ -28,10 +49,6 @@ std::string NodePlace(const std::vector<std::size_t>& childPositions) {
         AppendLevel(place, childPositions[i]);
     }
     return place;
-}
-
-std::string PlaceMessage(const std::string& place, const std::string& what) {
-    return place.empty() ? what : place + ": " + what;
 }
 
 }  // namespace scene

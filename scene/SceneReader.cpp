@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/CFile.h"
 #include "scene/ExtraMembers.h"
 #include "scene/FileNames.h"
 #include "scene/SceneFile.h"
@@ -125,8 +125,8 @@ public:
 
     SceneReader(std::string_view text, Scene& scene) : text_(text), scene_(scene) {}
 
-    // The place-and-reason text of the first problem; empty while there is none.
-    const std::string& Error() const { return error_; }
+    // The first problem, without the file; none while there is none.
+    const FileError& Error() const { return error_; }
     // Binds node materials by name once the library is complete.
     bool Finish();
 
@@ -161,7 +161,7 @@ public:
         v.string = &s;
         return OnValue(v);
     }
-    bool binary(binary_t&) { return Fail("", "binary values are not JSON text"); }
+    bool binary(binary_t&) { return Fail(FileErrorKind::Syntax, "", "binary values are not JSON text"); }
     bool start_object(std::size_t) {
         Value v;
         v.kind = Value::StartObject;
@@ -205,7 +205,10 @@ private:
                      int code);
     void PushNode(Node& node);
 
-    bool Fail(const std::string& place, const std::string& what);
+    bool Fail(const std::string& place, const std::string& what) {
+        return Fail(FileErrorKind::Content, place, what);
+    }
+    bool Fail(FileErrorKind kind, const std::string& place, const std::string& what);
     // Place of the innermost node, from the frames.
     std::string NodePlaceHere() const;
     std::string KeyPlace(const Frame& frame) const;
@@ -217,11 +220,14 @@ private:
     MaterialIndex materials_;
     // Node materials named before the library was complete.
     std::vector<PendingMaterial> pendingMaterials_;
-    std::string error_;
+    FileError error_;
 };
 
-bool SceneReader::Fail(const std::string& place, const std::string& what) {
-    if (error_.empty()) error_ = PlaceMessage(place, what);
+bool SceneReader::Fail(FileErrorKind kind, const std::string& place, const std::string& what) {
+    if (error_) return false;
+    error_.kind = kind;
+    error_.place = place;
+    error_.detail = what;
     return false;
 }
 
@@ -338,7 +344,7 @@ bool SceneReader::OnObject(Frame& frame, const Value& value) {
 
 bool SceneReader::OnWireText(Frame& frame, const std::string& text) {
     bool upper = false, lower = false;
-    PackedColor wire = 0;
+    int channels[3] = {0, 0, 0};
     bool valid = text.size() == 7 && text[0] == '#';
     for (std::size_t i = 1; valid && i < text.size(); ++i) {
         const char c = text[i];
@@ -354,13 +360,11 @@ bool SceneReader::OnWireText(Frame& frame, const std::string& text) {
         } else {
             valid = false;
         }
-        // "#RRGGBB" reads red first; the packed form holds red in the low byte.
-        const unsigned channel = static_cast<unsigned>((i - 1) / 2);
-        const unsigned shift = 8 * channel + ((i - 1) % 2 == 0 ? 4 : 0);
-        wire |= static_cast<PackedColor>(digit) << shift;
+        int& channel = channels[(i - 1) / 2];
+        channel = channel * 16 + static_cast<int>(digit);
     }
     if (!valid) return Fail(KeyPlace(frame), kExpectWire);
-    frame.node->WithWire(wire);
+    frame.node->WithWire(PackColor(channels[0], channels[1], channels[2]));
     frame.node->Form().wire = lower && !upper ? WireForm::HexLower : WireForm::HexUpper;
     return true;
 }
@@ -463,7 +467,7 @@ bool SceneReader::end_array() {
     if (frame.kind == FrameKind::Materials) materials_.Build(scene_.Library());
     if (frame.kind != FrameKind::Wire) return true;
     if (frame.count != 3) return Fail(KeyPlace(frames_.back()), kExpectWire);
-    frame.node->WithWire(Rgb(frame.wire[0], frame.wire[1], frame.wire[2]));
+    frame.node->WithWire(PackColor(frame.wire[0], frame.wire[1], frame.wire[2]));
     frame.node->Form().wire = WireForm::Array;
     return true;
 }
@@ -484,28 +488,8 @@ bool SceneReader::parse_error(std::size_t position, const std::string&,
     const std::size_t reason = column == std::string::npos ? column : what.find(": ", column);
     if (reason != std::string::npos) what.erase(0, reason + 2);
     if (what.size() > kLongest) what = what.substr(0, kLongest) + "...";
-    return Fail("", "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
-                        ": " + what);
-}
-
-// The position of every level from the root down to target.
-std::vector<std::size_t> PositionsOf(const Node& root, const Node* target) {
-    struct Visit {
-        const Node* node;
-        std::size_t next;
-    };
-    std::vector<Visit> path{{&root, 0}};
-    while (!path.empty() && path.back().node != target) {
-        Visit& top = path.back();
-        if (top.next == top.node->Children().size()) {
-            path.pop_back();
-            continue;
-        }
-        path.push_back(Visit{top.node->Children()[top.next++], 0});
-    }
-    std::vector<std::size_t> positions;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) positions.push_back(path[i].next - 1);
-    return positions;
+    return Fail(FileErrorKind::Syntax,
+                "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1), what);
 }
 
 bool SceneReader::Finish() {
@@ -522,10 +506,20 @@ bool SceneReader::Finish() {
     return true;
 }
 
-SceneReadResult Failure(const std::string& fileName, const std::string& what) {
+SceneReadResult Failure(const std::string& fileName, FileError error) {
     SceneReadResult result;
-    result.error = fileName + ": " + what;
+    result.error = std::move(error);
+    result.error.file = fileName;
     return result;
+}
+
+SceneReadResult Failure(const std::string& fileName, FileErrorKind kind, int number,
+                        const std::string& detail = std::string()) {
+    FileError error;
+    error.kind = kind;
+    error.number = number;
+    error.detail = detail;
+    return Failure(fileName, std::move(error));
 }
 
 }  // namespace
@@ -538,26 +532,28 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
         SceneReader reader(text, *scene);
         const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &reader);
         if (!parsed || !reader.Finish()) {
-            return Failure(fileName, reader.Error().empty() ? "cannot be read" : reader.Error());
+            if (reader.Error()) return Failure(fileName, reader.Error());
+            return Failure(fileName, FileErrorKind::Syntax, 0, "cannot be read");
         }
         SceneReadResult result;
         result.scene = std::move(scene);
         return result;
     } catch (const std::exception& ex) {
-        return Failure(fileName, ex.what());
+        return Failure(fileName, FileErrorKind::Unexpected, 0, ex.what());
     }
 }
 
 SceneReadResult ReadSceneFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return Failure(path, std::string("cannot open: ") + std::strerror(errno));
+    cfile::File file = cfile::Open(path.c_str(), "rb");
+    if (!file) return Failure(path, FileErrorKind::Open, errno);
+    errno = 0;
     std::string text;
     char buffer[1 << 16];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return Failure(path, "cannot be read");
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
+    const int failure = std::ferror(file.get()) != 0 ? (errno != 0 ? errno : EIO) : 0;
+    file.reset();
+    if (failure != 0) return Failure(path, FileErrorKind::Read, failure);
 
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();

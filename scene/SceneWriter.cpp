@@ -105,7 +105,7 @@ class SceneWriter {
 public:
     SceneWriter(const Scene& scene, TextOut& out) : scene_(scene), out_(out), text_(out.Buffer()) {}
 
-    std::string Write();
+    FileError Write();
 
 private:
     struct Frame {
@@ -137,7 +137,9 @@ private:
         text_ += "\": ";
     }
     bool Fail(const std::string& place) {
-        error_ = PlaceMessage(place, kNotUtf8);
+        error_.kind = FileErrorKind::Encoding;
+        error_.place = place;
+        error_.detail = kNotUtf8;
         return false;
     }
     std::string PlaceOfTop(int code) const;
@@ -146,7 +148,7 @@ private:
     TextOut& out_;
     std::string& text_;
     std::vector<Frame> stack_;
-    std::string error_;
+    FileError error_;
 };
 
 void SceneWriter::BeginMember(bool& wroteMember, bool spread, int level) {
@@ -277,7 +279,7 @@ void SceneWriter::WriteObject(const Node& node) {
 
 void SceneWriter::WriteWire(const Node& node) {
     const PackedColor wire = node.Wire();
-    const unsigned channels[3] = {wire & 0xFFu, (wire >> 8) & 0xFFu, (wire >> 16) & 0xFFu};
+    const unsigned channels[3] = {RedOf(wire), GreenOf(wire), BlueOf(wire)};
     if (node.Form().wire == WireForm::Array) {
         text_ += '[' + std::to_string(channels[0]) + ", " + std::to_string(channels[1]) + ", " +
                  std::to_string(channels[2]) + ']';
@@ -305,7 +307,7 @@ bool SceneWriter::WriteMaterials() {
     return true;
 }
 
-std::string SceneWriter::Write() {
+FileError SceneWriter::Write() {
     const DocumentForm& form = scene_.Form();
     unsigned needed = (1u << kDocMaterials) | (1u << kDocRoot);
     if (!scene_.MaterialLibraryDir().empty()) needed |= 1u << kDocMaterialLibraryDir;
@@ -340,6 +342,6 @@ std::string SceneWriter::Write() {
 
 }  // namespace
 
-std::string WriteScene(const Scene& scene, TextOut& out) { return SceneWriter(scene, out).Write(); }
+FileError WriteScene(const Scene& scene, TextOut& out) { return SceneWriter(scene, out).Write(); }
 
 }  // namespace scene

@@ -1,13 +1,12 @@
 #pragma once
-#include <string>
-
+#include "scene/FileError.h"
 #include "scene/Scene.h"
 #include "scene/TextOut.h"
 
 namespace scene {
 
-// Writes the scene's file text to out. Empty on success, otherwise the place and the
-// reason ("root.children[1].name: not valid UTF-8 text").
-std::string WriteScene(const Scene& scene, TextOut& out);
+// Writes the scene's file text to out. No error on success, otherwise an encoding error
+// with its place ("root.children[1].name").
+FileError WriteScene(const Scene& scene, TextOut& out);
 
 }  // namespace scene

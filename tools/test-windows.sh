@@ -2,12 +2,12 @@
 # Cross-builds the Windows plug-in, host and tests, then runs the tests under Wine in
 # one headless X server.
 #   tools/test-windows.sh [BUILD_DIR] [-- CTEST_ARGUMENTS...]
-# BUILD_DIR defaults to build-win in the source tree. Installs the cross compiler, Wine
+# BUILD_DIR defaults to build/windows in the source tree. Installs the cross compiler, Wine
 # and Xvfb first when they are missing (tools/install-deps windows).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-win"
+build="$root/build/windows"
 if [ $# -gt 0 ] && [ "$1" != -- ]; then
   build=$(realpath -m "$1")
   shift

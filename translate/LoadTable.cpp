@@ -1,9 +1,9 @@
 // Choosing, reading and binding the material table.
 #include <cassert>
 #include <cstdio>
-#include <memory>
 #include <utility>
 
+#include "host/CFile.h"
 #include "host/Interface.h"
 #include "host/Mtl.h"
 #include "host/MtlBaseLib.h"
@@ -14,10 +14,6 @@
 namespace {
 
 const char kTableFilter[] = "ACI Material Table (*.aci)\0*.aci\0";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -43,7 +39,7 @@ bool Chromabind::LoadTable(HostWindow window) {
     const std::string path = ChooseTableFile(window, directory ? directory : "");
     if (path.empty()) return false;
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    cfile::File file = cfile::Open(path.c_str(), "rb");
     if (!file) {
         ui::ShowError(windows_, window, "Error opening file!");
         return false;
@@ -60,10 +56,10 @@ bool Chromabind::LoadTable(HostWindow window) {
 }
 
 bool Chromabind::ReadTable(HostWindow window, std::FILE* file, long& errors) {
-    table_file::PieceReader reader(file);
-    table_file::Piece piece;
+    translate::table_file::PieceReader reader(file);
+    translate::table_file::Piece piece;
     while (reader.Next(piece)) {
-        table_file::Definition definition = table_file::ParseDefinition(piece.Text());
+        translate::table_file::Definition definition = translate::table_file::ParseDefinition(piece.Text());
         if (!definition.hasTab) {
             ++errors;
             continue;

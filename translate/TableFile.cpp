@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-namespace table_file {
+namespace translate::table_file {
 
 PieceReader::PieceReader(std::FILE* file) : file_(file), buffer_(1 << 16) {}
 
@@ -81,4 +81,4 @@ Definition ParseDefinition(std::string_view text) {
     return definition;
 }
 
-}  // namespace table_file
+}  // namespace translate::table_file

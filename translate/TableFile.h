@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace table_file {
+namespace translate::table_file {
 
 // The longest piece read at once: a line buffer of 132 bytes with its final zero.
 constexpr std::size_t kPieceSize = 131;
@@ -65,4 +65,4 @@ int ReadNumber(const char* text);
 // when there are no digits (as strtol does).
 int ReadNumber(const char* text, const char** end);
 
-}  // namespace table_file
+}  // namespace translate::table_file

@@ -1,47 +1,26 @@
 // Collecting the scene's geometric nodes and giving them their materials.
 #include <cassert>
 #include <cstdint>
-#include <utility>
 
 #include "aci/AciFilter.h"
-#include "host/Hold.h"
 #include "host/INode.h"
 #include "host/Interface.h"
 #include "host/MtlBaseLib.h"
-#include "host/Object.h"
 #include "translate/Chromabind.h"
+#include "translate/CollectNodes.h"
 #include "translate/Progress.h"
+#include "translate/RunScopes.h"
 #include "ui/MessageBoxes.h"
 
 namespace {
 
 unsigned long HOST_CALLBACK NoWork(void*) { return 0; }
 
-bool IsTranslatable(INode* node) {
-    if (!node->Renderable()) return false;
-    Object* object = node->GetObjectRef();
-    return object && object->SuperClassID() == GEOMOBJECT_CLASS_ID;
-}
-
 }  // namespace
 
 bool Chromabind::CollectNodes() {
-    nodes.clear();
-    nodes.shrink_to_fit();
-    // Depth first, each node after its children, with an explicit stack: a drawing's
-    // hierarchy may be arbitrarily deep. The child count is asked before every step.
-    std::vector<std::pair<INode*, int>> stack;
-    if (INode* root = ip->GetRootNode()) stack.emplace_back(root, 0);
-    while (!stack.empty()) {
-        auto& [node, next] = stack.back();
-        if (next < node->NumberOfChildren()) {
-            INode* child = node->GetChildNode(next++);
-            if (child) stack.emplace_back(child, 0);
-            continue;
-        }
-        if (IsTranslatable(node)) nodes.push_back(node);
-        stack.pop_back();
-    }
+    // A fresh list: the last run's may have been far larger.
+    nodes = translate::CollectTranslatableNodes(ip->GetRootNode());
     return !nodes.empty();
 }
 
@@ -58,12 +37,10 @@ bool Chromabind::Translate(HostWindow window) {
     }
     if (!LoadTable(window) || !BindMaterials(window)) return false;
 
-    theHold.Begin();
-    if (!ip->ProgressStart("Updating nodes ...", 1, NoWork, nullptr)) {
-        // Nothing changed yet: leave no empty step on the undo stack.
-        theHold.Cancel();
-        return false;
-    }
+    translate::UndoGroup undo;
+    translate::ProgressDisplay progress(*ip);
+    // Refused: nothing changed yet, and the group is cancelled, leaving no empty step.
+    if (!progress.Start("Updating nodes ...", 1, NoWork, nullptr)) return false;
     const std::int64_t count = static_cast<std::int64_t>(nodes.size());
     int lastPercent = -1;
     long long assigned = 0;
@@ -72,7 +49,7 @@ bool Chromabind::Translate(HostWindow window) {
     std::int64_t nextPercentAt = 0;
     for (std::int64_t k = 0; k < count; ++k) {
         if (k == nextPercentAt) {
-            const int percent = PercentDone(k, count);
+            const int percent = translate::PercentDone(k, count);
             if (percent != lastPercent) {
                 ip->ProgressUpdate(percent, 1, nullptr);
                 lastPercent = percent;
@@ -84,7 +61,7 @@ bool Chromabind::Translate(HostWindow window) {
         if (!options.updateAll && node->GetMtl()) continue;
         const int aci = AciFilter::MatchAci(node->GetWireColor(), options.strict != 0,
                                             options.filter != 0);
-        if (aci == 0) continue;
+        if (aci == AciFilter::kNoAci) continue;
         assert(aci >= 1 && aci <= 255 && "matching yields ACI numbers 1 to 255");
         const TableEntry& entry = table[static_cast<std::size_t>(aci)];
         if (!entry.Defined()) {
@@ -95,8 +72,8 @@ bool Chromabind::Translate(HostWindow window) {
         }
     }
     if (assigned > 0) ip->ForceCompleteRedraw(1);
-    ip->ProgressEnd();
-    theHold.Accept("Chromabind");
+    progress.End();
+    undo.Accept("Chromabind");
     if (options.verbose && notSet > 0) {
         ui::ShowInfo(windows_, window,
                      ui::WithCount("material of %d node(s) could't be set!", notSet));

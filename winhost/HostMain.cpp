@@ -84,7 +84,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     if (!ParseArguments(arguments, options)) return Fail(options, kUsage, 2);
 
     scene::SceneReadResult read = scene::ReadSceneFile(options.scene);
-    if (!read) return Fail(options, read.error, 2);
+    if (!read) return Fail(options, read.error.Text(), 2);
 
     // The host's own controls, before any plug-in's dialog needs them.
     InitCustomControls(GetModuleHandleA(nullptr));

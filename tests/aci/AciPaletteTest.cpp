@@ -33,8 +33,8 @@ void ExpectFiltered(int channel, int filtered) {
 }
 
 TEST(AciPalette, PackPutsRedLowAndMasksEachChannel) {
-    EXPECT_EQ(AciFilter::Pack(1, 2, 3), 0x030201u);
-    EXPECT_EQ(AciFilter::Pack(0x1FA, -1, 0x100), 0x00FFFAu);
+    EXPECT_EQ(PackColor(1, 2, 3), 0x030201u);
+    EXPECT_EQ(PackColor(0x1FA, -1, 0x100), 0x00FFFAu);
 }
 
 TEST(AciPalette, FilterMapsEveryChannelValue) {
@@ -46,7 +46,7 @@ TEST(AciPalette, FilterMapsEveryChannelValue) {
         ExpectFiltered(entry.green, entry.filteredGreen);
         ExpectFiltered(entry.blue, entry.filteredBlue);
         EXPECT_EQ(FilteredColor(entry),
-                  AciFilter::Pack(entry.filteredRed, entry.filteredGreen, entry.filteredBlue));
+                  PackColor(entry.filteredRed, entry.filteredGreen, entry.filteredBlue));
         seen.insert({entry.red, entry.green, entry.blue});
     }
     EXPECT_EQ(seen.size(), kFilteredChannel.size());
@@ -65,7 +65,7 @@ TEST(AciPalette, EachEntryIsFoundByItsOwnColour) {
     for (int aci = 1; aci <= 255; ++aci) {
         SCOPED_TRACE(aci);
         const PaletteEntry& entry = Entry(aci);
-        EXPECT_EQ(PlainColor(entry), AciFilter::Pack(entry.red, entry.green, entry.blue));
+        EXPECT_EQ(PlainColor(entry), PackColor(entry.red, entry.green, entry.blue));
         EXPECT_EQ(AciFilter::FindExact(PlainColor(entry), false), aci);
         EXPECT_EQ(AciFilter::FindExact(FilteredColor(entry), true), aci);
         // Greys are searched in the ramp from 250 only, which leaves out 8 and 9.

@@ -1,47 +1,25 @@
 // The chromabind command, run as a user runs it, on files in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <map>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "WorkFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using support::ProcessResult;
+using support::ReadBytes;
 
 class Command : public ::testing::Test {
 protected:
     Command() {
-        folder = fs::path(::testing::TempDir()) / "cli" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         Write("scene.json", R"({
   "materials": ["Brick", "Glass", "Timber"],
   "author": "site office",
@@ -57,37 +35,27 @@ protected:
         Write("table.aci", "Brick\t1\nGlass\t4\n");
     }
 
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { work.Write(name, bytes); }
 
-    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
-        Write("stdin.txt", input);
-        std::string command = "cd " + Quoted(folder.string()) + " && " + CHROMABIND_COMMAND;
-        for (const auto& arg : args) command += " " + Quoted(arg);
-        command += " <stdin.txt >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.out = Slurp(folder / "stdout.txt");
-        outcome.err = Slurp(folder / "stderr.txt");
-        return outcome;
+    ProcessResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+        return work.Run(args, input);
     }
 
     // name -> material (or null) of each node of a written scene.
     std::map<std::string, nlohmann::json> MaterialsIn(const std::string& name) {
         std::map<std::string, nlohmann::json> materials;
-        const auto document = nlohmann::json::parse(Slurp(folder / name));
+        const auto document = nlohmann::json::parse(ReadBytes(folder / name));
         for (const auto& node : document["root"]["children"])
             materials[node["name"]] = node.value("material", nlohmann::json());
         return materials;
     }
 
-    fs::path folder;
+    WorkFolder work;
+    const fs::path& folder = work.Path();
 };
 
 TEST_F(Command, TranslatesTheSceneAndWritesItWithOnlyTheMaterialsChanged) {
-    const Outcome outcome = Run({"translate", "scene.json", "table.aci", "--output", "out.json"});
+    const ProcessResult outcome = Run({"translate", "scene.json", "table.aci", "--output", "out.json"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "Chromabind info: material of 1 node(s) could't be set!\n");
     const auto materials = MaterialsIn("out.json");
@@ -96,7 +64,7 @@ TEST_F(Command, TranslatesTheSceneAndWritesItWithOnlyTheMaterialsChanged) {
     EXPECT_EQ(materials.at("door"), "Timber");
     EXPECT_TRUE(materials.at("tree").is_null());
 
-    const auto written = nlohmann::ordered_json::parse(Slurp(folder / "out.json"));
+    const auto written = nlohmann::ordered_json::parse(ReadBytes(folder / "out.json"));
     EXPECT_EQ(written["author"], "site office");
     EXPECT_EQ(written["root"]["children"][0]["layer"], "A-WALL");
     EXPECT_EQ(written["root"]["children"][1]["wire"].dump(), "[0,252,252]");
@@ -104,7 +72,7 @@ TEST_F(Command, TranslatesTheSceneAndWritesItWithOnlyTheMaterialsChanged) {
 }
 
 TEST_F(Command, ReportsEachCollectedNode) {
-    const Outcome outcome = Run({"translate", "scene.json", "table.aci", "--quiet", "--report"});
+    const ProcessResult outcome = Run({"translate", "scene.json", "table.aci", "--quiet", "--report"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out,
@@ -117,17 +85,17 @@ TEST_F(Command, ReportsEachCollectedNode) {
 
 TEST_F(Command, QuestionsAreAnsweredFromStandardInputOrByYes) {
     Write("twice.aci", "Brick\t1\nGlass\t1\n");
-    const Outcome no = Run({"translate", "scene.json", "twice.aci", "-o", "out.json"}, "n\n");
+    const ProcessResult no = Run({"translate", "scene.json", "twice.aci", "-o", "out.json"}, "n\n");
     EXPECT_EQ(no.status, 1);
     EXPECT_NE(no.err.find("Material index 1 already defined\nContinue? [y/N]"), std::string::npos)
         << no.err;
     EXPECT_FALSE(fs::exists(folder / "out.json")) << "a stopped run writes nothing";
 
-    const Outcome typed = Run({"translate", "scene.json", "twice.aci"}, "YES\n");
+    const ProcessResult typed = Run({"translate", "scene.json", "twice.aci"}, "YES\n");
     EXPECT_EQ(typed.status, 0) << typed.err;
-    const Outcome yes = Run({"translate", "scene.json", "twice.aci", "--yes"});
+    const ProcessResult yes = Run({"translate", "scene.json", "twice.aci", "--yes"});
     EXPECT_EQ(yes.status, 0) << yes.err;
-    const Outcome endOfInput = Run({"translate", "scene.json", "twice.aci"});
+    const ProcessResult endOfInput = Run({"translate", "scene.json", "twice.aci"});
     EXPECT_EQ(endOfInput.status, 1);
 }
 
@@ -150,29 +118,29 @@ TEST_F(Command, ExitStatusTellsHowTheRunEnded) {
         {"an unknown option", {"translate", "scene.json", "--fast"}, 2, "--fast"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Run(c.args);
+        const ProcessResult outcome = Run(c.args);
         EXPECT_EQ(outcome.status, c.status) << c.what << "\n" << outcome.err;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.what << "\n" << outcome.err;
     }
 }
 
 TEST_F(Command, TheInputSceneIsOnlyChangedWhenNamedAsTheOutput) {
-    const std::string original = Slurp(folder / "scene.json");
+    const std::string original = ReadBytes(folder / "scene.json");
     EXPECT_EQ(Run({"translate", "scene.json", "table.aci", "--quiet"}).status, 0);
-    EXPECT_EQ(Slurp(folder / "scene.json"), original);
+    EXPECT_EQ(ReadBytes(folder / "scene.json"), original);
     EXPECT_EQ(Run({"translate", "scene.json", "table.aci", "--quiet", "-o", "scene.json"}).status,
               0);
     EXPECT_EQ(MaterialsIn("scene.json").at("wall"), "Brick");
 }
 
 TEST_F(Command, MatchPrintsTheNumberOfEachColour) {
-    const Outcome arguments = Run({"match", "#FC0000", "250,0,0", "#FFFFFF"});
+    const ProcessResult arguments = Run({"match", "#FC0000", "250,0,0", "#FFFFFF"});
     EXPECT_EQ(arguments.status, 0);
     EXPECT_EQ(arguments.out, "1\n0\n255\n");
     EXPECT_EQ(Run({"match", "--no-filter", "250,0,0"}).out, "1\n");
     EXPECT_EQ(Run({"match", "--no-strict", "1,2,3"}).out, "178\n");
 
-    const Outcome piped = Run({"match"}, "#FC0000\nnot a colour\n#00FC00\r\n");
+    const ProcessResult piped = Run({"match"}, "#FC0000\nnot a colour\n#00FC00\r\n");
     EXPECT_EQ(piped.out, "1\n3\n");
     EXPECT_EQ(piped.status, 2);
     EXPECT_NE(piped.err.find("line 2"), std::string::npos) << piped.err;

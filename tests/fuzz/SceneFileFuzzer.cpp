@@ -23,14 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const scene::SceneReadResult read = scene::ReadSceneText(text, "fuzz.json");
     if (!read) {
-        Require(read.error.rfind("fuzz.json: ", 0) == 0 && read.error.size() > 11,
-                "an error names the file and says what is wrong", read.error);
+        Require(read.error.file == "fuzz.json" && read.error.Text().size() > 11,
+                "an error names the file and says what is wrong", read.error.Text());
         return 0;
     }
     const scene::SceneTextResult written = scene::WriteSceneText(*read.scene);
-    Require(static_cast<bool>(written), "a scene that was read can be written", written.error);
+    Require(static_cast<bool>(written), "a scene that was read can be written", written.error.Text());
     const scene::SceneReadResult again = scene::ReadSceneText(written.text, "again.json");
-    Require(static_cast<bool>(again), "a written scene reads again", again.error);
+    Require(static_cast<bool>(again), "a written scene reads again", again.error.Text());
     const std::string difference = scale::SceneDifference(*read.scene, *again.scene);
     Require(difference.empty(), "the scene comes back the same", difference);
     const scene::SceneTextResult rewritten = scene::WriteSceneText(*again.scene);

@@ -16,7 +16,7 @@
 
 #include "aci/AciFilter.h"
 #include "host/Hold.h"
-#include "scene/MemoryHost.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedWindowSystem.h"
 #include "translate/Chromabind.h"
 #include "translate/TableFile.h"
@@ -115,7 +115,7 @@ void CheckTable(const MaterialTable& table, const std::optional<ReferenceTable>&
     for (int n = 0; n < kTableSize; ++n) {
         const TableEntry& entry = table[n];
         Require(entry.index == -1 || entry.index == n, "an entry's index is -1 or its position");
-        Require(entry.name.size() < table_file::kPieceSize, "a name is shorter than a piece");
+        Require(entry.name.size() < translate::table_file::kPieceSize, "a name is shorter than a piece");
         Require(entry.name.find_first_of(std::string("\t\n\0", 3)) == std::string::npos,
                 "a name holds no TAB, line end or zero byte");
         if (!entry.Defined()) {
@@ -157,7 +157,7 @@ void CheckNodes(const SmallScene& small, const std::vector<Mtl*>& before, const 
 void RunTable(const std::uint8_t* data, std::size_t size, const TableRunSettings& settings) {
     theHold.Clear();
     SmallScene small;
-    scene::MemoryHost host(small.scene);
+    RecordingMemoryHost host(small.scene);
     ScriptedWindowSystem windows;
     Chromabind core(windows);
     core.ip = &host;

@@ -5,14 +5,24 @@
 #include <vector>
 
 #include "scene/MemoryHost.h"
+#include "tests/support/RecordingHost.h"
 
 namespace {
 
 unsigned long HOST_CALLBACK Idle(void*) { return 0; }
 
-TEST(MemoryHost, RecordsWhatTheProgressDisplayShowed) {
+TEST(MemoryHost, ShowsAProgressDisplayThatNeverCancels) {
     scene::Scene scene;
     scene::MemoryHost host(scene);
+    EXPECT_EQ(host.ProgressStart("Updating nodes ...", 1, Idle, nullptr), 1);
+    host.ProgressUpdate(50);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(host.GetCancel(), 0);
+    host.ProgressEnd();
+}
+
+TEST(RecordingHost, RecordsWhatTheProgressDisplayShowed) {
+    scene::Scene scene;
+    RecordingMemoryHost host(scene);
     int argument = 0;
     ASSERT_EQ(host.ProgressStart("Updating nodes ...", 1, Idle, &argument), 1);
     EXPECT_TRUE(host.Progress().showing);
@@ -21,7 +31,7 @@ TEST(MemoryHost, RecordsWhatTheProgressDisplayShowed) {
     host.ProgressUpdate(66, 0, "title");
     host.ProgressEnd();
 
-    const scene::ProgressLog& log = host.Progress();
+    const ProgressLog& log = host.Progress();
     ASSERT_EQ(log.starts.size(), 1u);
     EXPECT_EQ(log.starts[0].title, "Updating nodes ...");
     EXPECT_EQ(log.starts[0].showBar, 1);
@@ -36,9 +46,9 @@ TEST(MemoryHost, RecordsWhatTheProgressDisplayShowed) {
     EXPECT_FALSE(log.showing);
 }
 
-TEST(MemoryHost, CanRefuseToStartTheProgressDisplay) {
+TEST(RecordingHost, CanRefuseToStartTheProgressDisplay) {
     scene::Scene scene;
-    scene::MemoryHost host(scene);
+    RecordingMemoryHost host(scene);
     host.RefuseProgressStart();
     EXPECT_EQ(host.ProgressStart("Updating nodes ...", 1, Idle, nullptr), 0);
     EXPECT_FALSE(host.Progress().showing);
@@ -46,9 +56,9 @@ TEST(MemoryHost, CanRefuseToStartTheProgressDisplay) {
     EXPECT_FALSE(host.Progress().starts[0].started);
 }
 
-TEST(MemoryHost, ReportsACancelAfterTheScriptedNumberOfPolls) {
+TEST(RecordingHost, ReportsACancelAfterTheScriptedNumberOfPolls) {
     scene::Scene scene;
-    scene::MemoryHost host(scene);
+    RecordingMemoryHost host(scene);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(host.GetCancel(), 0) << "unscripted poll " << i;
     host.CancelAfterPolls(2);
     std::vector<int> answers;
@@ -60,9 +70,9 @@ TEST(MemoryHost, ReportsACancelAfterTheScriptedNumberOfPolls) {
     EXPECT_EQ(host.GetCancel(), 1);
 }
 
-TEST(MemoryHost, CountsRedrawsAndHasNoRolloutPages) {
+TEST(RecordingHost, CountsRedrawsAndTheMemoryHostHasNoRolloutPages) {
     scene::Scene scene;
-    scene::MemoryHost host(scene);
+    RecordingMemoryHost host(scene);
     host.ForceCompleteRedraw();
     host.ForceCompleteRedraw(0);
     EXPECT_EQ(host.RedrawCount(), 2);
@@ -102,6 +112,28 @@ TEST(MemoryHost, MaterialLibraryDirectoryResolvesAgainstTheScenesFolder) {
             << c.folder << " + " << c.dir;
         EXPECT_STREQ(host.GetDir(APP_MATLIB_DIR + 1), "");
     }
+}
+
+// A host in front of another hands on what it does not record and adds its cancel to
+// the other's.
+class CancellingHost : public scene::MemoryHost {
+public:
+    using MemoryHost::MemoryHost;
+    int GetCancel() override { return 1; }
+    int ProgressStart(const char*, int, ProgressCallback, void*) override { return 0; }
+};
+
+TEST(RecordingHost, StandsInFrontOfAnotherHost) {
+    scene::Scene scene;
+    scene.AddMaterial("Brick");
+    CancellingHost behind(scene);
+    RecordingHost host(behind);
+    EXPECT_EQ(host.GetRootNode(), &scene.Root());
+    EXPECT_EQ(host.GetSceneMtls().Count(), 1);
+    EXPECT_EQ(host.GetCancel(), 1) << "the cancel of the host behind";
+    EXPECT_EQ(host.ProgressStart("Updating nodes ...", 1, Idle, nullptr), 0);
+    ASSERT_EQ(host.Progress().starts.size(), 1u);
+    EXPECT_FALSE(host.Progress().starts[0].started) << "refused by the host behind";
 }
 
 // The Windows host puts real rollout pages in by deriving from the memory host.

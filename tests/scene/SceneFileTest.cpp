@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "host/Hold.h"
 #include "scene/MemoryHost.h"
 #include "scene/SceneFile.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef _WIN32
 #include <csignal>
@@ -35,21 +38,10 @@ void WriteText(const fs::path& path, const std::string& text) {
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("scene_tests_" + std::string(info->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    std::vector<std::string> Entries() const { return temp_.Entries(); }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path folder;
+    support::TempFolder temp_;
+    const fs::path& folder = temp_.Path();
 };
 
 scene::SceneReadResult Read(const std::string& text) { return scene::ReadSceneText(text, "scene.json"); }
@@ -243,7 +235,8 @@ TEST(SceneFileRead, BadInputNamesTheFileAndThePlace) {
     for (const Case& c : cases) {
         scene::SceneReadResult read = Read(c.text);
         EXPECT_FALSE(read) << c.text;
-        EXPECT_EQ(read.error, c.error) << c.text;
+        EXPECT_EQ(read.error.kind, scene::FileErrorKind::Content) << c.text;
+        EXPECT_EQ(read.error.Text(), c.error) << c.text;
     }
 }
 
@@ -262,7 +255,38 @@ TEST(SceneFileRead, SyntaxErrorsNameTheLineAndColumn) {
     for (const Case& c : cases) {
         scene::SceneReadResult read = Read(c.text);
         EXPECT_FALSE(read);
-        EXPECT_EQ(read.error.substr(0, c.start.size()), c.start) << read.error;
+        EXPECT_EQ(read.error.kind, scene::FileErrorKind::Syntax) << read.error;
+        EXPECT_EQ(read.error.Text().substr(0, c.start.size()), c.start) << read.error;
+    }
+}
+
+TEST(SceneFileRead, ErrorsKeepTheirKindAndPlaceApart) {
+    struct Case {
+        std::string text;
+        scene::FileErrorKind kind;
+        std::string place;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"{\n  \"materials\": [],\n  \"root\": tru\n}", scene::FileErrorKind::Syntax, "line 3, column 14", ""},
+        {R"({"materials": ["Brick", 3], "root": {}})", scene::FileErrorKind::Content, "materials[1]",
+         "expected a name"},
+        {R"({"materials": []})", scene::FileErrorKind::Content, "", R"(missing "root")"},
+        {WithThirdChild(R"({"renderable": 1})"), scene::FileErrorKind::Content, "root.children[2].renderable",
+         "expected true or false"},
+        {R"({"root": {"children": [{}, {"children": [{"material": "Brick"}]}]}, "materials": []})",
+         scene::FileErrorKind::Content, "root.children[1].children[0].material",
+         R"("Brick" is not one of "materials")"},
+    };
+    for (const Case& c : cases) {
+        const scene::FileError error = Read(c.text).error;
+        EXPECT_EQ(error.kind, c.kind) << c.text;
+        EXPECT_EQ(error.file, "scene.json") << c.text;
+        EXPECT_EQ(error.place, c.place) << c.text;
+        if (!c.detail.empty()) {
+            EXPECT_EQ(error.detail, c.detail) << c.text;
+        }
+        EXPECT_EQ(error.number, 0) << c.text;
     }
 }
 
@@ -270,7 +294,7 @@ TEST(SceneFileRead, VeryDeepPlacesKeepTheirEnds) {
     std::string node = R"({"wire": false})";
     for (int i = 0; i < 19; ++i) node = R"({"children": [)" + node + "]}";
     scene::SceneReadResult read = Read(R"({"materials": [], "root": {"children": [{}, )" + node + "]}}");
-    EXPECT_EQ(read.error,
+    EXPECT_EQ(read.error.Text(),
               "scene.json: root.children[1].children[0].children[0].children[0].<10 levels>"
               ".children[0].children[0].children[0].children[0].children[0].children[0].wire: "
               R"(expected "#RRGGBB" or [r, g, b])");
@@ -290,7 +314,9 @@ TEST_F(TempFolder, AFileThatCannotBeOpenedIsNamed) {
     const std::string missing = (folder / "missing.json").string();
     scene::SceneReadResult read = scene::ReadSceneFile(missing);
     EXPECT_FALSE(read);
-    EXPECT_EQ(read.error.rfind(missing + ": cannot open: ", 0), 0u) << read.error;
+    EXPECT_EQ(read.error.kind, scene::FileErrorKind::Open);
+    EXPECT_EQ(read.error.number, ENOENT);
+    EXPECT_EQ(read.error.Text(), missing + ": cannot open: " + std::strerror(ENOENT));
 }
 
 const char* const kOldFile = "old content, left whole\n";
@@ -314,7 +340,9 @@ TEST_F(TempFolder, AFailedWriteLeavesTheOldFileWhole) {
     // Latin-1 text from an 8-bit host is not UTF-8: found halfway through the write.
     scene.Root().AddChild("Wand\xE4");
     scene::SceneWriteResult written = scene::WriteSceneFile(scene, file.string());
-    EXPECT_EQ(written.error, file.string() + ": root.children[1].name: not valid UTF-8 text");
+    EXPECT_EQ(written.error.kind, scene::FileErrorKind::Encoding);
+    EXPECT_EQ(written.error.place, "root.children[1].name");
+    EXPECT_EQ(written.error.Text(), file.string() + ": root.children[1].name: not valid UTF-8 text");
     EXPECT_EQ(ReadText(file), kOldFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }
@@ -324,7 +352,9 @@ TEST_F(TempFolder, AFileThatCannotBeReplacedIsLeftAsItWas) {
     fs::create_directories(target / "inside");
     scene::Scene scene;
     scene::SceneWriteResult written = scene::WriteSceneFile(scene, target.string());
-    EXPECT_EQ(written.error.rfind(target.string() + ": cannot replace it: ", 0), 0u) << written.error;
+    EXPECT_EQ(written.error.kind, scene::FileErrorKind::Replace);
+    EXPECT_EQ(written.error.file, target.string());
+    EXPECT_EQ(written.error.Text().rfind(target.string() + ": cannot replace it: ", 0), 0u) << written.error;
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     EXPECT_EQ(Entries(), std::vector<std::string>{"taken"});
 }
@@ -333,8 +363,9 @@ TEST_F(TempFolder, AMissingFolderIsReported) {
     const std::string path = (folder / "no" / "out.json").string();
     scene::Scene scene;
     scene::SceneWriteResult written = scene::WriteSceneFile(scene, path);
-    EXPECT_EQ(written.error.rfind(path + ": cannot create a temporary file beside it: ", 0), 0u)
-        << written.error;
+    EXPECT_EQ(written.error.kind, scene::FileErrorKind::CreateTemporary);
+    EXPECT_EQ(written.error.number, ENOENT);
+    EXPECT_EQ(written.error.Text(), path + ": cannot create a temporary file beside it: " + std::strerror(ENOENT));
 }
 
 #ifndef _WIN32
@@ -364,7 +395,9 @@ TEST_F(TempFolder, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
         FileSizeLimit limit(4096);
         written = scene::WriteSceneFile(scene, file.string());
     }
-    EXPECT_EQ(written.error.rfind(file.string() + ": cannot write: ", 0), 0u) << written.error;
+    EXPECT_EQ(written.error.kind, scene::FileErrorKind::Write);
+    EXPECT_EQ(written.error.number, EFBIG);
+    EXPECT_EQ(written.error.Text().rfind(file.string() + ": cannot write: ", 0), 0u) << written.error;
     EXPECT_EQ(ReadText(file), kOldFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene/Scene.h"
+#include "scene/ScenePlace.h"
 
 namespace {
 
@@ -64,6 +65,22 @@ TEST(Scene, BuiltNodesAnswerAsTheHostDoes) {
 
 TEST(Scene, RgbPacksRedIntoTheLowByte) {
     EXPECT_EQ(scene::Rgb(0x12, 0x34, 0x56), 0x563412u);
+}
+
+TEST(ScenePlace, PositionsLeadFromTheRootDownToTheNode) {
+    scene::Scene scene;
+    scene::Node& first = scene.Root().AddChild("first");
+    scene::Node& second = scene.Root().AddChild("second");
+    first.AddChild("a");
+    scene::Node& b = second.AddChild("b");
+    scene::Node& c = b.AddChild("c");
+    scene::Scene other;
+    const std::vector<std::size_t> none;
+    EXPECT_EQ(scene::PositionsOf(scene.Root(), &scene.Root()), none);
+    EXPECT_EQ(scene::PositionsOf(scene.Root(), &second), std::vector<std::size_t>{1});
+    EXPECT_EQ(scene::PositionsOf(scene.Root(), &c), (std::vector<std::size_t>{1, 0, 0}));
+    EXPECT_EQ(scene::PositionsOf(scene.Root(), &other.Root()), none) << "not in the scene";
+    EXPECT_EQ(scene::NodePlace(scene::PositionsOf(scene.Root(), &c)), "root.children[1].children[0].children[0]");
 }
 
 // Depth and breadth must cost no stack anywhere: building, walking and destroying.

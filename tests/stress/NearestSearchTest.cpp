@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "aci/AciFilter.h"
+#include "host/Color.h"
 
 namespace {
 
@@ -12,9 +13,8 @@ namespace {
 float Fraction(int channel) { return static_cast<float>(channel) * 0.003921569f; }
 
 int LinearNearest(PackedColor color, bool filtered) {
-    const float red = static_cast<float>(color & 0xFFu) / 255.0f;
-    const float green = static_cast<float>((color >> 8) & 0xFFu) / 255.0f;
-    const float blue = static_cast<float>((color >> 16) & 0xFFu) / 255.0f;
+    const Color fractions(color);
+    const float red = fractions.r, green = fractions.g, blue = fractions.b;
     const int start = red == green && green == blue ? 250 : 1;
     float best = 1000.0f;
     int bestIndex = start;

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -19,61 +19,42 @@
 #include "cli/TranslateCommand.h"
 #include "scene/SceneFile.h"
 #include "tests/stress/ScaleScenes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // chromabind translate ARGS..., in this process; the exit status.
 int RunTranslate(std::vector<std::string> args) {
     CLI::App app;
-    TranslateCommand translate;
+    cli::TranslateCommand translate;
     translate.Register(app);
     args.insert(args.begin(), "translate");
     std::reverse(args.begin(), args.end());
     app.parse(args);
-    return translate.Run();
+    return translate.Run(std::cout, std::cerr);
 }
 
 class OutputFile : public ::testing::Test {
 protected:
     OutputFile() {
-        folder = fs::path(::testing::TempDir()) /
-                 ("output_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         scene::Scene scene;
         const std::string table = scale::AddAciMaterials(scene);
         scale::AddGeometry(scene, scale::Shape::Wide, 20000, scale::PaletteColours(true));
         std::ofstream(folder / "table.aci", std::ios::binary) << table;
         const scene::SceneWriteResult written = scene::WriteSceneFile(scene, ScenePath());
         EXPECT_TRUE(written) << written.error;
-        sceneText = ReadText(ScenePath());
-    }
-    ~OutputFile() override {
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
+        sceneText = support::ReadBytes(ScenePath());
     }
 
     std::string ScenePath() const { return (folder / "scene.json").string(); }
     std::string TablePath() const { return (folder / "table.aci").string(); }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return temp_.Entries(); }
 
-    fs::path folder;
+    support::TempFolder temp_;
+    const fs::path& folder = temp_.Path();
     std::string sceneText;
 };
 
@@ -92,7 +73,7 @@ TEST_F(OutputFile, AFullDiskLeavesTheSceneItWouldReplaceWhole) {
 
     EXPECT_EQ(status, 2);
     EXPECT_EQ(errors, "chromabind: " + ScenePath() + ": cannot write: File too large\n");
-    EXPECT_TRUE(ReadText(ScenePath()) == sceneText);
+    EXPECT_TRUE(support::ReadBytes(ScenePath()) == sceneText);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"scene.json", "table.aci"}));
 }
 
@@ -116,7 +97,7 @@ TEST_F(OutputFile, AFolderThatCannotBeWrittenLeavesTheEarlierFileWhole) {
             std::_Exit(RunTranslate({ScenePath(), TablePath(), "--output", output, "--quiet"}));
         },
         ::testing::ExitedWithCode(2), expected);
-    EXPECT_EQ(ReadText(output), "earlier");
+    EXPECT_EQ(support::ReadBytes(output), "earlier");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"out.json", "scene.json", "table.aci"}));
 }
 

@@ -44,17 +44,17 @@ RoundTrip ReadAndRoundTrip(const std::string& text) {
     RoundTrip result;
     const scene::SceneReadResult read = scene::ReadSceneText(text, "scene.json");
     if (!read) {
-        result.error = read.error;
+        result.error = read.error.Text();
         return result;
     }
     const scene::SceneTextResult written = scene::WriteSceneText(*read.scene);
     if (!written) {
-        result.difference = "written: " + written.error;
+        result.difference = "written: " + written.error.Text();
         return result;
     }
     const scene::SceneReadResult again = scene::ReadSceneText(written.text, "again.json");
     if (!again) {
-        result.difference = "read again: " + again.error;
+        result.difference = "read again: " + again.error.Text();
         return result;
     }
     result.difference = scale::SceneDifference(*read.scene, *again.scene);
@@ -135,7 +135,7 @@ TEST_F(LargeFile, AHundredMegabytesOfWhitespace) {
     Write("", kBlanks, "");
     scene::SceneReadResult read = scene::ReadSceneFile(path);
     EXPECT_FALSE(read);
-    EXPECT_EQ(read.error, path + ": line 1, column " + std::to_string(kBlanks + 1) +
+    EXPECT_EQ(read.error.Text(), path + ": line 1, column " + std::to_string(kBlanks + 1) +
                               ": syntax error while parsing value - unexpected end of input; "
                               "expected '[', '{', or a literal");
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,12 @@ TEST(LongTablePath, IsReportedNotTakenForACancel) {
         << R"({"materials": ["Brick"], "root": {"children": [{"object": "geometry", "wire": "#FC0000"}]}})";
 
     CLI::App app;
-    TranslateCommand translate;
+    cli::TranslateCommand translate;
     translate.Register(app);
     std::vector<std::string> args{"--quiet", table, scene, "translate"};
     app.parse(args);
     ::testing::internal::CaptureStderr();
-    const int status = translate.Run();
+    const int status = translate.Run(std::cout, std::cerr);
     const std::string errors = ::testing::internal::GetCapturedStderr();
 
     EXPECT_NE(status, 0);

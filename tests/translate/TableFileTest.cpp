@@ -9,13 +9,13 @@
 
 namespace {
 
-using table_file::Piece;
+using translate::table_file::Piece;
 
 std::vector<Piece> PiecesOf(const std::string& bytes) {
     std::FILE* file = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
-    table_file::PieceReader reader(file);
+    translate::table_file::PieceReader reader(file);
     std::vector<Piece> pieces;
     Piece piece;
     while (reader.Next(piece)) pieces.push_back(piece);
@@ -48,17 +48,17 @@ TEST(ReadNumber, ReadsAsAtoiDoesAndSaturates) {
         {"99999999999999999999999999", INT_MAX},
         {"-4294967297", INT_MIN},
     };
-    for (const auto& c : cases) EXPECT_EQ(table_file::ReadNumber(c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(translate::table_file::ReadNumber(c.text), c.expected) << c.text;
 }
 
 TEST(ParseDefinition, KeepsTheNameBeforeTheFirstTabExactly) {
-    const auto definition = table_file::ParseDefinition(" Brick red \t12\t99\n");
+    const auto definition = translate::table_file::ParseDefinition(" Brick red \t12\t99\n");
     EXPECT_TRUE(definition.hasTab);
     EXPECT_EQ(definition.name, " Brick red ");
     EXPECT_EQ(definition.number, 12);
 
-    EXPECT_EQ(table_file::ParseDefinition("\t3\n").name, "");
-    EXPECT_FALSE(table_file::ParseDefinition("Brick 3\n").hasTab);
+    EXPECT_EQ(translate::table_file::ParseDefinition("\t3\n").name, "");
+    EXPECT_FALSE(translate::table_file::ParseDefinition("Brick 3\n").hasTab);
 }
 
 TEST(PieceReader, SplitsLinesAtTheirEndsAndLongLinesInto131ByteParts) {

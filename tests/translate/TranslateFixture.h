@@ -8,18 +8,17 @@
 #include <string>
 
 #include "host/Hold.h"
-#include "scene/MemoryHost.h"
+#include "tests/support/RecordingHost.h"
 #include "scene/Scene.h"
 #include "tests/support/ScriptedWindowSystem.h"
+#include "tests/support/TempFolder.h"
 #include "translate/Chromabind.h"
 
 class TranslateFixture : public ::testing::Test {
 protected:
     TranslateFixture() : host(scene), core(windows) {
         core.ip = &host;
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(folder);
+        folder = temp_.Path();
         scene.SetMaterialLibraryDir(folder.string());
         theHold.Clear();
     }
@@ -42,9 +41,10 @@ protected:
     }
 
     scene::Scene scene;
-    scene::MemoryHost host;
+    RecordingMemoryHost host;
     ScriptedWindowSystem windows;
     Chromabind core;
+    support::TempFolder temp_;
     std::filesystem::path folder;
 };
 

@@ -46,7 +46,7 @@ TEST_F(Translate, ChecksTheSceneBeforeAnyDialog) {
     EXPECT_EQ(windows.boxes[0].style, ui::kMbOk | ui::kMbIconError);
 
     scene::Scene bare;
-    scene::MemoryHost bareHost(bare);
+    RecordingMemoryHost bareHost(bare);
     core.ip = &bareHost;
     windows.boxes.clear();
     EXPECT_FALSE(core.Translate(nullptr));
@@ -141,7 +141,7 @@ TEST_F(Translate, ShowsEachPercentOnceAndStopsAtACancel) {
     for (int i = 0; i < 3; ++i) Geometry("wall", kAci1);
     ChooseTable("Brick\t1\n");
     ASSERT_TRUE(core.Translate(nullptr));
-    const scene::ProgressLog& progress = host.Progress();
+    const ProgressLog& progress = host.Progress();
     ASSERT_EQ(progress.starts.size(), 1u);
     EXPECT_EQ(progress.starts[0].title, "Updating nodes ...");
     EXPECT_EQ(progress.starts[0].showBar, 1);
@@ -217,10 +217,10 @@ TEST_F(Translate, EveryRunReadsItsTableAfresh) {
 }
 
 TEST(PercentDone, HoldsForRunsOfAnySize) {
-    EXPECT_EQ(PercentDone(0, 3), 0);
-    EXPECT_EQ(PercentDone(2, 3), 66);
-    EXPECT_EQ(PercentDone(21'474'837, 30'000'000), 71) << "k * 100 is past the int range";
-    EXPECT_EQ(PercentDone(2'999'999'999, 3'000'000'000), 99);
+    EXPECT_EQ(translate::PercentDone(0, 3), 0);
+    EXPECT_EQ(translate::PercentDone(2, 3), 66);
+    EXPECT_EQ(translate::PercentDone(21'474'837, 30'000'000), 71) << "k * 100 is past the int range";
+    EXPECT_EQ(translate::PercentDone(2'999'999'999, 3'000'000'000), 99);
 }
 
 }  // namespace

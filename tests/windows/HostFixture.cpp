@@ -21,7 +21,9 @@ void HostFixture::SetUp() {
 }
 
 void HostFixture::TearDown() {
+    // The window closes the open utility, which still talks to its host.
     window_.reset();
+    host_.reset();
     plugin_.reset();
     scene_.reset();
     theHold.Clear();
@@ -57,6 +59,8 @@ void HostFixture::StartHost(std::unique_ptr<scene::Scene> scene) {
     plugin_ = winhost::PluginLibrary::Load(PluginPath(), error);
     ASSERT_TRUE(plugin_) << error;
     window_ = std::make_unique<winhost::MainWindow>(*scene_, path);
+    host_ = std::make_unique<RecordingHost>(window_->Host());
+    window_->Utilities().SetHost(*host_);
     ASSERT_TRUE(window_->Create(SW_SHOWNORMAL));
     window_->ShowUtilities(*plugin_);
 }

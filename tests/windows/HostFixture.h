@@ -9,6 +9,7 @@
 #include <string>
 
 #include "scene/Scene.h"
+#include "tests/support/RecordingHost.h"
 #include "winhost/app/MainWindow.h"
 #include "winhost/app/PluginLoader.h"
 
@@ -31,6 +32,8 @@ protected:
     bool OpenChromabind();
 
     winhost::MainWindow& Window() { return *window_; }
+    // The host the plug-in is given: the window's own, recorded and scriptable.
+    RecordingHost& Host() { return *host_; }
     HMODULE PluginModule() const { return plugin_->Module(); }
     // The main rollout and the About rollout of the open utility.
     HWND MainRollout();
@@ -45,4 +48,5 @@ private:
     std::unique_ptr<scene::Scene> scene_;
     std::unique_ptr<winhost::PluginLibrary> plugin_;
     std::unique_ptr<winhost::MainWindow> window_;
+    std::unique_ptr<RecordingHost> host_;
 };

@@ -186,7 +186,7 @@ protected:
         for (int percent = 0; percent <= cancelledAt * 100 / kNodes; ++percent) {
             percents.push_back(percent);
         }
-        const scene::ProgressLog& progress = Window().Host().Progress();
+        const ProgressLog& progress = Host().Progress();
         ASSERT_EQ(progress.starts.size(), 1u);
         EXPECT_EQ(progress.ends, 1);
         EXPECT_EQ(progress.cancelPolls, cancelledAt + 1);
@@ -195,7 +195,7 @@ protected:
         barPositions.insert(barPositions.end(), percents.begin(), percents.end());
         EXPECT_EQ(bar.positions, barPositions);
         EXPECT_FALSE(Window().Status().Showing());
-        EXPECT_GE(Window().Host().RedrawCount(), 1);
+        EXPECT_GE(Host().RedrawCount(), 1);
 
         const auto after = [&](int i) { return AfterCancel(i, cancelledAt, updateAll); };
         ExpectMaterials(after, "after the run");
@@ -218,7 +218,7 @@ protected:
 TEST_F(LargeSceneRun, HostCancelAnswerStopsTheRunAndOneUndoRestoresEveryMaterial) {
     SetUpdateAll(true);
     constexpr int kCancelledAt = 4321;
-    Window().Host().CancelAfterPolls(kCancelledAt);
+    Host().CancelAfterPolls(kCancelledAt);
     BarPositions bar(Window().Status().ProgressBar());
     DialogScript script;
     script.ChooseFile("drawing.aci").Press(IDOK);

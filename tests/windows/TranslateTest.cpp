@@ -175,7 +175,7 @@ TEST_F(TranslateRun, ChosenTableSetsMaterialsAsOneUndoStep) {
     EXPECT_EQ(call.passed.nMaxFile, 260u);
     EXPECT_NE(call.passed.lpstrFileTitle, nullptr);
     EXPECT_EQ(call.passed.nMaxFileTitle, 260u);
-    EXPECT_EQ(call.initialDir, Window().Host().GetDir(14));
+    EXPECT_EQ(call.initialDir, Host().GetDir(14));
     EXPECT_EQ(call.passed.lpstrTitle, nullptr);
     EXPECT_EQ(call.passed.Flags, static_cast<DWORD>(OFN_FILEMUSTEXIST));
     EXPECT_EQ(call.defaultExtension, "txt");
@@ -187,8 +187,8 @@ TEST_F(TranslateRun, ChosenTableSetsMaterialsAsOneUndoStep) {
 
     ExpectMaterials("Brick", "Glass", "", "Glass");
     EXPECT_EQ(Window().Nodes().CellText(0, winhost::kMaterialColumn), "Brick");
-    EXPECT_GE(Window().Host().RedrawCount(), 1);
-    const scene::ProgressLog& progress = Window().Host().Progress();
+    EXPECT_GE(Host().RedrawCount(), 1);
+    const ProgressLog& progress = Host().Progress();
     ASSERT_EQ(progress.starts.size(), 1u);
     EXPECT_EQ(progress.starts[0].title, "Updating nodes ...");
     EXPECT_EQ(progress.Percents(), (std::vector<int>{0, 25, 50, 75}));
@@ -268,8 +268,8 @@ TEST_F(TranslateRun, EscapeAsTheRunStartsCancelsItBeforeTheFirstNode) {
     ASSERT_EQ(script.Shown().size(), 2u);
     EXPECT_EQ(script.Shown()[1].text,
               "1 material(s) in your file are not defined in library!\nContinue?");
-    EXPECT_EQ(Window().Host().Progress().starts.size(), 1u);
-    EXPECT_EQ(Window().Host().Progress().ends, 1);
+    EXPECT_EQ(Host().Progress().starts.size(), 1u);
+    EXPECT_EQ(Host().Progress().ends, 1);
     ExpectNothingChanged();
 }
 

@@ -55,18 +55,24 @@ MainWindow::~MainWindow() {
     if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
+bool MainWindow::RegisterClassOnce(HINSTANCE instance) {
+    static const bool registered = [instance] {
+        WNDCLASSEXA main = {};
+        main.cbSize = sizeof main;
+        main.lpfnWndProc = &MainWindow::Proc;
+        main.hInstance = instance;
+        main.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        main.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+        main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        main.lpszClassName = kClassName;
+        return RegisterClassExA(&main) != 0;
+    }();
+    return registered;
+}
+
 bool MainWindow::Create(int showCommand) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA main = {};
-    main.cbSize = sizeof main;
-    main.lpfnWndProc = &MainWindow::Proc;
-    main.hInstance = instance;
-    main.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    main.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-    main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    main.lpszClassName = kClassName;
-    RegisterClassExA(&main);
-
+    if (!RegisterClassOnce(instance)) return false;
     const std::string title = "Chromabind host - " + FileName(scenePath_);
     window_ = CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               40, 40, 820, 600, nullptr, BuildMenu(), instance, this);
@@ -110,7 +116,7 @@ bool MainWindow::Redo() {
 bool MainWindow::Save() {
     const scene::SceneWriteResult written = scene::WriteSceneFile(scene_, scenePath_);
     if (!written) {
-        MessageBoxA(window_, written.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+        MessageBoxA(window_, written.error.Text().c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
     status_.SetText("Saved " + FileName(scenePath_));

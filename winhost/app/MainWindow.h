@@ -50,6 +50,8 @@ public:
     bool PreTranslate(MSG& message);
 
 private:
+    // The window class, registered by the first window of the process.
+    static bool RegisterClassOnce(HINSTANCE instance);
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnCommand(int id, int code, HWND from);

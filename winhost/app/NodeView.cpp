@@ -23,7 +23,7 @@ constexpr ColumnLayout kColumns[] = {
     {"Node", 220}, {"Object", 70}, {"Wire colour", 90}, {"Material", 120}};
 
 COLORREF ContrastingText(PackedColor wire) {
-    const int red = wire & 0xFF, green = (wire >> 8) & 0xFF, blue = (wire >> 16) & 0xFF;
+    const unsigned red = RedOf(wire), green = GreenOf(wire), blue = BlueOf(wire);
     return red * 299 + green * 587 + blue * 114 > 128000 ? RGB(0, 0, 0) : RGB(255, 255, 255);
 }
 
@@ -89,8 +89,8 @@ std::string NodeView::CellText(int row, int column) const {
     case kWireColumn: {
         char text[16];
         const PackedColor wire = node.Wire();
-        std::snprintf(text, sizeof text, "#%02X%02X%02X", wire & 0xFF, (wire >> 8) & 0xFF,
-                      (wire >> 16) & 0xFF);
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(wire), GreenOf(wire),
+                      BlueOf(wire));
         return text;
     }
     case kMaterialColumn:

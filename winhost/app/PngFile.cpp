@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <memory>
+
+#include "host/CFile.h"
 
 namespace winhost {
 
@@ -138,10 +139,6 @@ std::vector<std::uint8_t> Zlib(const std::vector<std::uint8_t>& raw, std::size_t
     return out;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 bool WritePng(const Picture& picture, const std::string& path) {
@@ -167,10 +164,10 @@ bool WritePng(const Picture& picture, const std::string& path) {
     PutChunk(png, "IDAT", Zlib(raw, stride + 1));
     PutChunk(png, "IEND", {});
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    cfile::File file = cfile::Open(path.c_str(), "wb");
     if (!file) return false;
     if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return false;
-    return std::fclose(file.release()) == 0;
+    return cfile::Close(file);
 }
 
 }  // namespace winhost

@@ -14,15 +14,19 @@ constexpr int kMargin = 4;
 constexpr int kHeaderHeight = 18;
 constexpr int kGap = 4;
 
-void RegisterPanelClass(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXA panel = {};
-    panel.cbSize = sizeof panel;
-    panel.lpfnWndProc = proc;
-    panel.hInstance = instance;
-    panel.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    panel.lpszClassName = kClassName;
-    RegisterClassExA(&panel);
+// Once per process: the first panel registers the class for every later one.
+bool RegisterPanelClass(HINSTANCE instance, WNDPROC proc) {
+    static const bool registered = [instance, proc] {
+        WNDCLASSEXA panel = {};
+        panel.cbSize = sizeof panel;
+        panel.lpfnWndProc = proc;
+        panel.hInstance = instance;
+        panel.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        panel.lpszClassName = kClassName;
+        return RegisterClassExA(&panel) != 0;
+    }();
+    return registered;
 }
 
 }  // namespace
@@ -33,7 +37,7 @@ RollupPanel::~RollupPanel() {
 
 bool RollupPanel::Create(HWND parent) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterPanelClass(instance, &RollupPanel::Proc);
+    if (!RegisterPanelClass(instance, &RollupPanel::Proc)) return false;
     window_ =
         CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                         0, 0, 0, 0, parent, nullptr, instance, this);

@@ -44,13 +44,13 @@ bool UtilityPanel::OpenAt(std::size_t index) {
     const UtilityClass& utility = utilities_[index];
     if (current_ && currentName_ == utility.name) return true;
     CloseUtility();
-    if (!utility.desc->OkToCreate(&ip_)) return false;
+    if (!utility.desc->OkToCreate(ip_)) return false;
     auto* object = static_cast<UtilityObj*>(utility.desc->Create(0));
     if (!object) return false;
     current_ = object;
     currentName_ = utility.name;
     SelectCurrent();
-    object->BeginEditParams(&ip_, this);
+    object->BeginEditParams(ip_, this);
     return true;
 }
 
@@ -59,7 +59,7 @@ void UtilityPanel::CloseUtility() {
     UtilityObj* closing = current_;
     current_ = nullptr;
     currentName_.clear();
-    closing->EndEditParams(&ip_, this);
+    closing->EndEditParams(ip_, this);
     closing->DeleteThis();
     SelectCurrent();
 }

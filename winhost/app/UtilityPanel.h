@@ -15,7 +15,7 @@ namespace winhost {
 
 class UtilityPanel : public IUtil {
 public:
-    explicit UtilityPanel(Interface& ip) : ip_(ip) {}
+    explicit UtilityPanel(Interface& ip) : ip_(&ip) {}
     UtilityPanel(const UtilityPanel&) = delete;
     UtilityPanel& operator=(const UtilityPanel&) = delete;
 
@@ -24,6 +24,9 @@ public:
     void SetUtilities(std::vector<UtilityClass> utilities);
     const std::vector<UtilityClass>& Utilities() const { return utilities_; }
 
+    // The host interface the utilities opened from now on are given; one that stands in
+    // front of the window's own host sees every call a utility makes.
+    void SetHost(Interface& ip) { ip_ = &ip; }
     // Closes the open utility, then opens this one; false when it cannot be made.
     bool Open(const std::string& name);
     // The host's close: the utility ends editing and is let go.
@@ -38,7 +41,7 @@ private:
     bool OpenAt(std::size_t index);
     void SelectCurrent();
 
-    Interface& ip_;
+    Interface* ip_;
     HWND list_ = nullptr;
     std::vector<UtilityClass> utilities_;
     // For each line of the list: the utility it names, or -1 for a category heading.

@@ -19,30 +19,20 @@ HostWindow WinHost::AddRollupPage(HostModule module, int dialogId, HostDialogPro
 
 void WinHost::DeleteRollupPage(HostWindow page) { panel_.DeletePage(page); }
 
-int WinHost::ProgressStart(const char* title, int showBar, ProgressCallback callback,
-                           void* argument) {
-    const int started = MemoryHost::ProgressStart(title, showBar, callback, argument);
-    if (started) status_.StartProgress(title);
-    return started;
+int WinHost::ProgressStart(const char* title, int, ProgressCallback, void*) {
+    status_.StartProgress(title);
+    return 1;
 }
 
-void WinHost::ProgressUpdate(int percent, int showBar, const char* title) {
-    MemoryHost::ProgressUpdate(percent, showBar, title);
+void WinHost::ProgressUpdate(int percent, int, const char* title) {
     status_.UpdateProgress(percent, title);
 }
 
-void WinHost::ProgressEnd() {
-    MemoryHost::ProgressEnd();
-    status_.EndProgress();
-}
+void WinHost::ProgressEnd() { status_.EndProgress(); }
 
-int WinHost::GetCancel() {
-    const int scripted = MemoryHost::GetCancel();
-    return status_.CancelRequested() || scripted ? 1 : 0;
-}
+int WinHost::GetCancel() { return status_.CancelRequested() ? 1 : 0; }
 
-void WinHost::ForceCompleteRedraw(int doDisabled) {
-    MemoryHost::ForceCompleteRedraw(doDisabled);
+void WinHost::ForceCompleteRedraw(int) {
     if (redraw_) redraw_();
 }
 

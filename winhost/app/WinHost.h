@@ -24,7 +24,7 @@ public:
                       void* argument) override;
     void ProgressUpdate(int percent, int showBar = 1, const char* title = nullptr) override;
     void ProgressEnd() override;
-    // Esc pressed while the progress is shown, or the script's cancel.
+    // Esc pressed while the progress is shown.
     int GetCancel() override;
 
     void ForceCompleteRedraw(int doDisabled = 1) override;

@@ -4,6 +4,7 @@
 
 #include "host/ICustButton.h"
 #include "winhost/core/CoreDiagnostics.h"
+#include "winhost/core/ScopedGdi.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -33,20 +34,22 @@ void Paint(HWND window, ButtonState& state) {
     RECT box;
     GetClientRect(window, &box);
     const bool down = state.checked || state.pressed;
-    HBRUSH fill = CreateSolidBrush(state.checked ? state.highlight : GetSysColor(COLOR_BTNFACE));
-    FillRect(dc, &box, fill);
-    DeleteObject(fill);
+    {
+        const winhost::ScopedBrush fill(state.checked ? state.highlight : GetSysColor(COLOR_BTNFACE));
+        FillRect(dc, &box, fill.Get());
+    }
     DrawEdge(dc, &box, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 
     char text[256];
     GetWindowTextA(window, text, sizeof text);
-    HGDIOBJ oldFont = state.font ? SelectObject(dc, state.font) : nullptr;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    RECT label = box;
-    if (down) OffsetRect(&label, 1, 1);
-    DrawTextA(dc, text, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (oldFont) SelectObject(dc, oldFont);
+    {
+        const winhost::ScopedSelection font(dc, state.font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        RECT label = box;
+        if (down) OffsetRect(&label, 1, 1);
+        DrawTextA(dc, text, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
     if (GetFocus() == window) {
         InflateRect(&box, -3, -3);
         DrawFocusRect(dc, &box);
@@ -195,7 +198,9 @@ private:
 
 }  // namespace
 
-void InitCustomControls(HostModule) {
+namespace {
+
+bool RegisterButtonClass() {
     WNDCLASSEXA button = {};
     button.cbSize = sizeof button;
     // Global: the dialogs that use it belong to the plug-ins' modules, not to ours.
@@ -204,8 +209,15 @@ void InitCustomControls(HostModule) {
     button.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
     button.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     button.lpszClassName = kClassName;
-    // A second library (or a second call) finds the class in place already.
-    RegisterClassExA(&button);
+    return RegisterClassExA(&button) != 0;
+}
+
+}  // namespace
+
+void InitCustomControls(HostModule) {
+    // Every plug-in calls this as it loads: the class is registered by the first call.
+    static const bool registered = RegisterButtonClass();
+    (void)registered;
 }
 
 ICustButton* GetICustButton(HostWindow control) {

@@ -1,0 +1,114 @@
+#pragma once
+// A finding about a table or a scene, as data: what it is, where it is and the values
+// its text names. ReportText turns it into the line a compiler would print.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/HostTypes.h"
+
+namespace tabletools {
+
+// Error: the run asks a question or stops. Warning: read without a question, but
+// probably not what the writer meant. Note: only informs.
+enum class Severity { Error, Warning, Note };
+
+enum class DiagnosticKind {
+    // The table file as a whole.
+    CannotOpen,
+    ReadFailed,
+    // Pieces of a line, as the run reads them.
+    EmptyLine,
+    MissingTab,
+    LineEndAlone,
+    PieceWithoutTab,
+    PieceReadAsLine,
+    // The definition in a piece.
+    StrayCr,
+    NumberWithoutDigits,
+    TextAfterNumber,
+    NumberOutOfRange,
+    DuplicateNumber,
+    FirstDefinition,
+    EntryZeroUnused,
+    // The names the run keeps.
+    EmptyName,
+    OddName,
+    // The table against a scene.
+    EmptyLibrary,
+    NoTranslatableNodes,
+    NameNotInLibrary,
+    NumberNotDefined,
+    InexactColour,
+};
+
+Severity SeverityOf(DiagnosticKind kind);
+
+// Bytes of a line, 1-based and inclusive.
+struct ByteRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool Empty() const { return first == 0; }
+    bool operator==(const ByteRange& other) const {
+        return first == other.first && last == other.last;
+    }
+};
+
+// Nodes named in a finding: the first few labels (a name in quotes, or the node's place
+// in the scene file), and how many there are in all.
+struct NodeList {
+    std::vector<std::string> labels;
+    std::size_t count = 0;
+};
+
+// What makes a material name look like a slip.
+struct NameOddities {
+    bool startsWithSpace = false;
+    bool endsWithSpace = false;
+    // Bytes of the line, 0 for none.
+    std::size_t crAt = 0;
+    std::size_t unprintableAt = 0;
+    unsigned char unprintable = 0;
+};
+
+struct Diagnostic {
+    Severity severity = Severity::Error;
+    DiagnosticKind kind = DiagnosticKind::CannotOpen;
+    std::string file;
+    // 1-based; 0 for the file as a whole.
+    long line = 0;
+    // The piece of a long line the finding is about; empty for the line as the run reads
+    // it from its start.
+    ByteRange bytes;
+    // One byte of the line the finding points at: a CR, or the zero byte that hides a TAB.
+    std::size_t at = 0;
+    // The ACI number concerned, or what a number field reads as; for an inexact colour,
+    // the number it takes (0: none).
+    int aci = 0;
+    // The bytes concerned: a material name, a number field, or the text after a CR.
+    std::string text;
+    // A repeated number: the line of the definition the run keeps.
+    long firstLine = 0;
+    // A library name that differs from the missing one only in case or surrounding spaces.
+    std::optional<std::string> suggestion;
+    NameOddities oddities;
+    // The scene file a finding against a scene names.
+    std::string sceneFile;
+    NodeList nodes;
+    PackedColor colour = 0;
+    // Of the palette matched against.
+    bool filtered = true;
+    // errno of a file that failed.
+    int error = 0;
+    // Printed right after it, like a compiler's "note:" lines.
+    std::vector<Diagnostic> notes;
+};
+
+// A diagnostic of kind, with its severity, about line of file.
+Diagnostic Diagnosed(DiagnosticKind kind, std::string file, long line = 0);
+
+// A space up to '~' and every byte from 0x80 on: the host's 8-bit text.
+bool IsPrintableByte(unsigned char byte);
+
+}  // namespace tabletools

@@ -1,0 +1,265 @@
+#include "tabletools/ReportText.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "tabletools/ColourText.h"
+#include "tabletools/SceneNodes.h"
+#include "tabletools/Wording.h"
+#include "translate/TableFile.h"
+
+namespace tabletools {
+
+namespace {
+
+using K = DiagnosticKind;
+
+const std::string kPieceSizeText = std::to_string(translate::table_file::kPieceSize);
+const std::string kTooLong =
+    "line is longer than the " + kPieceSizeText + " bytes the run reads at once";
+
+std::string Number(long long value) { return std::to_string(value); }
+
+std::string RangeText(const ByteRange& bytes) {
+    return "bytes " + Number(static_cast<long long>(bytes.first)) + " to " +
+           Number(static_cast<long long>(bytes.last));
+}
+
+std::string ByteText(std::size_t byte) { return "byte " + Number(static_cast<long long>(byte)); }
+
+// A piece is cut after the run's buffer, or, past the first, right before it.
+std::size_t CutAfter(const ByteRange& piece) {
+    return piece.first == 1 ? translate::table_file::kPieceSize : piece.first - 1;
+}
+
+std::string ReadingError(const Diagnostic& d, const std::string& what) {
+    std::string text = what;
+    if (d.at != 0) {
+        text += "; the TAB after the zero byte at " + ByteText(d.at) +
+                " is not seen, as the run reads a line only up to a zero byte";
+    }
+    return text + " (a reading error)";
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* last) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? last : ", ";
+        text += parts[i];
+    }
+    return text;
+}
+
+std::string ListText(const NodeList& nodes) {
+    std::string text = Joined(nodes.labels, ", ");
+    if (nodes.count > nodes.labels.size())
+        text += " and " + Number(static_cast<long long>(nodes.count - nodes.labels.size())) + " more";
+    return text;
+}
+
+std::string OdditiesText(const NameOddities& oddities) {
+    std::vector<std::string> parts;
+    if (oddities.startsWithSpace) parts.emplace_back("starts with a space");
+    if (oddities.endsWithSpace) parts.emplace_back("ends with a space");
+    if (oddities.crAt != 0)
+        parts.push_back("holds a CR at " + ByteText(oddities.crAt) + ", not at the line end");
+    if (oddities.unprintableAt != 0) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", oddities.unprintable);
+        parts.push_back("holds byte " + std::string(hex) + " at " + ByteText(oddities.unprintableAt) +
+                        ", which is not printable text");
+    }
+    return Joined(parts, " and ");
+}
+
+std::string InexactColourText(const Diagnostic& d) {
+    const bool one = d.nodes.count == 1;
+    const std::string nodes =
+        (one ? "node " : "its " + Number(static_cast<long long>(d.nodes.count)) + " nodes ") +
+        ListText(d.nodes);
+    const std::string what = d.aci == 0 ? ", so strict matching skips " + nodes
+                                        : "; " + nodes + (one ? " takes" : " take") +
+                                              " the nearest, ACI " + Number(d.aci);
+    return "wire colour " + FormatColour(d.colour) + " is not in " +
+           (d.filtered ? "the filtered palette" : "the plain palette") + what;
+}
+
+// The message of a finding about a piece's definition, without its place.
+std::string DefinitionText(const Diagnostic& d) {
+    const std::string aci = Number(d.aci);
+    switch (d.kind) {
+        case K::StrayCr:
+            return "CR at " + ByteText(d.at) + " is not at the line end" +
+                   (d.text.empty() ? std::string()
+                                   : ": the run ends lines at LF only, so " + Quoted(d.text) +
+                                         " after it is not read as a line");
+        case K::NumberWithoutDigits: {
+            const bool blank = d.text.find_first_not_of(" \r") == std::string::npos;
+            return (blank ? "no number after the TAB" : Quoted(d.text) + " has no digits") +
+                   ": it reads as 0 and defines entry 0, which no node uses";
+        }
+        case K::TextAfterNumber:
+            return "number " + Quoted(d.text) + " reads as " + aci +
+                   ": the text after its digits is ignored";
+        case K::NumberOutOfRange:
+            return (d.text == aci ? "ACI number " + aci + " is"
+                                  : "number " + Quoted(d.text) + " reads as " + aci + ",") +
+                   " outside 0 to 255; the run asks \"Invalid index " + aci +
+                   " specified\" and ignores the line";
+        case K::DuplicateNumber:
+            return "ACI " + aci + " is already defined on line " + Number(d.firstLine) +
+                   "; the run asks \"Material index " + aci +
+                   " already defined\" and ignores this line";
+        case K::FirstDefinition:
+            return "the first definition of ACI " + aci + ", " + Quoted(d.text) +
+                   ", is the one the run keeps";
+        case K::EntryZeroUnused: return "ACI 0 is used by no node: wire colours match 1 to 255 only";
+        case K::EmptyName: return "ACI " + aci + " has an empty material name";
+        case K::OddName:
+            return "material name " + Quoted(d.text) + " of ACI " + aci + " " +
+                   OdditiesText(d.oddities);
+        case K::NameNotInLibrary:
+            return (d.text.empty() ? "ACI " + aci + " has an empty material name, which"
+                                   : "material " + Quoted(d.text) + " of ACI " + aci) +
+                   " is not in the material library of " + d.sceneFile +
+                   (d.suggestion ? "; did you mean " + Quoted(*d.suggestion) + "?" : "");
+        default: return {};
+    }
+}
+
+std::string MessageOf(const Diagnostic& d) {
+    switch (d.kind) {
+        case K::CannotOpen:
+            return std::string("cannot open the file (") + std::strerror(d.error) +
+                   "); the run stops: \"Error opening file!\"";
+        case K::ReadFailed: return "reading the file failed; the run sees only what came before";
+        case K::EmptyLine: return ReadingError(d, "empty line");
+        case K::MissingTab:
+            return ReadingError(d, "no TAB between the material name and the number");
+        case K::LineEndAlone:
+            return ReadingError(d, kTooLong +
+                                       " only by its line end, which is read as a piece of its own");
+        case K::PieceWithoutTab:
+            return ReadingError(d, kTooLong + ": it is cut after " + ByteText(CutAfter(d.bytes)) +
+                                       ", and " + RangeText(d.bytes) + " have no TAB");
+        case K::PieceReadAsLine:
+            return kTooLong + ": it is cut after " + ByteText(CutAfter(d.bytes)) + ", and " +
+                   RangeText(d.bytes) + " are read as a line of their own";
+        case K::EmptyLibrary: return "the run stops: \"No material defined in scene library!\"";
+        case K::NoTranslatableNodes: return "the run stops: \"No translatable nodes in the scene!\"";
+        case K::NumberNotDefined:
+            return "ACI " + Number(d.aci) + " is not defined, yet " +
+                   CountOf(static_cast<long long>(d.nodes.count), "node", "nodes") + " of " +
+                   d.sceneFile + (d.nodes.count == 1 ? " maps" : " map") + " to it: " +
+                   ListText(d.nodes);
+        case K::InexactColour: return InexactColourText(d);
+        default:
+            // A definition in a later piece of a long line says which bytes it is.
+            return (d.bytes.Empty() ? std::string() : RangeText(d.bytes) + ": ") + DefinitionText(d);
+    }
+}
+
+const char* WordOf(Severity severity) {
+    switch (severity) {
+        case Severity::Error: return "error";
+        case Severity::Warning: return "warning";
+        case Severity::Note: return "note";
+    }
+    return "error";
+}
+
+void AppendLine(std::string& out, const Diagnostic& diagnostic) {
+    out += diagnostic.file;
+    if (diagnostic.line > 0) out += ":" + Number(diagnostic.line);
+    out += ": ";
+    out += WordOf(diagnostic.severity);
+    out += ": ";
+    out += MessageOf(diagnostic);
+    out += '\n';
+}
+
+std::string UnwritableText(const DraftLine& line) {
+    const std::string& name = line.uses.front().name;
+    switch (line.unwritable) {
+        case Unwritable::HoldsTab: return "holds a TAB, which would end the name";
+        case Unwritable::HoldsLineEnd: return "holds a line end";
+        case Unwritable::HoldsZeroByte: return "holds a zero byte, where the run stops reading a line";
+        case Unwritable::TooLong:
+            return "would make a line of " +
+                   Number(static_cast<long long>(LineLength(name, line.aci))) +
+                   " bytes, more than the " + kPieceSizeText + " the run reads at once";
+        case Unwritable::No: break;
+    }
+    return {};
+}
+
+std::string OnNodes(const scene::Scene& scene, const MaterialUse& use) {
+    return Quoted(use.name) + " on " +
+           CountOf(static_cast<long long>(use.nodes.size()), "node", "nodes") + " (" +
+           ListText(ListNodes(scene, use.nodes)) + ")";
+}
+
+void AppendDraftLine(std::string& out, const scene::Scene& scene, const std::string& prefix,
+                     const DraftLine& line) {
+    if (line.uses.empty()) return;
+    const MaterialUse& first = line.uses.front();
+    const bool writable = line.unwritable == Unwritable::No;
+    if (!writable) {
+        out += prefix + "material name " + Quoted(first.name) + " " + UnwritableText(line) +
+               ", so it cannot be written as a table line; the name is left empty\n";
+    }
+    if (line.uses.size() < 2) return;
+    out += prefix + (writable ? "proposed " : "most used ") + OnNodes(scene, first) +
+           "; also on this number:";
+    for (std::size_t i = 1; i < line.uses.size(); ++i)
+        out += (i > 1 ? ", " : " ") + OnNodes(scene, line.uses[i]);
+    out += '\n';
+}
+
+std::string DraftSummary(const std::string& sceneFile, const TableDraft& draft) {
+    std::string unnamed;
+    for (const DraftLine& line : draft.lines) {
+        if (!line.name.empty()) continue;
+        unnamed += (unnamed.empty() ? " " : ", ") + Number(line.aci);
+    }
+    std::string out = sceneFile + ": " +
+                      CountOf(static_cast<long long>(draft.lines.size()), "ACI number",
+                              "ACI numbers") +
+                      " drafted";
+    if (!unnamed.empty()) out += "; names to fill in for ACI" + unnamed;
+    return out + '\n';
+}
+
+}  // namespace
+
+std::string FormatDiagnostic(const Diagnostic& diagnostic) {
+    std::string out;
+    AppendLine(out, diagnostic);
+    for (const Diagnostic& note : diagnostic.notes) AppendLine(out, note);
+    return out;
+}
+
+std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& check) {
+    return tableFile + ": " + CountOf(check.defined, "ACI number", "ACI numbers") + " defined, " +
+           CountOf(check.errors, "error", "errors") + ", " +
+           CountOf(check.warnings, "warning", "warnings") + '\n';
+}
+
+std::string FormatDraftReport(const scene::Scene& scene, const std::string& sceneFile,
+                              const TableDraft& draft, bool filtered) {
+    std::string out;
+    for (const DraftLine& line : draft.lines)
+        AppendDraftLine(out, scene, sceneFile + ": ACI " + Number(line.aci) + ": ", line);
+    if (!draft.unmatched.empty()) {
+        const bool one = draft.unmatched.size() == 1;
+        out += sceneFile + ": " +
+               CountOf(static_cast<long long>(draft.unmatched.size()), "node gets", "nodes get") +
+               " no line, as strict matching skips " + (one ? "its colour" : "their colours") +
+               " outside the " + (filtered ? "filtered" : "plain") +
+               " palette: " + ListText(ListNodes(scene, draft.unmatched)) + '\n';
+    }
+    return out + DraftSummary(sceneFile, draft);
+}
+
+}  // namespace tabletools

@@ -1,0 +1,25 @@
+#pragma once
+// Every text the table tools print, made from their findings: one place for the wording
+// that people read and grep.
+#include <string>
+
+#include "scene/Scene.h"
+#include "tabletools/Diagnostic.h"
+#include "tabletools/TableCheck.h"
+#include "tabletools/TableDraft.h"
+
+namespace tabletools {
+
+// "FILE:LINE: error: message" (without a line, "FILE: error: message"), one line
+// each for the diagnostic and its notes, every one ending in a line end.
+std::string FormatDiagnostic(const Diagnostic& diagnostic);
+
+// "FILE: 8 ACI numbers defined, 3 errors, 1 warning" and a line end.
+std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& check);
+
+// What a draft leaves to its reader: numbers whose nodes carry several materials, names
+// that cannot be written, nodes without an ACI number and names to fill in.
+std::string FormatDraftReport(const scene::Scene& scene, const std::string& sceneFile,
+                              const TableDraft& draft, bool filtered);
+
+}  // namespace tabletools

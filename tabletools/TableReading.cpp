@@ -1,0 +1,171 @@
+#include "tabletools/TableReading.h"
+
+#include <utility>
+
+#include "tabletools/Diagnostic.h"
+
+#include "translate/TableFile.h"
+
+namespace tabletools {
+
+namespace {
+
+using translate::table_file::Piece;
+using K = DiagnosticKind;
+
+std::string WithoutLineEnd(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+}
+
+ByteRange RangeOf(const Piece& piece) {
+    const std::size_t length = WithoutLineEnd(piece.bytes).size();
+    return {piece.offset + 1, piece.offset + length};
+}
+
+// The piece a definition lies in, when the run reads it from the rest of a long line.
+ByteRange LaterPiece(const Piece& piece) { return piece.part > 0 ? RangeOf(piece) : ByteRange{}; }
+
+// A zero byte ends the text the run sees, and may hide the line's TAB: its byte, or 0.
+std::size_t HiddenTabZero(const Piece& piece) {
+    const std::size_t zero = piece.bytes.find('\0');
+    if (zero == std::string::npos || piece.bytes.find('\t', zero) == std::string::npos) return 0;
+    return piece.offset + zero + 1;
+}
+
+// Text after the digits that is neither blank nor a comment after a second TAB.
+bool HasTrailingText(const std::string& rest) {
+    const std::string field = rest.substr(0, rest.find('\t'));
+    return field.find_first_not_of(' ') != std::string::npos;
+}
+
+class TableChecker {
+public:
+    explicit TableChecker(const std::string& fileName) : fileName_(fileName) {}
+
+    // continues: the next piece belongs to the same line.
+    void CheckPiece(const Piece& piece, bool continues);
+    TableReading Take() { return std::move(reading_); }
+
+private:
+    void PieceWithoutTab(const Piece& piece, bool continues);
+    void Define(const Piece& piece);
+    struct NumberField {
+        // After the TAB, up to a second TAB or the line end.
+        std::string text;
+        bool hasDigits = false;
+    };
+    NumberField CheckNumberText(const Piece& piece);
+    Diagnostic& Add(DiagnosticKind kind, const Piece& piece, ByteRange bytes);
+
+    std::string fileName_;
+    TableReading reading_;
+};
+
+Diagnostic& TableChecker::Add(DiagnosticKind kind, const Piece& piece, ByteRange bytes) {
+    Diagnostic& added = reading_.diagnostics.emplace_back(Diagnosed(kind, fileName_, piece.line));
+    added.bytes = bytes;
+    return added;
+}
+
+void TableChecker::CheckPiece(const Piece& piece, bool continues) {
+    if (piece.Text().find('\t') == std::string::npos) {
+        ++reading_.readingErrors;
+        PieceWithoutTab(piece, continues);
+        return;
+    }
+    if (piece.part > 0) Add(K::PieceReadAsLine, piece, RangeOf(piece));
+    Define(piece);
+}
+
+void TableChecker::PieceWithoutTab(const Piece& piece, bool continues) {
+    const std::string body = WithoutLineEnd(piece.bytes);
+    Diagnostic* added = nullptr;
+    if (piece.part == 0 && !continues) {
+        added = &Add(body.empty() ? K::EmptyLine : K::MissingTab, piece, {});
+    } else if (body.empty()) {
+        added = &Add(K::LineEndAlone, piece, {});
+    } else {
+        added = &Add(K::PieceWithoutTab, piece, RangeOf(piece));
+    }
+    added->at = HiddenTabZero(piece);
+}
+
+TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece) {
+    const std::string text(piece.Text());
+    const std::string body = WithoutLineEnd(text);
+    const std::size_t tab = text.find('\t');
+    const char* const field = text.c_str() + tab + 1;
+    const char* digitsEnd = field;
+    const int number = translate::table_file::ReadNumber(field, &digitsEnd);
+    const std::string numberText = body.substr(tab + 1, body.find('\t', tab + 1) - tab - 1);
+
+    const std::size_t cr = body.find('\r', tab + 1);
+    if (cr != std::string::npos) {
+        Diagnostic& stray = Add(K::StrayCr, piece, LaterPiece(piece));
+        stray.at = piece.offset + cr + 1;
+        stray.text = body.substr(cr + 1);
+    }
+    if (digitsEnd == field) {
+        Add(K::NumberWithoutDigits, piece, LaterPiece(piece)).text = numberText;
+    } else if (cr == std::string::npos &&
+               HasTrailingText(body.substr(static_cast<std::size_t>(digitsEnd - text.c_str())))) {
+        Diagnostic& trailing = Add(K::TextAfterNumber, piece, LaterPiece(piece));
+        trailing.text = numberText;
+        trailing.aci = number;
+    }
+    return {numberText, digitsEnd != field};
+}
+
+void TableChecker::Define(const Piece& piece) {
+    const NumberField field = CheckNumberText(piece);
+    const translate::table_file::Definition definition = translate::table_file::ParseDefinition(piece.Text());
+    const int n = definition.number;
+    if (n < 0 || n >= kTableSize) {
+        Diagnostic& outside = Add(K::NumberOutOfRange, piece, LaterPiece(piece));
+        outside.text = field.text;
+        outside.aci = n;
+        return;
+    }
+    std::optional<KeptDefinition>& kept = reading_.entries[static_cast<std::size_t>(n)];
+    if (kept) {
+        Diagnostic first = Diagnosed(K::FirstDefinition, fileName_, kept->line);
+        first.bytes = kept->piece;
+        first.aci = n;
+        first.text = kept->name;
+        Diagnostic& repeated = Add(K::DuplicateNumber, piece, LaterPiece(piece));
+        repeated.aci = n;
+        repeated.firstLine = kept->line;
+        repeated.notes.push_back(std::move(first));
+        return;
+    }
+    kept = KeptDefinition{piece.line, piece.offset, LaterPiece(piece), definition.name};
+    if (n == 0 && field.hasDigits) Add(K::EntryZeroUnused, piece, LaterPiece(piece));
+}
+
+}  // namespace
+
+int TableReading::DefinedCount() const {
+    int count = 0;
+    for (const auto& entry : entries) count += entry ? 1 : 0;
+    return count;
+}
+
+TableReading ReadTableFile(std::FILE* file, const std::string& fileName) {
+    TableChecker checker(fileName);
+    translate::table_file::PieceReader reader(file);
+    // One piece of look-ahead tells whether a piece's line goes on after it.
+    Piece pending;
+    bool havePending = reader.Next(pending);
+    Piece next;
+    while (havePending) {
+        const bool haveNext = reader.Next(next);
+        checker.CheckPiece(pending, haveNext && next.part > 0);
+        std::swap(pending, next);
+        havePending = haveNext;
+    }
+    return checker.Take();
+}
+
+}  // namespace tabletools
