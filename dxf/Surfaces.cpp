@@ -201,14 +201,15 @@ void MeshFaces(const Entity& entity, MeshMaker& maker) {
 bool BuildSurface(const Entity& entity, scene::Mesh& mesh) {
     mesh = scene::Mesh{};
     MeshMaker maker(mesh);
-    const Ocs ocs = Ocs::OfExtrusion(entity.extrusion);
+    // Only the entities in their object coordinates need it: not every 3D face.
+    const auto ocs = [&entity] { return Ocs::OfExtrusion(entity.extrusion); };
     const bool thick = entity.thickness != 0;
     switch (entity.kind) {
         case EntityKind::Face3d: Corners(entity, maker); return true;
         case EntityKind::Solid:
         case EntityKind::Trace:
             Corners(entity, maker);
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::Line:
             if (!thick) return false;
@@ -217,18 +218,18 @@ bool BuildSurface(const Entity& entity, scene::Mesh& mesh) {
         case EntityKind::Circle:
             if (!thick) return false;
             Circle(entity, maker);
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::Arc:
             if (!thick) return false;
             maker.Extrude(ArcPath(entity, ArcSweep(entity)), false, {0, 0, entity.thickness});
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::LwPolyline:
             if (!thick) return false;
             maker.Extrude(PolylinePath(entity, true), (entity.flags & kPolylineClosed) != 0,
                           {0, 0, entity.thickness});
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::Polyline:
             if ((entity.flags & kPolyface) != 0) {
@@ -247,7 +248,7 @@ bool BuildSurface(const Entity& entity, scene::Mesh& mesh) {
             }
             maker.Extrude(PolylinePath(entity, true), (entity.flags & kPolylineClosed) != 0,
                           {0, 0, entity.thickness});
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::Mesh: MeshFaces(entity, maker); return true;
         case EntityKind::Insert: return false;

@@ -58,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the wire colour is the number's", node.Name());
     }
     const scene::SceneTextResult written = scene::WriteSceneText(*read.scene);
-    Require(static_cast<bool>(written), "the scene can be written", written.error);
+    Require(static_cast<bool>(written), "the scene can be written", written.error.Text());
     return 0;
 }
