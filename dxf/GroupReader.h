@@ -5,9 +5,9 @@
 // The file passes through a buffer of fixed size; a group's text stays valid until the
 // next call of Next().
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dxf/ByteSource.h"
 #include "dxf/GroupCodes.h"
@@ -65,7 +65,8 @@ private:
     bool Truncated(Place place, const std::string& what);
 
     ByteSource& source_;
-    std::vector<char> buffer_;
+    // Not cleared: a small drawing touches only the pages it fills.
+    std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
