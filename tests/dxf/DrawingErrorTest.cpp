@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,21 @@ TEST(DrawingError, AFileThatIsNotThereCannotBeOpened) {
     EXPECT_EQ(read.error.kind, ErrorKind::Open);
     EXPECT_EQ(read.error.systemError, ENOENT);
     EXPECT_EQ(read.error.Text(), path + ": cannot open: No such file or directory");
+}
+
+// Memory that runs out while the drawing is read, as it may in a 32-bit process long
+// before the limits: an error, not the end of the program.
+class ExhaustedSource final : public dxf::ByteSource {
+public:
+    std::size_t Read(char*, std::size_t) override { throw std::bad_alloc(); }
+};
+
+TEST(DrawingError, MemoryThatRunsOutGivesAnError) {
+    ExhaustedSource source;
+    const dxf::DrawingReadResult read = dxf::ReadDrawing(source, "huge.dxf");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error.kind, ErrorKind::Limit);
+    EXPECT_EQ(read.error.Text(), "huge.dxf: not enough memory for the scene of the drawing");
 }
 
 }  // namespace
