@@ -2,11 +2,10 @@
 
 #include <memory>
 #include <ostream>
-#include <utility>
 
 #include <CLI/CLI.hpp>
 
-#include "scene/SceneFile.h"
+#include "cli/SceneInput.h"
 #include "tabletools/ReportText.h"
 #include "tabletools/TableCheck.h"
 
@@ -17,7 +16,9 @@ void CheckCommand::Register(CLI::App& app) {
         "check", "Read an ACI Material Table as a run reads it and report every problem by line");
     command_->add_option("TABLE", tablePath_, "ACI Material Table")->required();
     CLI::Option* scene =
-        command_->add_option("--scene", scenePath_, "Also check the table against this scene file");
+        command_->add_option("--scene", scenePath_,
+                             "Also check the table against this scene file or DXF drawing");
+    AddMaterialsOption(*command_, materialsPath_)->needs(scene);
     command_
         ->add_flag("--no-strict", noStrict_,
                    "Let colours outside the palette take the nearest palette colour")
@@ -28,12 +29,8 @@ void CheckCommand::Register(CLI::App& app) {
 int CheckCommand::Run(std::ostream& out, std::ostream& err) {
     std::unique_ptr<scene::Scene> scene;
     if (!scenePath_.empty()) {
-        scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
-        if (!read) {
-            err << "chromabind: " << read.error << '\n';
-            return 2;
-        }
-        scene = std::move(read.scene);
+        scene = OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_}, err);
+        if (!scene) return 2;
     }
     const tabletools::TableCheck check =
         tabletools::CheckTable(tablePath_, scene.get(), scenePath_, {!noStrict_, !noFilter_});

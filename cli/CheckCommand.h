@@ -6,7 +6,7 @@
 
 namespace cli {
 
-// chromabind check TABLE [--scene SCENE] [--no-strict] [--no-filter]
+// chromabind check TABLE [--scene SCENE] [--materials LIBRARY.json] [--no-strict] [--no-filter]
 class CheckCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
@@ -17,6 +17,7 @@ public:
 private:
     std::string tablePath_;
     std::string scenePath_;
+    std::string materialsPath_;
     bool noStrict_ = false;
     bool noFilter_ = false;
 };

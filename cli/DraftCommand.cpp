@@ -1,11 +1,12 @@
 #include "cli/DraftCommand.h"
 
+#include <memory>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
 #include "scene/AtomicFile.h"
-#include "scene/SceneFile.h"
+#include "cli/SceneInput.h"
 #include "tabletools/ReportText.h"
 #include "tabletools/TableDraft.h"
 
@@ -34,26 +35,25 @@ void DraftCommand::Register(CLI::App& app) {
     command_ = app.add_subcommand(
         "draft",
         "Write an ACI Material Table for a scene, proposing the materials its nodes carry");
-    command_->add_option("SCENE", scenePath_, "Scene file (JSON)")->required();
+    command_->add_option("SCENE", scenePath_, "Scene file (JSON) or DXF drawing")->required();
     command_->add_option("--output,-o", outputPath_,
                          "Write the table here instead of to standard output");
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
     command_->add_flag("--no-filter", noFilter_, "Match against the plain palette");
+    AddMaterialsOption(*command_, materialsPath_);
 }
 
 int DraftCommand::Run(std::ostream& out, std::ostream& err) {
-    scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
-    if (!read) {
-        err << "chromabind: " << read.error << '\n';
-        return 2;
-    }
-    const tabletools::TableDraft draft = tabletools::DraftTable(*read.scene, !noStrict_, !noFilter_);
+    const std::unique_ptr<scene::Scene> scene =
+        OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err);
+    if (!scene) return 2;
+    const tabletools::TableDraft draft = tabletools::DraftTable(*scene, !noStrict_, !noFilter_);
     if (draft.Empty()) {
         err << scenePath_ << ": No translatable nodes in the scene!\n";
         return 1;
     }
-    err << tabletools::FormatDraftReport(*read.scene, scenePath_, draft, !noFilter_);
+    err << tabletools::FormatDraftReport(*scene, scenePath_, draft, !noFilter_);
     const std::string error = WriteTable(tabletools::TableText(draft), outputPath_, out);
     if (!error.empty()) {
         err << "chromabind: " << error << '\n';

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-// chromabind draft SCENE [--output TABLE] [--no-strict] [--no-filter]
+// chromabind draft SCENE [--output TABLE] [--materials LIBRARY.json] [--no-strict] [--no-filter]
 class DraftCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
@@ -17,6 +17,7 @@ public:
 private:
     std::string scenePath_;
     std::string outputPath_;
+    std::string materialsPath_;
     bool noStrict_ = false;
     bool noFilter_ = false;
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <unordered_map>
 
@@ -12,8 +13,9 @@
 #include "cli/TerminalWindowSystem.h"
 #include <CLI/CLI.hpp>
 
+#include "cli/SceneInput.h"
 #include "host/Mtl.h"
-#include "scene/SceneFile.h"
+#include "scenefiles/AnyScene.h"
 #include "translate/Chromabind.h"
 
 namespace cli {
@@ -22,24 +24,44 @@ namespace {
 
 const char* NameOf(Mtl* mtl) { return mtl ? mtl->GetName() : "-"; }
 
-// Materials of all nodes before the run, for the report.
-std::unordered_map<INode*, Mtl*> MaterialsOf(scene::Scene& scene) {
-    std::unordered_map<INode*, Mtl*> materials;
-    materials.reserve(scene.NodeCount());
-    for (std::size_t i = 0; i < scene.NodeCount(); ++i)
-        materials.emplace(&scene.NodeAt(i), scene.NodeAt(i).AssignedMtl());
-    return materials;
+// What the report shows of each node, taken before the run.
+struct NodeBefore {
+    Mtl* material;
+    const scene::DrawingOrigin* origin;
+};
+
+std::unordered_map<INode*, NodeBefore> BeforeRun(scene::Scene& scene) {
+    std::unordered_map<INode*, NodeBefore> before;
+    before.reserve(scene.NodeCount());
+    for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
+        scene::Node& node = scene.NodeAt(i);
+        const scene::NodeDetail* detail = node.Detail();
+        const scene::DrawingOrigin* origin = detail && detail->origin ? &*detail->origin : nullptr;
+        before.emplace(&node, NodeBefore{node.AssignedMtl(), origin});
+    }
+    return before;
 }
 
+// Nodes of a drawing add the layer and handle they came from, and show their drawing's
+// ACI number.
 void PrintReport(std::ostream& out, const Chromabind& core,
-                 const std::unordered_map<INode*, Mtl*>& before) {
-    out << "node\twire\taci\tbefore\tafter\n";
+                 const std::unordered_map<INode*, NodeBefore>& before) {
+    bool drawing = false;
+    for (const auto& [node, was] : before) drawing = drawing || was.origin != nullptr;
+    out << "node\twire\taci\tbefore\tafter" << (drawing ? "\tlayer\thandle\n" : "\n");
     for (INode* node : core.nodes) {
+        const NodeBefore& was = before.at(node);
         const PackedColor wire = node->GetWireColor();
-        const int aci = AciFilter::MatchAci(wire, core.options.strict != 0,
-                                            core.options.filter != 0);
+        const int aci = was.origin ? was.origin->aci
+                                   : AciFilter::MatchAci(wire, core.options.strict != 0,
+                                                         core.options.filter != 0);
         out << node->GetName() << '\t' << tabletools::FormatColour(wire) << '\t' << aci << '\t'
-                  << NameOf(before.at(node)) << '\t' << NameOf(node->GetMtl()) << '\n';
+            << NameOf(was.material) << '\t' << NameOf(node->GetMtl());
+        if (drawing) {
+            out << '\t' << (was.origin ? was.origin->layer : "-") << '\t'
+                << (was.origin && !was.origin->handle.empty() ? was.origin->handle : "-");
+        }
+        out << '\n';
     }
 }
 
@@ -48,11 +70,13 @@ void PrintReport(std::ostream& out, const Chromabind& core,
 void TranslateCommand::Register(CLI::App& app) {
     command_ = app.add_subcommand(
         "translate", "Give the scene's geometric nodes the materials of their ACI colours");
-    command_->add_option("SCENE", scenePath_, "Scene file (JSON)")->required();
+    command_->add_option("SCENE", scenePath_, "Scene file (JSON) or DXF drawing")->required();
     command_->add_option("TABLE", tablePath_,
                          "ACI Material Table; without it, asked for on a terminal");
-    command_->add_option("--output,-o", outputPath_,
-                         "Write the translated scene here when the run reached its end");
+    CheckWritable(command_->add_option(
+        "--output,-o", outputPath_,
+        "Write the translated scene here when the run reached its end (.json, .glb, .gltf)"));
+    AddMaterialsOption(*command_, materialsPath_);
     command_->add_flag("--update-all", updateAll_, "Also replace materials that nodes have");
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
@@ -63,12 +87,10 @@ void TranslateCommand::Register(CLI::App& app) {
 }
 
 int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
-    scene::SceneReadResult read = scene::ReadSceneFile(scenePath_);
-    if (!read) {
-        err << "chromabind: " << read.error << '\n';
-        return 2;
-    }
-    scene::Scene& scene = *read.scene;
+    const std::unique_ptr<scene::Scene> opened =
+        OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_}, err, quiet_);
+    if (!opened) return 2;
+    scene::Scene& scene = *opened;
 
     TerminalSettings settings;
     settings.answerYes = yes_;
@@ -84,15 +106,15 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     core.options.filter = noFilter_ ? 0 : 1;
     core.options.verbose = quiet_ ? 0 : 1;
 
-    const auto before = report_ ? MaterialsOf(scene) : std::unordered_map<INode*, Mtl*>{};
+    const auto before = report_ ? BeforeRun(scene) : std::unordered_map<INode*, NodeBefore>{};
     const bool reachedEnd = core.Translate(nullptr);
     if (report_) PrintReport(out, core, before);
     if (!reachedEnd) return 1;
 
     if (!outputPath_.empty()) {
-        const scene::SceneWriteResult written = scene::WriteSceneFile(scene, outputPath_);
-        if (!written) {
-            err << "chromabind: " << written.error << '\n';
+        const std::string error = scenefiles::WriteAnyScene(scene, outputPath_);
+        if (!error.empty()) {
+            err << "chromabind: " << error << '\n';
             return 2;
         }
     }

@@ -6,8 +6,8 @@
 
 namespace cli {
 
-// chromabind translate SCENE [TABLE] [--output FILE] [--update-all] [--no-strict]
-//                      [--no-filter] [--quiet] [--yes] [--report]
+// chromabind translate SCENE [TABLE] [--output FILE] [--materials LIBRARY.json]
+//                      [--update-all] [--no-strict] [--no-filter] [--quiet] [--yes] [--report]
 class TranslateCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
@@ -17,6 +17,7 @@ private:
     std::string scenePath_;
     std::string tablePath_;
     std::string outputPath_;
+    std::string materialsPath_;
     bool updateAll_ = false;
     bool noStrict_ = false;
     bool noFilter_ = false;

@@ -1,26 +1,39 @@
-// chromabind: the plug-in's translation on scene files, from a terminal.
+// chromabind: the plug-in's translation on scene files and DXF drawings, from a terminal.
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/CheckCommand.h"
+#include "cli/ConvertCommand.h"
 #include "cli/DraftCommand.h"
 #include "cli/MatchCommand.h"
 #include "cli/TranslateCommand.h"
+#include "version/Version.h"
 
 namespace {
+
+// "chromabind 4.0.0.16", with the commit when built from a checkout.
+std::string VersionText() {
+    std::string text = "chromabind " CHROMABIND_VERSION;
+    const std::string commit = CHROMABIND_COMMIT;
+    if (!commit.empty()) text += " (commit " + commit + ")";
+    return text;
+}
 
 int RunCommand(int argc, char** argv) {
     CLI::App app{"Chromabind: materials for CAD drawings by the ACI numbers of their colours",
                  "chromabind"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", VersionText(), "Print the version and exit");
     cli::TranslateCommand translate;
     cli::MatchCommand match;
     cli::CheckCommand check;
     cli::DraftCommand draft;
-    cli::Subcommand* const subcommands[] = {&translate, &match, &check, &draft};
+    cli::ConvertCommand convert;
+    cli::Subcommand* const subcommands[] = {&translate, &match, &check, &draft, &convert};
     for (cli::Subcommand* subcommand : subcommands) subcommand->Register(app);
 
     try {

@@ -43,6 +43,8 @@ public:
     std::size_t RedoCount() const;
     // Label of the step that Undo would take back; empty when there is none.
     std::string UndoLabel() const;
+    // Label of the step that Redo would make again; empty when there is none.
+    std::string RedoLabel() const;
     // Forgets every step, and any open group with what it recorded.
     void Clear();
 

@@ -66,6 +66,7 @@ std::size_t Hold::UndoCount() const { return undo_.size(); }
 std::size_t Hold::RedoCount() const { return redo_.size(); }
 
 std::string Hold::UndoLabel() const { return undo_.empty() ? std::string() : undo_.back().label; }
+std::string Hold::RedoLabel() const { return redo_.empty() ? std::string() : redo_.back().label; }
 
 void Hold::Clear() {
     open_.clear();

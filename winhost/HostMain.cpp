@@ -1,7 +1,10 @@
-// chromabind-host.exe SCENE.json [PLUGIN.dlu] [--open UTILITY] [--screenshot FILE.png]
-// Opens a scene in the stand-in host and loads a utility plug-in into its command
-// panel; without PLUGIN, the Chromabind.dlu beside the program. --open opens a utility
-// at start; --screenshot then saves a picture of the window and ends the program.
+// chromabind-host.exe SCENE [PLUGIN.dlu] [--materials LIBRARY.json] [--open UTILITY]
+//                     [--screenshot FILE.png]
+// Opens a scene file or DXF drawing in the stand-in host and loads a utility plug-in
+// into its command panel; without PLUGIN, the Chromabind.dlu beside the program. A
+// drawing takes its materials from LIBRARY.json, else from the table beside it. --open
+// opens a utility at start; --screenshot then saves a picture of the window and ends the
+// program. File > Open shows another scene in a new window of the same program.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,7 +14,8 @@
 #include <vector>
 
 #include "host/ICustButton.h"
-#include "scene/SceneFile.h"
+#include "host/Hold.h"
+#include "winhost/app/HostScenes.h"
 #include "winhost/app/MainWindow.h"
 #include "winhost/app/PluginLoader.h"
 #include "winhost/app/Screenshot.h"
@@ -23,10 +27,12 @@ struct Options {
     std::string plugin;
     std::string open;
     std::string screenshot;
+    std::string materials;
 };
 
 const char kUsage[] =
-    "usage: chromabind-host SCENE.json [PLUGIN.dlu] [--open UTILITY] [--screenshot FILE.png]";
+    "usage: chromabind-host SCENE.json|DRAWING.dxf [PLUGIN.dlu] [--materials LIBRARY.json] "
+    "[--open UTILITY] [--screenshot FILE.png]";
 
 std::string BesideProgram(const char* name) {
     char path[MAX_PATH];
@@ -45,6 +51,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
             options.open = arguments[++i];
         } else if (argument == "--screenshot" && hasValue) {
             options.screenshot = arguments[++i];
+        } else if (argument == "--materials" && hasValue) {
+            options.materials = arguments[++i];
         } else if (argument.rfind("--", 0) == 0) {
             return false;
         } else {
@@ -76,26 +84,13 @@ void PumpPendingMessages() {
     }
 }
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
-    std::vector<std::string> arguments(__argv + 1, __argv + __argc);
-    Options options;
-    if (!ParseArguments(arguments, options)) return Fail(options, kUsage, 2);
-
-    scene::SceneReadResult read = scene::ReadSceneFile(options.scene);
-    if (!read) return Fail(options, read.error.Text(), 2);
-
-    // The host's own controls, before any plug-in's dialog needs them.
-    InitCustomControls(GetModuleHandleA(nullptr));
-    std::string error;
-    std::unique_ptr<winhost::PluginLibrary> plugin =
-        winhost::PluginLibrary::Load(options.plugin, error);
-    if (!plugin) return Fail(options, error, 2);
-
-    winhost::MainWindow window(*read.scene, options.scene);
+// Shows one scene until its window closes; next is the scene File > Open read, if any.
+int ShowScene(const Options& options, scene::Scene& scene, const std::string& path,
+              const winhost::PluginLibrary& plugin, int showCommand,
+              std::unique_ptr<scene::Scene>& next, std::string& nextPath) {
+    winhost::MainWindow window(scene, winhost::SavePathFor(path));
     if (!window.Create(showCommand)) return Fail(options, "cannot create the main window", 1);
-    window.ShowUtilities(*plugin);
+    window.ShowUtilities(plugin);
     if (!options.open.empty() && !window.Utilities().Open(options.open)) {
         return Fail(options, "no utility named " + options.open, 2);
     }
@@ -109,6 +104,37 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         return 0;
     }
     const int status = window.Run();
+    next = window.TakeOpened(nextPath);
     // The window, and with it every rollout, is gone before the plug-in is unloaded.
     return status;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    std::vector<std::string> arguments(__argv + 1, __argv + __argc);
+    Options options;
+    if (!ParseArguments(arguments, options)) return Fail(options, kUsage, 2);
+
+    scenefiles::AnySceneRead read = winhost::OpenHostScene(options.scene, options.materials);
+    if (!read) return Fail(options, read.error, 2);
+    if (!read.skipped.empty()) std::fprintf(stderr, "%s: %s\n", options.scene.c_str(), read.skipped.c_str());
+
+    // The host's own controls, before any plug-in's dialog needs them.
+    InitCustomControls(GetModuleHandleA(nullptr));
+    std::string error;
+    std::unique_ptr<winhost::PluginLibrary> plugin =
+        winhost::PluginLibrary::Load(options.plugin, error);
+    if (!plugin) return Fail(options, error, 2);
+
+    std::unique_ptr<scene::Scene> scene = std::move(read.scene);
+    std::string path = options.scene;
+    for (;;) {
+        std::unique_ptr<scene::Scene> next;
+        const int status = ShowScene(options, *scene, path, *plugin, showCommand, next, path);
+        if (!next) return status;
+        // Undo steps belong to the scene that is gone.
+        theHold.Clear();
+        scene = std::move(next);
+    }
 }

@@ -64,13 +64,18 @@ TEST_F(HoldTest, StepsUndoOneAtATimeInReverseOrder) {
     theHold.Accept("second");
 
     EXPECT_EQ(theHold.UndoLabel(), "second");
+    EXPECT_EQ(theHold.RedoLabel(), "");
     ASSERT_TRUE(theHold.Undo());
     EXPECT_EQ(Materials(), middle);
     EXPECT_EQ(theHold.UndoLabel(), "first");
+    EXPECT_EQ(theHold.RedoLabel(), "second");
     ASSERT_TRUE(theHold.Undo());
     EXPECT_EQ(Materials(), start);
+    EXPECT_EQ(theHold.RedoLabel(), "first");
     EXPECT_FALSE(theHold.Undo());
     EXPECT_EQ(theHold.UndoLabel(), "");
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(theHold.RedoLabel(), "second");
 }
 
 TEST_F(HoldTest, ANewStepDropsWhatCouldBeRedone) {

@@ -2,8 +2,6 @@
 // and the scene file round trip must cost no stack that grows with the hierarchy.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "aci/AciFilter.h"
@@ -13,6 +11,7 @@
 #include "scene/SceneFile.h"
 #include "tests/stress/ScaleScenes.h"
 #include "tests/support/ScriptedWindowSystem.h"
+#include "tests/support/TempFolder.h"
 #include "translate/Chromabind.h"
 
 namespace scale {
@@ -31,10 +30,7 @@ protected:
     ~MillionNodes() override { theHold.Clear(); }
 
     std::string WriteTable(const std::string& text) {
-        const auto path = std::filesystem::path(::testing::TempDir()) /
-                          ("million_" + std::to_string(static_cast<int>(GetParam())) + ".aci");
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return folder.Write("million.aci", text);
     }
 
     // Every geometric node holds the material of its colour's number, or none at all.
@@ -54,6 +50,8 @@ protected:
     scene::MemoryHost host;
     ScriptedWindowSystem windows;
     Chromabind core;
+    // A folder of its own: other runs of this suite may share the temporary folder.
+    const support::TempFolder folder;
 };
 
 TEST_P(MillionNodes, CollectTranslateUndoAndRoundTripTheSceneFile) {

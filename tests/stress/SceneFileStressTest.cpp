@@ -5,12 +5,12 @@
 #include <pthread.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "scene/SceneFile.h"
 #include "tests/stress/ScaleScenes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -111,8 +111,6 @@ TEST(SceneFileStress, TenThousandLevelsOfArraysGiveAnErrorOrAScene) {
 
 class LargeFile : public ::testing::Test {
 protected:
-    ~LargeFile() override { std::filesystem::remove(path); }
-
     void Write(const std::string& before, std::size_t blanks, const std::string& after) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -127,7 +125,9 @@ protected:
         ASSERT_EQ(std::fclose(file), 0);
     }
 
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "blank.json").string();
+    // A folder of its own: other runs of this suite may share the temporary folder.
+    const support::TempFolder folder;
+    const std::string path = folder / "blank.json";
 };
 
 TEST_F(LargeFile, AHundredMegabytesOfWhitespace) {

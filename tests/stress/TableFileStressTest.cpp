@@ -11,6 +11,7 @@
 
 #include "scene/MemoryHost.h"
 #include "tests/support/ScriptedWindowSystem.h"
+#include "tests/support/TempFolder.h"
 #include "translate/Chromabind.h"
 
 // Freed memory waits in AddressSanitizer's quarantine, which would hide from the
@@ -34,12 +35,7 @@ protected:
     BigTable() : host(scene), core(windows) {
         core.ip = &host;
         core.options.verbose = 0;
-        path = (std::filesystem::path(::testing::TempDir()) /
-                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 ".aci"))
-                   .string();
     }
-    ~BigTable() override { std::filesystem::remove(path); }
 
     // Writes the file in pieces, so that making it costs no memory either.
     void WriteTable(std::size_t pieces, const std::function<std::string(std::size_t)>& piece) {
@@ -63,7 +59,9 @@ protected:
     scene::MemoryHost host;
     ScriptedWindowSystem windows;
     Chromabind core;
-    std::string path;
+    // A folder of its own: other runs of this suite may share the temporary folder.
+    const support::TempFolder folder;
+    const std::string path = folder / "big.aci";
 };
 
 TEST_F(BigTable, AHundredMegabytesAreReadInConstantMemory) {

@@ -11,13 +11,15 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/TranslateCommand.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(LongTablePath, IsReportedNotTakenForACancel) {
-    const fs::path folder = fs::path(::testing::TempDir()) / std::string(130, 'x') / std::string(130, 'y');
+    const support::TempFolder temp;
+    const fs::path folder = temp.Path() / std::string(130, 'x') / std::string(130, 'y');
     fs::create_directories(folder);
     const std::string table = (folder / "office.aci").string();
     ASSERT_GE(table.size(), 260u);
@@ -37,7 +39,6 @@ TEST(LongTablePath, IsReportedNotTakenForACancel) {
 
     EXPECT_NE(status, 0);
     EXPECT_NE(errors.find(table), std::string::npos) << errors;
-    fs::remove_all(folder.parent_path());
 }
 
 }  // namespace

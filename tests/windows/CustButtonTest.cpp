@@ -85,6 +85,22 @@ TEST_F(CustButtonControl, MouseClickInsideNotifiesOutsideDoesNot) {
     EXPECT_EQ(button_->IsChecked(), 1);
 }
 
+TEST_F(CustButtonControl, EnterIsTheButtonsOwnAndOnePressIsOneClick) {
+    // The dialog manager asks before it would press the dialog's default button.
+    MSG enter = {control_, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+    EXPECT_TRUE(SendMessageA(control_, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+                DLGC_WANTMESSAGE);
+    MSG tab = {control_, WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}};
+    EXPECT_FALSE(SendMessageA(control_, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)) &
+                 DLGC_WANTMESSAGE);
+
+    SendMessageA(control_, WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(clicks_, 1);
+    // The key's repeats while it is held down.
+    SendMessageA(control_, WM_KEYDOWN, VK_RETURN, 1 | (1 << 30));
+    EXPECT_EQ(clicks_, 1);
+}
+
 TEST_F(CustButtonControl, InterfacesAreCountedAndOnlyForCustomButtons) {
     EXPECT_EQ(CustButtonInterfacesInUse(), 1);
     EXPECT_EQ(GetICustButton(parent_), nullptr);

@@ -9,6 +9,7 @@
 #include "plugin/TranslatorUtility.h"
 #include "scene/SceneFile.h"
 #include "tests/windows/PluginFile.h"
+#include "tests/windows/UserInput.h"
 
 void HostFixture::SetUp() {
     char temp[MAX_PATH];
@@ -62,6 +63,8 @@ void HostFixture::StartHost(std::unique_ptr<scene::Scene> scene) {
     host_ = std::make_unique<RecordingHost>(window_->Host());
     window_->Utilities().SetHost(*host_);
     ASSERT_TRUE(window_->Create(SW_SHOWNORMAL));
+    // Keys and clicks through the input queue go to the active window.
+    SetForegroundWindow(window_->Window());
     window_->ShowUtilities(*plugin_);
 }
 
@@ -91,4 +94,13 @@ std::string HostFixture::MaterialOf(const std::string& node) {
 
 void HostFixture::Click(HWND panel, int control) {
     SendMessageA(GetDlgItem(panel, control), BM_CLICK, 0, 0);
+}
+
+void HostFixture::Pump(DWORD milliseconds) {
+    PumpMessages([this](MSG& message) { return window_->PreTranslate(message); }, milliseconds);
+}
+
+void HostFixture::Press(WORD key, std::initializer_list<WORD> modifiers) {
+    PressKey(key, modifiers);
+    Pump();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@ protected:
     bool OpenChromabind();
 
     winhost::MainWindow& Window() { return *window_; }
+    scene::Scene& CurrentScene() { return *scene_; }
     // The host the plug-in is given: the window's own, recorded and scriptable.
     RecordingHost& Host() { return *host_; }
     HMODULE PluginModule() const { return plugin_->Module(); }
@@ -42,6 +44,10 @@ protected:
     TranslatorUtility& Utility();
     std::string MaterialOf(const std::string& node);
     void Click(HWND panel, int control);
+    // The host's message loop for a while, its keyboard handling included.
+    void Pump(DWORD milliseconds = 60);
+    // A key pressed through the input queue, then the loop until it is handled.
+    void Press(WORD key, std::initializer_list<WORD> modifiers = {});
 
 private:
     std::string folder_;

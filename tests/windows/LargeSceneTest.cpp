@@ -13,16 +13,21 @@
 
 #include "aci/AciFilter.h"
 #include "host/Hold.h"
+#include "host/IColorManager.h"
 #include "host/Mtl.h"
 #include "plugin/TranslatorUtility.h"
 #include "scene/Scene.h"
 #include "tests/windows/DialogScript.h"
 #include "tests/windows/HostFixture.h"
+#include "tests/windows/UserInput.h"
+#include "winhost/app/RunReport.h"
+#include "winhost/app/Screenshot.h"
 
 namespace {
 
 constexpr int kTranslate = 1032;
 constexpr int kUpdateAll = 1030;
+constexpr int kVerbose = 1033;
 
 // Groups of a parent and its children, all geometry; the run lists each parent after
 // its children, so a group's parent comes last of its hundred.
@@ -210,6 +215,15 @@ protected:
         EXPECT_EQ(theHold.UndoCount(), 1u);
     }
 
+    // Nodes whose material a run cancelled as it came to node cancelledAt changed.
+    int ChangedBefore(int cancelledAt, bool updateAll) const {
+        int changed = 0;
+        for (int i = 0; i < kNodes; ++i) {
+            if (AfterCancel(i, cancelledAt, updateAll) != before_[i]) ++changed;
+        }
+        return changed;
+    }
+
     std::vector<scene::Node*> listed_;
     std::vector<Mtl*> before_;
     std::vector<Mtl*> tableMaterials_;
@@ -248,7 +262,83 @@ TEST_F(LargeSceneRun, EscapeKeyDuringTheRunStopsItAndOneUndoRestoresEveryMateria
 
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(hostWindowActive) << "the key went to another window";
+    Pump();
+    EXPECT_EQ(Window().Status().Text(),
+              "Chromabind: cancelled after 3,000 of 100,000 nodes, " +
+                  winhost::Grouped(ChangedBefore(kCancelledAt, false)) +
+                  " changed; Edit > Undo Chromabind takes them back");
     ExpectCancelledRun(kCancelledAt, false, script, bar);
+}
+
+// The panel's part of the window, as the screen shows it.
+winhost::Picture PanelPixels(HWND window, HWND panel) {
+    winhost::Picture whole;
+    EXPECT_TRUE(winhost::CaptureWindow(window, whole));
+    RECT frame, part;
+    GetWindowRect(window, &frame);
+    GetWindowRect(panel, &part);
+    winhost::Picture cut;
+    cut.width = part.right - part.left;
+    cut.height = part.bottom - part.top;
+    for (int y = part.top - frame.top; y < part.bottom - frame.top; ++y) {
+        const auto row = whole.rgb.begin() + (static_cast<long>(y) * whole.width + part.left - frame.left) * 3;
+        cut.rgb.insert(cut.rgb.end(), row, row + cut.width * 3);
+    }
+    return cut;
+}
+
+bool Shows(const winhost::Picture& picture, COLORREF colour) {
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
+        if (RGB(picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]) == colour) return true;
+    }
+    return false;
+}
+
+TEST_F(LargeSceneRun, WhileBusyAClickIsDroppedAndThePanelStillPaints) {
+    SetUpdateAll(false);
+    // No closing box: its modal loop would swallow a click left over from the run.
+    Click(MainRollout(), kVerbose);
+    ASSERT_EQ(Utility().translator.options.verbose, 0);
+    BarPositions bar(Window().Status().ProgressBar());
+    const HWND panel = Window().Panel().Window();
+    winhost::Picture early, late, meter;
+    bar.onSet = [&](int percent) {
+        switch (percent) {
+        case 2:  // a click on Translate! while the run is on
+            ClickAt(CentreOf(GetDlgItem(MainRollout(), kTranslate)));
+            break;
+        case 10:
+            early = PanelPixels(Window().Window(), panel);
+            break;
+        case 20:  // as when a window that covered the panel goes away
+            RedrawWindow(panel, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_ALLCHILDREN);
+            break;
+        case 60:
+            late = PanelPixels(Window().Window(), panel);
+            meter = PanelPixels(Window().Window(), Window().Status().ProgressBar());
+            break;
+        default:
+            break;
+        }
+    };
+    DialogScript script;
+    script.ChooseFile("drawing.aci");
+
+    PressTranslate();
+    Pump(300);
+
+    // No second open dialog came of the click.
+    EXPECT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(Host().Progress().starts.size(), 1u);
+    ASSERT_FALSE(early.rgb.empty());
+    EXPECT_TRUE(early.rgb == late.rgb) << "the panel was not painted again during the run";
+    EXPECT_TRUE(Shows(late, GetColorManager()->GetColor(kColorActiveCommand)))
+        << "Translate! latched in the active command colour";
+    EXPECT_TRUE(Shows(meter, GetSysColor(COLOR_HIGHLIGHT))) << "the progress shown";
+    EXPECT_EQ(Window().Status().Text(),
+              "Chromabind: " + winhost::Grouped(ChangedBefore(kNodes, false)) +
+                  " nodes changed; Edit > Undo Chromabind takes them back");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "host/ICustButton.h"
 #include "plugin/TranslatorUtility.h"
 #include "tests/windows/HostFixture.h"
+#include "winhost/app/Screenshot.h"
 #include "winhost/core/CoreDiagnostics.h"
 
 namespace {
@@ -119,6 +120,55 @@ TEST_F(Panel, CloseButtonClosesTheUtilityAndEndEditingCleansUp) {
     EXPECT_EQ(utility.hAbout, nullptr);
     EXPECT_EQ(utility.iTranslate, nullptr);
     EXPECT_EQ(CustButtonInterfacesInUse(), 0);
+}
+
+// Where a control's text shows on the screen: the first and last columns of its
+// rectangle with dark pixels, counted from the rectangle's left; -1 when there are none.
+struct InkSpan {
+    int first = -1;
+    int last = -1;
+    int width = 0;
+};
+
+InkSpan InkOf(HWND control) {
+    RECT box;
+    GetWindowRect(control, &box);
+    HWND top = GetAncestor(control, GA_ROOT);
+    RECT frame;
+    GetWindowRect(top, &frame);
+    winhost::Picture picture;
+    EXPECT_TRUE(winhost::CaptureWindow(top, picture));
+    InkSpan ink;
+    ink.width = box.right - box.left;
+    for (int x = 0; x < ink.width; ++x) {
+        for (int y = box.top - frame.top; y < box.bottom - frame.top; ++y) {
+            const std::size_t at =
+                (static_cast<std::size_t>(y) * picture.width + (box.left - frame.left) + x) * 3;
+            if (picture.rgb[at] + picture.rgb[at + 1] + picture.rgb[at + 2] < 3 * 100) {
+                if (ink.first < 0) ink.first = x;
+                ink.last = x;
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+TEST_F(Panel, EveryAboutLineShowsWhole) {
+    SendMessageA(Window().Panel().Pages()[1].header, BM_CLICK, 0, 0);
+    RedrawWindow(Window().Window(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    int lines = 0;
+    for (HWND line = GetWindow(AboutRollout(), GW_CHILD); line; line = GetWindow(line, GW_HWNDNEXT)) {
+        char text[128] = {};
+        GetWindowTextA(line, text, sizeof text);
+        const InkSpan ink = InkOf(line);
+        // Text cut at an edge runs into it; whole text leaves a margin on both sides.
+        EXPECT_GT(ink.first, 0) << '"' << text << '"';
+        EXPECT_LT(ink.last, ink.width - 1) << '"' << text << "\" is cut off at the right";
+        ++lines;
+    }
+    EXPECT_EQ(lines, 5);
 }
 
 TEST_F(Panel, ClosingTheHostWindowEndsEditingFirst) {

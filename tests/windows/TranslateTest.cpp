@@ -196,6 +196,12 @@ TEST_F(TranslateRun, ChosenTableSetsMaterialsAsOneUndoStep) {
     EXPECT_FALSE(TranslateChecked());
     EXPECT_FALSE(Window().Status().Showing());
     EXPECT_FALSE(IsWindowVisible(Window().Status().ProgressBar()));
+    Pump();
+    EXPECT_EQ(Window().Status().Text(),
+              "Chromabind: 2 nodes changed; Edit > Undo Chromabind takes them back");
+    // Kept in the build tree: the host after a run, with the panel open.
+    EXPECT_TRUE(
+        winhost::SaveScreenshot(Window().Window(), BesideTestProgram("host-translated.png")));
 
     ASSERT_EQ(theHold.UndoCount(), 1u);
     EXPECT_EQ(theHold.UndoLabel(), "Chromabind");
@@ -204,10 +210,6 @@ TEST_F(TranslateRun, ChosenTableSetsMaterialsAsOneUndoStep) {
     EXPECT_EQ(Window().Nodes().CellText(0, winhost::kMaterialColumn), "");
     SendMessageA(Window().Window(), WM_COMMAND, winhost::kRedoCommand, 0);
     ExpectMaterials("Brick", "Glass", "", "Glass");
-
-    // Kept in the build tree: the host after a run, with the panel open.
-    EXPECT_TRUE(
-        winhost::SaveScreenshot(Window().Window(), BesideTestProgram("host-translated.png")));
 }
 
 TEST_F(TranslateRun, FileSaveWritesTheNewMaterials) {
@@ -271,6 +273,37 @@ TEST_F(TranslateRun, EscapeAsTheRunStartsCancelsItBeforeTheFirstNode) {
     EXPECT_EQ(Host().Progress().starts.size(), 1u);
     EXPECT_EQ(Host().Progress().ends, 1);
     ExpectNothingChanged();
+}
+
+class MissingLibraryFolderRun : public HostFixture {};
+
+TEST_F(MissingLibraryFolderRun, IsToldInTheStatusBarAsTheDialogOpens) {
+    StartHost(R"({"materialLibraryDir": "no such folder", "materials": ["Brick"],
+                 "root": {"children": [{"name": "Wall", "object": "geometry", "wire": "#FC0000"}]}})");
+    ASSERT_TRUE(OpenChromabind());
+    std::string statusWhileOpen;
+    DialogScript script;
+    DialogAction cancel;
+    cancel.whileShown = [&](HWND) { statusWhileOpen = Window().Status().Text(); };
+    script.Then(cancel);
+    Click(MainRollout(), kTranslate);
+
+    ASSERT_EQ(script.Shown().size(), 1u);
+    const std::string expected = "The material-library folder " + Folder() +
+                                 "\\no such folder does not exist; the dialog starts in the "
+                                 "current folder";
+    EXPECT_EQ(statusWhileOpen, expected);
+    EXPECT_EQ(Window().Status().Text(), expected) << "a cancelled run leaves it";
+}
+
+TEST_F(TranslateRun, AnExistingMaterialLibraryFolderIsNotMentioned) {
+    DialogScript script;
+    DialogAction cancel;
+    std::string statusWhileOpen;
+    cancel.whileShown = [&](HWND) { statusWhileOpen = Window().Status().Text(); };
+    script.Then(cancel);
+    PressTranslate();
+    EXPECT_EQ(statusWhileOpen.find("material-library"), std::string::npos) << statusWhileOpen;
 }
 
 class EmptyLibraryRun : public HostFixture {};

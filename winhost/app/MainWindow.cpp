@@ -1,11 +1,14 @@
 #include "winhost/app/MainWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/Hold.h"
 #include "scene/Scene.h"
 #include "scene/SceneFile.h"
+#include "winhost/app/HostScenes.h"
 #include "winhost/app/PluginLoader.h"
+#include "winhost/app/SceneFileDialogs.h"
 #include "winhost/app/WindowObject.h"
 
 namespace winhost {
@@ -15,10 +18,18 @@ namespace {
 const char kClassName[] = "ChromabindHostWindow";
 constexpr int kCommandPanelWidth = 200;
 constexpr int kUtilityListHeight = 72;
+constexpr int kPanelGap = 2;
+// The narrowest node list the window keeps beside the command panel.
+constexpr int kMinimumNodeListWidth = 240;
+// Posted once a progress display has ended: the run's undo step is in place by then.
+constexpr UINT kRunEndedMessage = WM_APP + 1;
 
 HMENU BuildMenu() {
     HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, kOpenCommand, "&Open...\tCtrl+O");
     AppendMenuA(file, MF_STRING, kSaveCommand, "&Save\tCtrl+S");
+    AppendMenuA(file, MF_STRING, kSaveAsCommand, "Save &As...\tCtrl+Shift+S");
+    AppendMenuA(file, MF_STRING, kExportCommand, "&Export glTF...");
     AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(file, MF_STRING, kExitCommand, "E&xit");
     HMENU edit = CreatePopupMenu();
@@ -32,23 +43,29 @@ HMENU BuildMenu() {
 
 HACCEL BuildAccelerators() {
     ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'S', kSaveCommand},
+                    {FVIRTKEY | FCONTROL | FSHIFT, 'S', kSaveAsCommand},
                     {FVIRTKEY | FCONTROL, 'Z', kUndoCommand},
-                    {FVIRTKEY | FCONTROL, 'Y', kRedoCommand}};
-    return CreateAcceleratorTableA(keys, 3);
+                    {FVIRTKEY | FCONTROL, 'Y', kRedoCommand},
+                    {FVIRTKEY | FCONTROL, 'O', kOpenCommand}};
+    return CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
 }
 
-std::string FileName(const std::string& path) {
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// "&Undo Chromabind\tCtrl+Z", or the bare command when there is no step.
+std::string EditItem(const char* command, const std::string& label, const char* keys) {
+    return std::string(command) + (label.empty() ? "" : " " + label) + "\t" + keys;
 }
 
 }  // namespace
 
 MainWindow::MainWindow(scene::Scene& scene, std::string scenePath)
     : scene_(scene),
-      scenePath_(std::move(scenePath)),
+      document_(scene, std::move(scenePath)),
       host_(scene, panel_, status_, [this] { nodes_.Refresh(); }),
-      utilities_(host_) {}
+      utilities_(host_),
+      focus_(nodes_, utilities_, panel_) {
+    utilities_.OnOpenOrClose([this](bool opened) { UtilityOpenedOrClosed(opened); });
+    status_.OnProgress([this](bool started) { ProgressStartedOrEnded(started); });
+}
 
 MainWindow::~MainWindow() {
     if (window_) DestroyWindow(window_);
@@ -73,8 +90,7 @@ bool MainWindow::RegisterClassOnce(HINSTANCE instance) {
 bool MainWindow::Create(int showCommand) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterClassOnce(instance)) return false;
-    const std::string title = "Chromabind host - " + FileName(scenePath_);
-    window_ = CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+    window_ = CreateWindowExA(0, kClassName, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               40, 40, 820, 600, nullptr, BuildMenu(), instance, this);
     if (!window_) return false;
     accelerators_ = BuildAccelerators();
@@ -83,6 +99,7 @@ bool MainWindow::Create(int showCommand) {
         return false;
     }
     nodes_.ShowScene(scene_);
+    UpdateTitle();
     ShowSceneSummary();
     Layout();
     ShowWindow(window_, showCommand);
@@ -95,32 +112,92 @@ void MainWindow::ShowUtilities(const PluginLibrary& plugin) {
 }
 
 void MainWindow::ShowSceneSummary() {
-    status_.SetText(std::to_string(nodes_.RowCount()) + " nodes, " +
+    status_.SetText(Grouped(nodes_.RowCount()) + " nodes, " +
                     std::to_string(scene_.Library().Size()) + " materials");
 }
 
 bool MainWindow::Undo() {
-    if (!theHold.Undo()) return false;
+    const std::string label = theHold.UndoLabel();
+    if (!document_.Undo()) return false;
     nodes_.Refresh();
-    status_.SetText("Undone");
+    status_.SetText("Undone: " + label);
+    UpdateTitle();
     return true;
 }
 
 bool MainWindow::Redo() {
-    if (!theHold.Redo()) return false;
+    const std::string label = theHold.RedoLabel();
+    if (!document_.Redo()) return false;
     nodes_.Refresh();
-    status_.SetText("Redone");
+    status_.SetText("Redone: " + label);
+    UpdateTitle();
     return true;
 }
 
 bool MainWindow::Save() {
-    const scene::SceneWriteResult written = scene::WriteSceneFile(scene_, scenePath_);
-    if (!written) {
-        MessageBoxA(window_, written.error.Text().c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+    if (!document_.Save(window_)) return false;
+    status_.SetText("Saved " + document_.FileName());
+    UpdateTitle();
+    return true;
+}
+
+bool MainWindow::OpenFile(const std::string& path) {
+    scenefiles::AnySceneRead read = OpenHostScene(path);
+    if (!read) {
+        MessageBoxA(window_, read.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
-    status_.SetText("Saved " + FileName(scenePath_));
+    opened_ = std::move(read.scene);
+    openedPath_ = path;
+    PostMessageA(window_, WM_CLOSE, 0, 0);
     return true;
+}
+
+std::unique_ptr<scene::Scene> MainWindow::TakeOpened(std::string& path) {
+    if (opened_) path = openedPath_;
+    return std::move(opened_);
+}
+
+bool MainWindow::Export(const std::string& path) {
+    const std::string error = scenefiles::WriteAnyScene(scene_, path);
+    if (!error.empty()) {
+        MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    status_.SetText("Exported " + FileNameOf(path));
+    return true;
+}
+
+bool MainWindow::SaveAs() {
+    if (!document_.SaveAs(window_)) return false;
+    status_.SetText("Saved as " + document_.Path());
+    UpdateTitle();
+    return true;
+}
+
+void MainWindow::UpdateTitle() {
+    SetWindowTextA(window_, ("Chromabind host - " + document_.TitleName()).c_str());
+}
+
+void MainWindow::ProgressStartedOrEnded(bool started) {
+    if (started) {
+        run_.Start(scene_);
+    } else {
+        PostMessageA(window_, kRunEndedMessage, 0, 0);
+    }
+}
+
+void MainWindow::ReportRun() {
+    RunOutcome outcome;
+    outcome.changed = run_.Changed(scene_);
+    // A run that changed nothing leaves no step: the label on the stack is an older one.
+    if (outcome.changed > 0) outcome.undoLabel = theHold.UndoLabel();
+    outcome.name = !outcome.undoLabel.empty() ? outcome.undoLabel : utilities_.CurrentName();
+    outcome.cancelled = status_.Cancelled();
+    outcome.handled = status_.PollsBeforeCancel();
+    outcome.total = MaterialTakers(scene_);
+    status_.SetText(Summary(outcome));
+    UpdateTitle();
 }
 
 int MainWindow::Run() {
@@ -135,8 +212,31 @@ int MainWindow::Run() {
 }
 
 bool MainWindow::PreTranslate(MSG& message) {
-    if (window_ && TranslateAcceleratorA(window_, accelerators_, &message)) return true;
-    return panel_.IsPageMessage(message);
+    if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+    if (TranslateAcceleratorA(window_, accelerators_, &message)) return true;
+    return NavigationKey(message) || panel_.IsPageMessage(message);
+}
+
+bool MainWindow::NavigationKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    if (message.wParam == VK_TAB) {
+        focus_.Tab(!shift);
+        return true;
+    }
+    if (message.wParam == VK_F6) {
+        focus_.NextPane(!shift);
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::UtilityOpenedOrClosed(bool opened) {
+    if (opened && focus_.EnterPanel()) return;
+    // The focus went with the closed utility's controls.
+    const HWND focus = GetFocus();
+    if (!opened && (!focus || !IsChild(window_, focus))) SetFocus(utilities_.ListWindow());
 }
 
 void MainWindow::Layout() {
@@ -147,16 +247,39 @@ void MainWindow::Layout() {
     GetWindowRect(status_.Window(), &bar);
     const int bottom = client.bottom - (bar.bottom - bar.top);
     const int panelLeft = client.right - kCommandPanelWidth;
-    MoveWindow(nodes_.Window(), 0, 0, panelLeft - 2, bottom, TRUE);
+    MoveWindow(nodes_.Window(), 0, 0, panelLeft - kPanelGap, bottom, TRUE);
+    nodes_.FitLastColumn();
     MoveWindow(utilities_.ListWindow(), panelLeft, 0, kCommandPanelWidth, kUtilityListHeight, TRUE);
-    MoveWindow(panel_.Window(), panelLeft, kUtilityListHeight + 2, kCommandPanelWidth,
-               bottom - kUtilityListHeight - 2, TRUE);
+    MoveWindow(panel_.Window(), panelLeft, kUtilityListHeight + kPanelGap, kCommandPanelWidth,
+               bottom - kUtilityListHeight - kPanelGap, TRUE);
+    // A moved child keeps the pixels of its old place until it is told to paint again:
+    // the panel and the status bar move with the window's right and bottom edges.
+    for (HWND moved : {utilities_.ListWindow(), panel_.Window(), status_.Window()}) {
+        RedrawWindow(moved, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
+// The whole command panel fits: the utility list and every rollout as it stands, as far
+// as the screen allows; below that the panel scrolls.
+void MainWindow::LimitSize(MINMAXINFO& limits) {
+    RECT bar;
+    GetWindowRect(status_.Window(), &bar);
+    RECT needed = {0, 0, kMinimumNodeListWidth + kPanelGap + kCommandPanelWidth,
+                   kUtilityListHeight + kPanelGap + panel_.FullHeight() + (bar.bottom - bar.top)};
+    AdjustWindowRectEx(&needed, GetWindowLongA(window_, GWL_STYLE), TRUE,
+                       GetWindowLongA(window_, GWL_EXSTYLE));
+    RECT screen;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
+    limits.ptMinTrackSize.x = std::min(needed.right - needed.left, screen.right - screen.left);
+    limits.ptMinTrackSize.y = std::min(needed.bottom - needed.top, screen.bottom - screen.top);
 }
 
 void MainWindow::UpdateEditMenu(HMENU menu) {
-    const std::string undo = theHold.UndoCount() ? "&Undo " + theHold.UndoLabel() : "&Undo";
     ModifyMenuA(menu, kUndoCommand, MF_BYCOMMAND | MF_STRING, kUndoCommand,
-                (undo + "\tCtrl+Z").c_str());
+                EditItem("&Undo", theHold.UndoLabel(), "Ctrl+Z").c_str());
+    ModifyMenuA(menu, kRedoCommand, MF_BYCOMMAND | MF_STRING, kRedoCommand,
+                EditItem("&Redo", theHold.RedoLabel(), "Ctrl+Y").c_str());
     EnableMenuItem(menu, kUndoCommand,
                    MF_BYCOMMAND | (theHold.UndoCount() ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, kRedoCommand,
@@ -169,6 +292,19 @@ bool MainWindow::OnCommand(int id, int code, HWND from) {
     case kSaveCommand:
         Save();
         return true;
+    case kSaveAsCommand:
+        SaveAs();
+        return true;
+    case kOpenCommand: {
+        const std::string path = AskOpenScenePath(window_);
+        if (!path.empty()) OpenFile(path);
+        return true;
+    }
+    case kExportCommand: {
+        const std::string path = AskExportPath(window_, document_.Path());
+        if (!path.empty()) Export(path);
+        return true;
+    }
     case kExitCommand:
         PostMessageA(window_, WM_CLOSE, 0, 0);
         return true;
@@ -196,10 +332,35 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (nodes_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
         break;
     }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+            return 0;
+        }
+        if (HIWORD(wParam)) break;  // minimised
+        SetFocus(lastFocus_ && IsWindow(lastFocus_) && IsChild(window_, lastFocus_)
+                     ? lastFocus_
+                     : nodes_.Window());
+        return 0;
     case WM_INITMENUPOPUP:
         UpdateEditMenu(reinterpret_cast<HMENU>(wParam));
         return 0;
+    case WM_GETMINMAXINFO:
+        if (status_.Window()) LimitSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_SETCURSOR:
+        if (!status_.Showing()) break;
+        SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+        return TRUE;
+    case kRunEndedMessage:
+        ReportRun();
+        return 0;
     case WM_CLOSE:
+        if (!document_.ConfirmClose(window_)) {
+            opened_.reset();  // File > Open of another scene is called off with the close
+            return 0;
+        }
         // The open utility ends editing while its rollouts still exist.
         utilities_.CloseUtility();
         DestroyWindow(window_);

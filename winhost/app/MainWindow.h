@@ -4,10 +4,14 @@
 // File and Edit menus.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "winhost/app/FocusOrder.h"
 #include "winhost/app/NodeView.h"
 #include "winhost/app/RollupPanel.h"
+#include "winhost/app/RunReport.h"
+#include "winhost/app/SceneDocument.h"
 #include "winhost/app/StatusBar.h"
 #include "winhost/app/UtilityPanel.h"
 #include "winhost/app/WinHost.h"
@@ -20,11 +24,19 @@ namespace winhost {
 
 class PluginLibrary;
 
-enum MenuCommand { kSaveCommand = 40001, kExitCommand, kUndoCommand, kRedoCommand };
+enum MenuCommand {
+    kSaveCommand = 40001,
+    kExitCommand,
+    kUndoCommand,
+    kRedoCommand,
+    kSaveAsCommand,
+    kOpenCommand,
+    kExportCommand
+};
 
 class MainWindow {
 public:
-    // scenePath is where File > Save writes the scene.
+    // scenePath is where File > Save writes the scene, until File > Save As picks another.
     MainWindow(scene::Scene& scene, std::string scenePath);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -43,10 +55,20 @@ public:
     bool Undo();
     bool Redo();
     bool Save();
+    bool SaveAs();
+    SceneDocument& Document() { return document_; }
+    // Reads the scene file or drawing at path; on success the window closes and the
+    // program shows the new scene (TakeOpened). An error box and false otherwise.
+    bool OpenFile(const std::string& path);
+    // The scene that File > Open read, and its path; none when nothing was opened.
+    std::unique_ptr<scene::Scene> TakeOpened(std::string& path);
+    // Writes the scene as glTF (.glb or .gltf); an error box and false when it cannot.
+    bool Export(const std::string& path);
 
     // Runs the message loop until the window is closed; the program's exit code.
     int Run();
-    // Accelerators and keyboard navigation of the rollouts; true when the message is used.
+    // Accelerators, the keyboard's way round the window and through the rollouts; true
+    // when the message is used.
     bool PreTranslate(MSG& message);
 
 private:
@@ -58,9 +80,17 @@ private:
     void Layout();
     void UpdateEditMenu(HMENU menu);
     void ShowSceneSummary();
+    bool NavigationKey(const MSG& message);
+    void UtilityOpenedOrClosed(bool opened);
+    void ProgressStartedOrEnded(bool started);
+    void ReportRun();
+    void UpdateTitle();
+    void LimitSize(MINMAXINFO& limits);
 
     scene::Scene& scene_;
-    std::string scenePath_;
+    std::unique_ptr<scene::Scene> opened_;
+    std::string openedPath_;
+    SceneDocument document_;
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;
     bool quitOnDestroy_ = false;
@@ -69,6 +99,10 @@ private:
     NodeView nodes_;
     WinHost host_;
     UtilityPanel utilities_;
+    FocusOrder focus_;
+    // Where the focus was when the window was last left, for its return.
+    HWND lastFocus_ = nullptr;
+    RunReport run_;
 };
 
 }  // namespace winhost

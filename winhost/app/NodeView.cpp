@@ -20,7 +20,7 @@ struct ColumnLayout {
 };
 
 constexpr ColumnLayout kColumns[] = {
-    {"Node", 220}, {"Object", 70}, {"Wire colour", 90}, {"Material", 120}};
+    {"Node", 220}, {"Object", 70}, {"Renders", 60}, {"Wire colour", 90}, {"Material", 120}};
 
 COLORREF ContrastingText(PackedColor wire) {
     const unsigned red = RedOf(wire), green = GreenOf(wire), blue = BlueOf(wire);
@@ -70,6 +70,10 @@ void NodeView::ShowScene(scene::Scene& scene) {
     Refresh();
 }
 
+void NodeView::FitLastColumn() {
+    SendMessageA(window_, LVM_SETCOLUMNWIDTH, std::size(kColumns) - 1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
 void NodeView::Refresh() {
     InvalidateRect(window_, nullptr, TRUE);
     UpdateWindow(window_);
@@ -86,6 +90,8 @@ std::string NodeView::CellText(int row, int column) const {
         const char* name = scene::SuperClassName(node.ObjectClass());
         return name ? name : std::to_string(node.ObjectClass());
     }
+    case kRendersColumn:
+        return node.IsRenderable() ? "yes" : "no";
     case kWireColumn: {
         char text[16];
         const PackedColor wire = node.Wire();

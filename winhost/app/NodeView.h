@@ -1,6 +1,6 @@
 #pragma once
-// The list of the scene's nodes: name (indented by depth), object, wire colour as a
-// swatch, material. The rows follow the hierarchy; their cells are read from the scene
+// The list of the scene's nodes: name (indented by depth), object, whether it renders
+// (one that does not gets no material), wire colour as a swatch, material. The rows follow the hierarchy; their cells are read from the scene
 // whenever they are drawn, so a refresh is a repaint.
 #include <windows.h>
 
@@ -14,7 +14,7 @@ class Scene;
 
 namespace winhost {
 
-enum NodeColumn { kNameColumn, kObjectColumn, kWireColumn, kMaterialColumn };
+enum NodeColumn { kNameColumn, kObjectColumn, kRendersColumn, kWireColumn, kMaterialColumn };
 
 class NodeView {
 public:
@@ -23,6 +23,8 @@ public:
 
     void ShowScene(scene::Scene& scene);
     void Refresh();
+    // The last column takes the list's width that the others leave.
+    void FitLastColumn();
     int RowCount() const { return static_cast<int>(rows_.size()); }
     std::string CellText(int row, int column) const;
     // Answers the list's notifications sent to the parent; false for other ones.

@@ -1,6 +1,6 @@
 #pragma once
 // The command panel's rollouts: dialogs of a plug-in's resources, stacked under title
-// bars that roll them up and down.
+// bars that roll them up and down, scrolled when they are taller than the panel.
 #include <windows.h>
 
 #include <string>
@@ -40,14 +40,28 @@ public:
     // Keyboard navigation inside the pages; true when the message was used.
     bool IsPageMessage(MSG& message);
     void Layout();
+    // The panel's height that shows every page as it stands, frame included.
+    int FullHeight() const;
+    // How far the pages are scrolled up, in pixels.
+    int ScrollPosition() const { return scroll_; }
+    void ScrollTo(int position);
+    // Scrolls a control of a page into view.
+    void ShowControl(HWND control);
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool Enter(MSG& message);
+    int ContentHeight() const;
+    void UpdateScrollBar(int content);
+    void OnScroll(int request);
     void ToggleByHeader(HWND header);
     void UpdateHeaderText(const RollupPage& page);
 
     HWND window_ = nullptr;
     std::vector<RollupPage> pages_;
+    int scroll_ = 0;
+    // Showing or hiding the scroll bar resizes the panel, which lays it out again.
+    bool layingOut_ = false;
 };
 
 }  // namespace winhost

@@ -2,11 +2,25 @@
 
 #include <commctrl.h>
 
+#include "winhost/app/ProgressMeter.h"
+
 namespace winhost {
 
 namespace {
 
 constexpr int kTextWidth = 260;
+// A look at the message queue costs tens of microseconds under Wine, against tens of
+// nanoseconds for a node: a run looks at most this often, and reads the clock only
+// every so many queries (a clock read costs a few hundred nanoseconds there).
+constexpr LONGLONG kLookIntervalMs = 4;
+constexpr long kPollsPerClockRead = 16;
+// A window that never validates would otherwise keep the run in its painting.
+constexpr int kMostPaintsPerLook = 64;
+
+// Messages that come from the keyboard and the mouse, client and frame alike.
+constexpr UINT kInputRanges[][2] = {{WM_KEYFIRST, WM_KEYLAST},
+                                    {WM_MOUSEFIRST, WM_MOUSELAST},
+                                    {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
 
 }  // namespace
 
@@ -16,8 +30,7 @@ bool StatusBar::Create(HWND parent) {
     window_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
                               0, 0, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window_) return false;
-    bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, window_,
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
+    bar_ = CreateProgressMeter(window_);
     SendMessageA(bar_, PBM_SETRANGE32, 0, 100);
     Layout();
     return bar_ != nullptr;
@@ -38,8 +51,10 @@ std::string StatusBar::Text() const {
 
 void StatusBar::Layout() {
     SendMessageA(window_, WM_SIZE, 0, 0);
-    int parts[] = {kTextWidth, -1};
-    SendMessageA(window_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+    // The text has the whole width unless the progress bar needs its part.
+    int parts[] = {showing_ ? kTextWidth : -1, -1};
+    SendMessageA(window_, SB_SETPARTS, showing_ ? 2 : 1, reinterpret_cast<LPARAM>(parts));
+    if (!showing_) return;
     RECT part;
     SendMessageA(window_, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
     InflateRect(&part, -2, -2);
@@ -49,32 +64,78 @@ void StatusBar::Layout() {
 void StatusBar::StartProgress(const char* title) {
     showing_ = true;
     cancelled_ = false;
+    pollsBeforeCancel_ = 0;
+    lookNow_ = true;
+    if (changed_) changed_(true);
+    Layout();
     SetText(std::string(title ? title : "") + "  (Esc cancels)");
     SendMessageA(bar_, PBM_SETPOS, 0, 0);
     ShowWindow(bar_, SW_SHOWNA);
     UpdateWindow(bar_);
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
 }
 
 void StatusBar::UpdateProgress(int percent, const char* title) {
     if (title) SetText(title);
     SendMessageA(bar_, PBM_SETPOS, percent, 0);
     UpdateWindow(bar_);
+    // Where the display moves is where a person sees the run and reacts to it.
+    lookNow_ = true;
 }
 
 void StatusBar::EndProgress() {
+    // Input that came in since the last look belongs to the run, not to what follows.
+    TakeInput();
     showing_ = false;
     ShowWindow(bar_, SW_HIDE);
-    SetText("");
+    Layout();
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+    if (changed_) changed_(false);
+}
+
+bool StatusBar::TimeToLook() {
+    if (lookNow_) {
+        lookNow_ = false;
+        QueryPerformanceCounter(&lastLook_);
+        return true;
+    }
+    if (++pollsSinceClock_ < kPollsPerClockRead) return false;
+    pollsSinceClock_ = 0;
+    static const LONGLONG ticksPerSecond = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return frequency.QuadPart;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if ((now.QuadPart - lastLook_.QuadPart) * 1000 < kLookIntervalMs * ticksPerSecond) {
+        return false;
+    }
+    lastLook_ = now;
+    return true;
+}
+
+// The run keeps the thread busy. Keys and clicks that came in meanwhile are dropped
+// (a click on a button must not act once the run is over) but for Esc; windows that
+// need painting are painted.
+void StatusBar::TakeInput() {
+    MSG message;
+    for (const auto& range : kInputRanges) {
+        while (PeekMessageA(&message, nullptr, range[0], range[1], PM_REMOVE)) {
+            if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) cancelled_ = true;
+        }
+    }
+    for (int paints = 0; paints < kMostPaintsPerLook &&
+                         PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+         ++paints) {
+        DispatchMessageA(&message);
+    }
 }
 
 bool StatusBar::CancelRequested() {
     if (!showing_) return false;
-    // The run keeps the thread busy: look at the keys that came in meanwhile. Other
-    // keys typed during a run are dropped, as the host drops them.
-    MSG message;
-    while (PeekMessageA(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
-        if (message.wParam == VK_ESCAPE) cancelled_ = true;
-    }
+    if (!cancelled_ && TimeToLook()) TakeInput();
+    if (!cancelled_) ++pollsBeforeCancel_;
     return cancelled_;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// The main window's status bar, which also holds the host's progress display.
+// The main window's status bar, which also holds the host's progress display. While the
+// display is up the program is busy: it takes no input but Esc, and keeps painting.
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace winhost {
 
@@ -24,12 +27,27 @@ public:
     bool Showing() const { return showing_; }
     // True once Esc was pressed while the progress was shown.
     bool CancelRequested();
+    // Of the last progress display: whether Esc ended it, and the cancel queries
+    // answered no before that.
+    bool Cancelled() const { return cancelled_; }
+    long PollsBeforeCancel() const { return pollsBeforeCancel_; }
+    // Called as a progress display starts (true) and after it ended (false).
+    void OnProgress(std::function<void(bool started)> changed) { changed_ = std::move(changed); }
 
 private:
+    bool TimeToLook();
+    void TakeInput();
+
     HWND window_ = nullptr;
     HWND bar_ = nullptr;
     bool showing_ = false;
     bool cancelled_ = false;
+    long pollsBeforeCancel_ = 0;
+    // The next cancel query looks at the queue whatever the time.
+    bool lookNow_ = false;
+    long pollsSinceClock_ = 0;
+    LARGE_INTEGER lastLook_ = {};
+    std::function<void(bool)> changed_;
 };
 
 }  // namespace winhost

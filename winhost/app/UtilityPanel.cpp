@@ -51,6 +51,7 @@ bool UtilityPanel::OpenAt(std::size_t index) {
     currentName_ = utility.name;
     SelectCurrent();
     object->BeginEditParams(ip_, this);
+    if (changed_) changed_(true);
     return true;
 }
 
@@ -62,6 +63,7 @@ void UtilityPanel::CloseUtility() {
     closing->EndEditParams(ip_, this);
     closing->DeleteThis();
     SelectCurrent();
+    if (changed_) changed_(false);
 }
 
 void UtilityPanel::SelectCurrent() {

@@ -3,7 +3,9 @@
 // utility that is open.
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/Interface.h"
@@ -20,6 +22,8 @@ public:
     UtilityPanel& operator=(const UtilityPanel&) = delete;
 
     bool Create(HWND parent);
+    // Called once a utility has opened (true) or closed (false).
+    void OnOpenOrClose(std::function<void(bool opened)> changed) { changed_ = std::move(changed); }
     HWND ListWindow() const { return list_; }
     void SetUtilities(std::vector<UtilityClass> utilities);
     const std::vector<UtilityClass>& Utilities() const { return utilities_; }
@@ -48,6 +52,7 @@ private:
     std::vector<int> lines_;
     UtilityObj* current_ = nullptr;
     std::string currentName_;
+    std::function<void(bool)> changed_;
 };
 
 }  // namespace winhost

@@ -1,5 +1,8 @@
 #include "winhost/app/WinHost.h"
 
+#include <windows.h>
+
+#include <string>
 #include <utility>
 
 #include "winhost/app/RollupPanel.h"
@@ -18,6 +21,17 @@ HostWindow WinHost::AddRollupPage(HostModule module, int dialogId, HostDialogPro
 }
 
 void WinHost::DeleteRollupPage(HostWindow page) { panel_.DeletePage(page); }
+
+const char* WinHost::GetDir(int which) {
+    const char* dir = MemoryHost::GetDir(which);
+    if (which != APP_MATLIB_DIR || !dir[0]) return dir;
+    const DWORD attributes = GetFileAttributesA(dir);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        status_.SetText(std::string("The material-library folder ") + dir +
+                        " does not exist; the dialog starts in the current folder");
+    }
+    return dir;
+}
 
 int WinHost::ProgressStart(const char* title, int, ProgressCallback, void*) {
     status_.StartProgress(title);

@@ -19,6 +19,9 @@ public:
                              const char* title, std::intptr_t param = 0, unsigned long flags = 0,
                              int category = ROLLUP_CAT_STANDARD) override;
     void DeleteRollupPage(HostWindow page) override;
+    // A material-library folder that does not exist is told in the status bar: the open
+    // dialog would start elsewhere without a word.
+    const char* GetDir(int which) override;
 
     int ProgressStart(const char* title, int showBar, ProgressCallback callback,
                       void* argument) override;

@@ -103,8 +103,18 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         InvalidateRect(window, nullptr, TRUE);
         return result;
     }
-    case WM_GETDLGCODE:
-        return DLGC_BUTTON;
+    case WM_GETDLGCODE: {
+        // Enter presses the focused button, as space does; left to the dialog manager it
+        // would press the dialog's default button instead.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+        return DLGC_BUTTON | (enter ? DLGC_WANTMESSAGE : 0);
+    }
+    case WM_KEYDOWN:
+        // Held down, Enter repeats: one press is one click.
+        if (wParam != VK_RETURN) break;
+        if (!(lParam & (1 << 30))) Click(window, *state);
+        return 0;
     case WM_LBUTTONDOWN:
         SetCapture(window);
         if (GetParent(window)) SetFocus(window);

@@ -1,0 +1,36 @@
+#include "cli/ConvertCommand.h"
+
+#include <memory>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/SceneInput.h"
+#include "scenefiles/AnyScene.h"
+
+namespace cli {
+
+void ConvertCommand::Register(CLI::App& app) {
+    command_ = app.add_subcommand(
+        "convert", "Write a scene file or DXF drawing as a scene file (.json) or glTF (.glb, .gltf)");
+    command_->add_option("IN", inputPath_, "Scene file (JSON) or DXF drawing")->required();
+    CheckWritable(command_->add_option("OUT", outputPath_, "FILE.json, FILE.glb or FILE.gltf"))
+        ->required();
+    AddMaterialsOption(*command_, materialsPath_);
+    command_->add_flag("--no-filter", noFilter_,
+                       "A drawing's wire colours from the plain palette");
+}
+
+int ConvertCommand::Run(std::ostream&, std::ostream& err) {
+    const std::unique_ptr<scene::Scene> scene =
+        OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
+    if (!scene) return 2;
+    const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_);
+    if (!error.empty()) {
+        err << "chromabind: " << error << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,23 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "cli/Subcommand.h"
+
+namespace cli {
+
+// chromabind convert IN OUT [--materials LIBRARY.json] [--no-filter]
+class ConvertCommand final : public Subcommand {
+public:
+    void Register(CLI::App& app) override;
+    // 0: written; 2: a file could not be read or written.
+    int Run(std::ostream& out, std::ostream& err) override;
+
+private:
+    std::string inputPath_;
+    std::string outputPath_;
+    std::string materialsPath_;
+    bool noFilter_ = false;
+};
+
+}  // namespace cli

@@ -1,0 +1,38 @@
+#include "cli/SceneInput.h"
+
+#include <ostream>
+#include <utility>
+
+#include <CLI/CLI.hpp>
+
+#include "scenefiles/SceneFormat.h"
+
+namespace cli {
+
+CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path) {
+    return command.add_option(
+        "--materials", path,
+        "Material library (JSON: names, or objects with name, color, metallic, roughness); "
+        "a drawing without one takes the table's names");
+}
+
+CLI::Option* CheckWritable(CLI::Option* option) {
+    return option->check(CLI::Validator(
+        [](std::string& path) {
+            return scenefiles::CanWrite(path) ? std::string() : scenefiles::UnwritableText(path);
+        },
+        "FILE.json|.glb|.gltf"));
+}
+
+std::unique_ptr<scene::Scene> OpenCommandScene(const scenefiles::OpenRequest& request,
+                                               std::ostream& err, bool quiet) {
+    scenefiles::AnySceneRead read = scenefiles::OpenScene(request);
+    if (!read) {
+        err << "chromabind: " << read.error << '\n';
+        return nullptr;
+    }
+    if (!quiet && !read.skipped.empty()) err << request.scenePath << ": " << read.skipped << '\n';
+    return std::move(read.scene);
+}
+
+}  // namespace cli

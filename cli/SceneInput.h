@@ -1,0 +1,27 @@
+#pragma once
+// What the subcommands that take a scene share: the --materials option, the opening of
+// the scene in any format the scene layer reads, and the check of an output's extension.
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "scene/Scene.h"
+#include "scenefiles/OpenScene.h"
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+namespace cli {
+
+CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path);
+// Refuses, as a usage error, a scene file name whose extension no writer knows.
+CLI::Option* CheckWritable(CLI::Option* option);
+
+// The scene, or none after telling err why; a drawing's skipped entities are told on
+// err in one line unless quiet.
+std::unique_ptr<scene::Scene> OpenCommandScene(const scenefiles::OpenRequest& request,
+                                               std::ostream& err, bool quiet = false);
+
+}  // namespace cli

@@ -1,0 +1,64 @@
+#include "gltf/GltfFile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "gltf/Containers.h"
+#include "gltf/Document.h"
+#include "scene/AtomicFile.h"
+
+namespace gltf {
+namespace {
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[text.size() - end.size() + i]);
+        if (std::tolower(c) != end[i]) return false;
+    }
+    return true;
+}
+
+scene::FileError WriteDocument(const Document& document, Container container, const ByteSink& sink) {
+    return container == Container::Binary ? WriteBinary(document, sink) : WriteEmbedded(document, sink);
+}
+
+}  // namespace
+
+std::optional<Container> ContainerFor(std::string_view path) {
+    if (EndsWithNoCase(path, ".glb")) return Container::Binary;
+    if (EndsWithNoCase(path, ".gltf")) return Container::Embedded;
+    return std::nullopt;
+}
+
+GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container) {
+    GltfBytes result;
+    Document document;
+    result.error = BuildDocument(scene, document);
+    if (result.error) return result;
+    const ByteSink sink = [&](const char* data, std::size_t size) {
+        result.bytes.append(data, size);
+        return true;
+    };
+    result.error = WriteDocument(document, container, sink);
+    return result;
+}
+
+GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container) {
+    Document document;
+    scene::FileError error = BuildDocument(scene, document);
+    if (error) {
+        error.file = path;
+        return {error};
+    }
+    return {scene::WriteFileAtomically(path, [&](std::FILE* file) {
+        const ByteSink sink = [file](const char* data, std::size_t size) {
+            errno = 0;
+            return std::fwrite(data, 1, size, file) == size;
+        };
+        return WriteDocument(document, container, sink);
+    })};
+}
+
+}  // namespace gltf

@@ -1,0 +1,77 @@
+#include "gltf/MaterialTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace gltf {
+namespace {
+
+// glTF's own defaults make every material metal; CAD surfaces are not.
+constexpr double kDefaultMetallic = 0.0;
+constexpr double kDefaultRoughness = 1.0;
+
+double Factor(const std::optional<double>& value, double fallback) {
+    if (!value || !std::isfinite(*value)) return fallback;
+    return std::clamp(*value, 0.0, 1.0);
+}
+
+}  // namespace
+
+std::string HexColor(PackedColor color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
+    return text;
+}
+
+double LinearChannel(unsigned channel) {
+    const double c = std::min(channel, 255u) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+MaterialTable::MaterialTable(const scene::MaterialLibrary& library) {
+    for (std::size_t i = library.Size(); i-- > 0;) libraryPositions_[&library.At(i)] = i;
+}
+
+std::size_t MaterialTable::For(const scene::Node& node) {
+    Mtl* const material = node.AssignedMtl();
+    if (!material) {
+        const PackedColor wire = PackColor(RedOf(node.Wire()), GreenOf(node.Wire()), BlueOf(node.Wire()));
+        const auto found = byWire_.find(wire);
+        if (found != byWire_.end()) return found->second;
+        scene::MaterialLook look;
+        look.color = wire;
+        return byWire_[wire] = Add("wire " + HexColor(wire), look);
+    }
+    const auto found = byMaterial_.find(material);
+    if (found != byMaterial_.end()) return found->second;
+    const auto* own = dynamic_cast<const scene::Material*>(material);
+    const std::size_t position =
+        own ? Add(own->Name(), own->Look()) : Add(material->GetName(), scene::MaterialLook{});
+    const auto inLibrary = libraryPositions_.find(material);
+    if (inLibrary != libraryPositions_.end()) libraryOf_[position] = inLibrary->second;
+    return byMaterial_[material] = position;
+}
+
+std::optional<std::size_t> MaterialTable::LibraryPosition(std::size_t i) const {
+    const auto found = libraryOf_.find(i);
+    if (found == libraryOf_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::size_t MaterialTable::Add(std::string name, const scene::MaterialLook& look) {
+    nlohmann::ordered_json pbr = nlohmann::ordered_json::object();
+    if (look.color) {
+        const PackedColor c = *look.color;
+        pbr["baseColorFactor"] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)),
+                                  LinearChannel(BlueOf(c)), 1.0};
+    }
+    pbr["metallicFactor"] = Factor(look.metallic, kDefaultMetallic);
+    pbr["roughnessFactor"] = Factor(look.roughness, kDefaultRoughness);
+    // Faces of a drawing turn either way; a viewer must not hide the ones turned away.
+    json_.push_back({{"name", std::move(name)}, {"pbrMetallicRoughness", std::move(pbr)},
+                     {"doubleSided", true}});
+    return json_.size() - 1;
+}
+
+}  // namespace gltf

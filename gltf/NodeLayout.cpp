@@ -1,0 +1,112 @@
+#include "gltf/NodeLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/ScenePlace.h"
+
+namespace gltf {
+namespace {
+
+using scene::Transform;
+
+// (x, y, z) to (x, z, -y): a quarter turn back about X.
+const Transform kZUpToYUp{{1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
+
+double ColumnDot(const Transform& t, int a, int b) {
+    return t.m[a * 4] * t.m[b * 4] + t.m[a * 4 + 1] * t.m[b * 4 + 1] + t.m[a * 4 + 2] * t.m[b * 4 + 2];
+}
+
+// A translation, a rotation and a scale along the axes, which is all a glTF node may
+// hold: no projection, and the axes stay at right angles without collapsing.
+bool IsTrs(const Transform& t) {
+    for (double v : t.m) {
+        if (!std::isfinite(v)) return false;
+    }
+    if (t.m[3] != 0 || t.m[7] != 0 || t.m[11] != 0 || t.m[15] != 1) return false;
+    double length[3];
+    for (int a = 0; a < 3; ++a) {
+        length[a] = std::sqrt(ColumnDot(t, a, a));
+        if (!(length[a] > 0)) return false;
+    }
+    constexpr double kRightAngle = 1e-6;
+    for (int a = 0; a < 3; ++a) {
+        for (int b = a + 1; b < 3; ++b) {
+            if (std::fabs(ColumnDot(t, a, b)) > kRightAngle * length[a] * length[b]) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root) {
+    std::vector<NodeLayout::Visit> visits{{&root, NodeLayout::kNoParent, 0}};
+    // A node's children are listed together, in their order, when it is taken from the
+    // stack; they go on it last first, so subtrees are listed in order too.
+    std::vector<std::size_t> pending{0};
+    while (!pending.empty()) {
+        const std::size_t parent = pending.back();
+        pending.pop_back();
+        const auto& children = visits[parent].node->Children();
+        const std::size_t first = visits.size();
+        for (std::size_t i = 0; i < children.size(); ++i) visits.push_back({children[i], parent, i});
+        for (std::size_t i = children.size(); i-- > 0;) pending.push_back(first + i);
+    }
+    return visits;
+}
+
+// Kept: renders, or holds a node that is kept.
+std::vector<bool> KeptVisits(const std::vector<NodeLayout::Visit>& visits) {
+    std::vector<bool> kept(visits.size(), false);
+    kept[0] = true;
+    for (std::size_t i = visits.size(); i-- > 1;) {
+        if (visits[i].node->IsRenderable()) kept[i] = true;
+        if (kept[i]) kept[visits[i].parent] = true;
+    }
+    return kept;
+}
+
+void PlaceNode(NodeLayout::Written& written, const Transform& local, bool isRoot) {
+    const bool fits = IsTrs(local);
+    if (!fits) written.meshPlace = local;
+    const Transform stated = fits ? local : Transform{};
+    const Transform turned = isRoot ? kZUpToYUp.Then(stated) : stated;
+    if (!turned.IsIdentity()) written.matrix = turned;
+}
+
+}  // namespace
+
+std::string NodeLayout::PlaceOf(std::size_t visit) const {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = visit; visits[i].parent != kNoParent; i = visits[i].parent) {
+        positions.push_back(visits[i].position);
+    }
+    return scene::NodePlace({positions.rbegin(), positions.rend()});
+}
+
+NodeLayout LayOut(const scene::Scene& scene) {
+    NodeLayout layout;
+    layout.visits = VisitAll(scene.Root());
+    const std::vector<bool> kept = KeptVisits(layout.visits);
+    // Where each kept visit went in nodes.
+    std::vector<std::size_t> written(layout.visits.size(), 0);
+    layout.nodes.reserve(static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true)));
+    for (std::size_t i = 0; i < layout.visits.size(); ++i) {
+        if (!kept[i]) continue;
+        const NodeLayout::Visit& visit = layout.visits[i];
+        const scene::NodeDetail* detail = visit.node->Detail();
+        Transform local = detail && detail->transform ? *detail->transform : Transform{};
+        if (visit.parent != NodeLayout::kNoParent) {
+            const NodeLayout::Written& parent = layout.nodes[written[visit.parent]];
+            if (parent.meshPlace) local = parent.meshPlace->Then(local);
+        }
+        written[i] = layout.nodes.size();
+        NodeLayout::Written& node = layout.nodes.emplace_back();
+        node.visit = i;
+        node.renders = visit.node->IsRenderable();
+        PlaceNode(node, local, i == 0);
+        if (i != 0) layout.nodes[written[visit.parent]].children.push_back(written[i]);
+    }
+    return layout;
+}
+
+}  // namespace gltf

@@ -1,0 +1,48 @@
+#pragma once
+// Which nodes of a scene a glTF file holds, in which order, and with which transforms.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scene/NodeDetail.h"
+#include "scene/Scene.h"
+
+namespace gltf {
+
+struct NodeLayout {
+    // Every node of the scene, parents before their children and siblings in order.
+    struct Visit {
+        const scene::Node* node;
+        std::size_t parent;    // kNoParent for the root
+        std::size_t position;  // among the parent's children
+    };
+    static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+
+    // A node of the file; the first one is the scene's root.
+    struct Written {
+        std::size_t visit;
+        std::vector<std::size_t> children;  // positions in nodes
+        // The node's transform as the file states it; none for the identity.
+        std::optional<scene::Transform> matrix;
+        // A transform the file cannot state as a node's (a shear): it is applied to the
+        // node's mesh instead, and carried on to its children.
+        std::optional<scene::Transform> meshPlace;
+        // Its own mesh is shown; false for a node that does not render but holds nodes
+        // that do.
+        bool renders;
+    };
+
+    std::vector<Visit> visits;
+    std::vector<Written> nodes;
+
+    // "root.children[2].children[0]", as scene file errors name nodes.
+    std::string PlaceOf(std::size_t visit) const;
+};
+
+// A node that does not render is left out with its subtree, unless nodes below it render:
+// then it stays as a plain transform node. The root is turned from the drawing's Z up
+// to glTF's Y up.
+NodeLayout LayOut(const scene::Scene& scene);
+
+}  // namespace gltf

@@ -1,0 +1,179 @@
+#include "scenefiles/LibraryFile.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace scenefiles {
+namespace {
+
+using nlohmann::json;
+
+struct Problem {
+    std::string place;
+    std::string detail;
+};
+
+bool HexDigit(char c, unsigned& digit) {
+    if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+    else return false;
+    return true;
+}
+
+// "#RRGGBB" in either case.
+bool ParseHexColor(const std::string& text, PackedColor& color) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    unsigned channels[3] = {0, 0, 0};
+    for (std::size_t i = 1; i < 7; ++i) {
+        unsigned digit = 0;
+        if (!HexDigit(text[i], digit)) return false;
+        channels[(i - 1) / 2] = channels[(i - 1) / 2] * 16 + digit;
+    }
+    color = PackColor(channels[0], channels[1], channels[2]);
+    return true;
+}
+
+bool ReadFactor(const json& value, std::optional<double>& factor) {
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    if (!(number >= 0.0 && number <= 1.0)) return false;
+    factor = number;
+    return true;
+}
+
+// Reads one member of a material object into spec; the problem's detail when it is wrong.
+std::string ReadMember(const std::string& key, const json& value, MaterialSpec& spec) {
+    if (key == "name") {
+        if (!value.is_string() || value.get_ref<const std::string&>().empty())
+            return "expected a material name";
+        spec.name = value.get<std::string>();
+    } else if (key == "color") {
+        PackedColor color = 0;
+        if (!value.is_string() || !ParseHexColor(value.get<std::string>(), color))
+            return "expected a colour \"#RRGGBB\"";
+        spec.look.color = color;
+    } else if (key == "metallic") {
+        if (!ReadFactor(value, spec.look.metallic)) return "expected a number from 0 to 1";
+    } else if (key == "roughness") {
+        if (!ReadFactor(value, spec.look.roughness)) return "expected a number from 0 to 1";
+    } else {
+        return "unknown key (name, color, metallic, roughness)";
+    }
+    return std::string();
+}
+
+bool ReadEntry(const json& entry, const std::string& place, MaterialSpec& spec, Problem& problem) {
+    if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) {
+        spec.name = entry.get<std::string>();
+        return true;
+    }
+    if (!entry.is_object()) {
+        problem = {place, "expected a material name or an object with a name"};
+        return false;
+    }
+    for (const auto& [key, value] : entry.items()) {
+        const std::string detail = ReadMember(key, value, spec);
+        if (!detail.empty()) {
+            problem = {place + "." + key, detail};
+            return false;
+        }
+    }
+    if (spec.name.empty()) {
+        problem = {place, "a material needs a name"};
+        return false;
+    }
+    return true;
+}
+
+bool ReadEntries(const json& document, std::vector<MaterialSpec>& materials, Problem& problem) {
+    if (!document.is_array()) {
+        problem = {"", "expected a list of materials"};
+        return false;
+    }
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        const std::string place = "[" + std::to_string(i) + "]";
+        MaterialSpec spec;
+        if (!ReadEntry(document[i], place, spec, problem)) return false;
+        if (!names.insert(spec.name).second) {
+            problem = {place, "the material \"" + spec.name + "\" is named twice"};
+            return false;
+        }
+        materials.push_back(std::move(spec));
+    }
+    return true;
+}
+
+// "line 3, column 7: syntax error ..." from the parser's message.
+std::string SyntaxDetail(const json::parse_error& error) {
+    const std::string what = error.what();
+    const auto at = what.find(" at ");
+    return at == std::string::npos ? what : what.substr(at + 4);
+}
+
+}  // namespace
+
+LibraryRead ReadLibraryText(std::string_view text, const std::string& fileName) {
+    LibraryRead read;
+    read.error.file = fileName;
+    json document;
+    try {
+        document = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& error) {
+        read.error.kind = scene::FileErrorKind::Syntax;
+        read.error.detail = SyntaxDetail(error);
+        return read;
+    }
+    Problem problem;
+    if (!ReadEntries(document, read.materials, problem)) {
+        read.materials.clear();
+        read.error.kind = scene::FileErrorKind::Content;
+        read.error.place = problem.place;
+        read.error.detail = problem.detail;
+        return read;
+    }
+    read.error = {};
+    return read;
+}
+
+LibraryRead ReadLibraryFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        LibraryRead read;
+        read.error.kind = scene::FileErrorKind::Open;
+        read.error.file = path;
+        read.error.number = errno;
+        return read;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        LibraryRead read;
+        read.error.kind = scene::FileErrorKind::Read;
+        read.error.file = path;
+        return read;
+    }
+    return ReadLibraryText(text.str(), path);
+}
+
+void ApplyLibrary(scene::Scene& scene, const std::vector<MaterialSpec>& materials) {
+    scene::MaterialLibrary& library = scene.Library();
+    for (const MaterialSpec& spec : materials) {
+        const int position = library.FindMtlByName(spec.name.c_str());
+        scene::Material& material =
+            position >= 0 ? library.At(static_cast<std::size_t>(position)) : library.Add(spec.name);
+        scene::MaterialLook look = material.Look();
+        if (spec.look.color) look.color = spec.look.color;
+        if (spec.look.metallic) look.metallic = spec.look.metallic;
+        if (spec.look.roughness) look.roughness = spec.look.roughness;
+        material.SetLook(look);
+    }
+}
+
+}  // namespace scenefiles

@@ -1,0 +1,22 @@
+#pragma once
+// A scene as the hosts open it: the file read by its format, and the material library a
+// drawing lacks supplied from a library file or else from the table of the run.
+#include <string>
+
+#include "scenefiles/AnyScene.h"
+
+namespace scenefiles {
+
+struct OpenRequest {
+    std::string scenePath;
+    // LIBRARY.json for any scene; empty for none.
+    std::string materialsPath;
+    // Without a library file, a drawing takes its library from this table; empty for none.
+    std::string tablePath;
+    bool filteredPalette = true;
+};
+
+// As ReadAnyScene; error also tells of a library file that cannot be read.
+AnySceneRead OpenScene(const OpenRequest& request);
+
+}  // namespace scenefiles

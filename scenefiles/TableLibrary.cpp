@@ -1,0 +1,55 @@
+#include "scenefiles/TableLibrary.h"
+
+#include <array>
+#include <set>
+
+#include "aci/AciFilter.h"
+#include "host/CFile.h"
+#include "translate/MaterialTable.h"
+#include "translate/TableFile.h"
+
+namespace scenefiles {
+namespace {
+
+namespace table_file = translate::table_file;
+
+// The names of the table by ACI number, as the run keeps them.
+std::array<std::string, kTableSize> DefinedNames(std::FILE* file) {
+    std::array<std::string, kTableSize> names;
+    std::array<bool, kTableSize> defined{};
+    table_file::PieceReader reader(file);
+    table_file::Piece piece;
+    while (reader.Next(piece)) {
+        table_file::Definition definition = table_file::ParseDefinition(piece.Text());
+        const int n = definition.number;
+        if (!definition.hasTab || n < 0 || n >= kTableSize || defined[n]) continue;
+        defined[n] = true;
+        names[n] = std::move(definition.name);
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<MaterialSpec> TableLibrary(const std::string& tablePath, bool filteredPalette) {
+    cfile::File file = cfile::Open(tablePath.c_str(), "rb");
+    if (!file) return {};
+    const std::array<std::string, kTableSize> names = DefinedNames(file.get());
+    std::vector<MaterialSpec> materials;
+    std::set<std::string> seen;
+    for (int aci = 0; aci < kTableSize; ++aci) {
+        const std::string& name = names[aci];
+        if (name.empty() || !seen.insert(name).second) continue;
+        MaterialSpec spec{name, {}};
+        // ACI 0 is no colour of the palette.
+        if (aci != AciFilter::kNoAci) {
+            const AciFilter::PaletteEntry& entry = AciFilter::Entry(aci);
+            spec.look.color =
+                static_cast<PackedColor>(filteredPalette ? entry.filteredPacked : entry.packed);
+        }
+        materials.push_back(std::move(spec));
+    }
+    return materials;
+}
+
+}  // namespace scenefiles

@@ -1,0 +1,357 @@
+// chromabind on CAD drawings and into glTF, run as a user runs it: the pipeline from a
+// drawing and its table to a validated .glb, convert, and the usage errors of file names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "WorkFolder.h"
+#include "tests/gltf/ReadBack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using support::ProcessResult;
+using support::ReadBytes;
+
+// Layer A-WALL is red (1), layer 0 of the block takes the insert's layer, the shaft is
+// BYBLOCK and takes the insert's colour 5; a text is skipped.
+const char kDrawing[] = R"(0
+SECTION
+2
+TABLES
+0
+TABLE
+2
+LAYER
+0
+LAYER
+2
+A-WALL
+70
+0
+62
+1
+0
+ENDTAB
+0
+ENDSEC
+0
+SECTION
+2
+BLOCKS
+0
+BLOCK
+8
+0
+2
+POST
+10
+0
+20
+0
+30
+0
+0
+CIRCLE
+5
+B1
+8
+0
+62
+0
+10
+0
+20
+0
+30
+0
+40
+0.5
+39
+2
+0
+ENDBLK
+0
+ENDSEC
+0
+SECTION
+2
+ENTITIES
+0
+3DFACE
+5
+2A
+8
+A-WALL
+10
+0
+20
+0
+30
+0
+11
+4
+21
+0
+31
+0
+12
+4
+22
+0
+32
+3
+13
+0
+23
+0
+33
+3
+0
+INSERT
+5
+2B
+8
+A-WALL
+62
+5
+2
+POST
+10
+6
+20
+0
+30
+0
+0
+TEXT
+5
+2C
+8
+A-WALL
+10
+0
+20
+0
+30
+0
+40
+1
+1
+Wall
+0
+ENDSEC
+0
+EOF
+)";
+
+class DrawingCommand : public ::testing::Test {
+protected:
+    DrawingCommand() {
+        work.Write("house.dxf", kDrawing);
+        work.Write("house.aci", "Brick\t1\nWater\t5\nSpare\t9\n");
+    }
+
+    ProcessResult Run(const std::vector<std::string>& args) { return work.Run(args); }
+
+    gltf_samples::ReadBack ReadGlb(const std::string& name) {
+        return gltf_samples::FromBinary(ReadBytes(work.Path() / name));
+    }
+
+    // The Khronos validator's verdict: its output, empty when it found nothing to report.
+    std::string Validate(const std::string& path) {
+        const ProcessResult checked = support::RunProcess(
+            "/usr/bin/env",
+            {"NODE_PATH=" CHROMABIND_VALIDATOR_MODULES, NODE_EXECUTABLE, GLTF_VALIDATE_SCRIPT, path},
+            work.Path());
+        return checked.status == 0 ? std::string() : checked.out + checked.err;
+    }
+
+    WorkFolder work;
+};
+
+std::set<std::string> MaterialNames(const nlohmann::json& gltf) {
+    std::set<std::string> names;
+    for (const auto& material : gltf.value("materials", nlohmann::json::array()))
+        names.insert(material.value("name", ""));
+    return names;
+}
+
+// Node name -> the name of its mesh's material, or the one its extras keep for a node
+// without a mesh; empty for none.
+std::map<std::string, std::string> NodeMaterials(const nlohmann::json& gltf) {
+    std::map<std::string, std::string> materials;
+    for (const auto& node : gltf["nodes"]) {
+        std::string material;
+        if (node.contains("mesh")) {
+            const auto& primitive = gltf["meshes"][node["mesh"].get<std::size_t>()]["primitives"][0];
+            material = gltf["materials"][primitive["material"].get<std::size_t>()]["name"];
+        } else if (node.contains("extras")) {
+            material = node["extras"].value("material", "");
+        }
+        materials[node.value("name", "")] = material;
+    }
+    return materials;
+}
+
+TEST_F(DrawingCommand, TranslatesADrawingToAValidGlbWithTheTablesMaterialsInOneCommand) {
+    const ProcessResult outcome = Run({"translate", "house.dxf", "house.aci", "--output", "house.glb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "house.dxf: 1 text skipped\n");
+    EXPECT_EQ(Validate("house.glb"), "");
+
+    const gltf_samples::ReadBack glb = ReadGlb("house.glb");
+    EXPECT_EQ(MaterialNames(glb.json), (std::set<std::string>{"Brick", "Water"}));
+    // The material takes the palette colour of its ACI number, as the host shows it.
+    for (const auto& material : glb.json["materials"]) {
+        const auto& factor = material["pbrMetallicRoughness"]["baseColorFactor"];
+        const std::size_t strongest = material["name"] == "Water" ? 2 : 0;
+        EXPECT_GT(factor[strongest].get<double>(), 0.9) << material["name"] << factor;
+    }
+}
+
+TEST_F(DrawingCommand, ALibraryFileGivesTheMaterialsTheirLooks) {
+    work.Write("looks.json",
+               R"(["Water", {"name": "Brick", "color": "#804020", "metallic": 0.5, "roughness": 0.25}])");
+    const ProcessResult outcome = Run({"translate", "house.dxf", "house.aci", "--materials",
+                                       "looks.json", "--output", "house.gltf", "--quiet"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "") << "--quiet keeps the skipped entities to itself";
+    EXPECT_EQ(Validate("house.gltf"), "");
+    const gltf_samples::ReadBack gltf =
+        gltf_samples::FromEmbedded(ReadBytes(work.Path() / "house.gltf"));
+    for (const auto& material : gltf.json["materials"]) {
+        if (material["name"] != "Brick") continue;
+        const auto& pbr = material["pbrMetallicRoughness"];
+        EXPECT_NEAR(pbr["baseColorFactor"][0].get<double>(), 0.2158, 1e-3);  // 0x80, linear
+        EXPECT_EQ(pbr["metallicFactor"], 0.5);
+        EXPECT_EQ(pbr["roughnessFactor"], 0.25);
+    }
+}
+
+TEST_F(DrawingCommand, ALibraryFileThatIsNoLibraryStopsTheCommandWithItsPlace) {
+    work.Write("bad.json", R"(["Water", {"name": "Brick", "colour": "#804020"}])");
+    const ProcessResult outcome =
+        Run({"translate", "house.dxf", "house.aci", "--materials", "bad.json", "-o", "out.glb"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("bad.json: [1].colour: unknown key"), std::string::npos) << outcome.err;
+    EXPECT_FALSE(fs::exists(work.Path() / "out.glb"));
+}
+
+TEST_F(DrawingCommand, ReportShowsEachDrawingNodesAciLayerAndHandle) {
+    const ProcessResult outcome = Run({"translate", "house.dxf", "house.aci", "--quiet", "--report"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "node\twire\taci\tbefore\tafter\tlayer\thandle\n"
+              "3DFACE 2A\t#FC0000\t1\t-\tBrick\tA-WALL\t2A\n"
+              "CIRCLE B1\t#0000FC\t5\t-\tWater\tA-WALL\tB1\n");
+}
+
+TEST_F(DrawingCommand, DraftAndCheckReadTheDrawing) {
+    const ProcessResult draft = Run({"draft", "house.dxf", "--output", "drafted.aci"});
+    ASSERT_EQ(draft.status, 0) << draft.err;
+    EXPECT_EQ(ReadBytes(work.Path() / "drafted.aci"), "\t1\n\t5\n");
+
+    // Without a library file the drawing's library is the table's: nothing is missing.
+    const ProcessResult check = Run({"check", "house.aci", "--scene", "house.dxf"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+TEST_F(DrawingCommand, ConvertWritesADrawingAsGltfWithItsWireColours) {
+    const ProcessResult outcome = Run({"convert", "house.dxf", "house.glb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(Validate("house.glb"), "");
+    EXPECT_EQ(MaterialNames(ReadGlb("house.glb").json),
+              (std::set<std::string>{"wire #FC0000", "wire #0000FC"}));
+}
+
+TEST_F(DrawingCommand, ConvertKeepsEveryNameAndMaterialOfAScene) {
+    const std::string example = std::string(CHROMABIND_EXAMPLES) + "/office.json";
+    const std::string table = std::string(CHROMABIND_EXAMPLES) + "/office.aci";
+    ASSERT_EQ(Run({"translate", example, table, "--yes", "--quiet", "-o", "office.json"}).status, 0);
+    for (const char* out : {"office.glb", "office.gltf"}) {
+        SCOPED_TRACE(out);
+        const ProcessResult outcome = Run({"convert", "office.json", out});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(Validate(out), "");
+    }
+    const auto scene = nlohmann::json::parse(ReadBytes(work.Path() / "office.json"));
+    const gltf_samples::ReadBack glb = ReadGlb("office.glb");
+    const std::map<std::string, std::string> materials = NodeMaterials(glb.json);
+    // Every node that renders geometry, with the material it was given.
+    std::vector<const nlohmann::json*> pending = {&scene["root"]};
+    std::size_t checked = 0;
+    while (!pending.empty()) {
+        const nlohmann::json& node = *pending.back();
+        pending.pop_back();
+        if (node.contains("children")) {
+            for (const auto& child : node["children"]) pending.push_back(&child);
+        }
+        if (node.value("object", "") != "geometry" || !node.value("renderable", true)) continue;
+        ++checked;
+        const std::string name = node["name"];
+        ASSERT_TRUE(materials.count(name)) << name;
+        const auto material = node.value("material", nlohmann::json());
+        EXPECT_EQ(materials.at(name), material.is_string() ? material.get<std::string>() : "") << name;
+    }
+    EXPECT_GT(checked, 20u);
+}
+
+TEST_F(DrawingCommand, FileNamesNoFormatKnowsAreUsageErrorsNamingTheExtension) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"translate", "house.dxf", "house.aci", "--output", "house.obj"}, "\".obj\" files"},
+        {{"translate", "house.dxf", "house.aci", "-o", "house.dxf"}, "\".dxf\" files"},
+        {{"convert", "house.dxf", "house.STL"}, "\".STL\" files"},
+        {{"convert", "house.dxf", "house"}, "without an extension"},
+        {{"convert", "house.glb", "house.json"}, "cannot read glTF files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ProcessResult outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_EQ(work.Entries(), (std::vector<std::string>{"house.aci", "house.dxf"}));
+    }
+}
+
+TEST_F(DrawingCommand, APublicDrawingWithATableGivesAValidGlbWithTheTablesMaterials) {
+    const fs::path drawing = "/usr/share/assimp/models/DXF/issue_2229.dxf";
+    if (!fs::exists(drawing)) GTEST_SKIP() << "assimp-testmodels is not installed";
+    work.Write("sample.aci", "Paint\t7\nMetal\t250\nUnused\t1\n");
+    const ProcessResult outcome =
+        Run({"translate", drawing.string(), "sample.aci", "--yes", "-o", "sample.glb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("1 viewport skipped"), std::string::npos) << outcome.err;
+    EXPECT_EQ(Validate("sample.glb"), "");
+    EXPECT_EQ(MaterialNames(ReadGlb("sample.glb").json),
+              (std::set<std::string>{"Paint", "Metal"}));
+}
+
+// The scene file keys for meshes and drawing origins land with the scene file work of
+// another branch; enable this then.
+TEST_F(DrawingCommand, DISABLED_ConvertWritesADrawingAsASceneFileWithItsMeshesAndOrigins) {
+    ASSERT_EQ(Run({"convert", "house.dxf", "house.json"}).status, 0);
+    const auto scene = nlohmann::json::parse(ReadBytes(work.Path() / "house.json"));
+    const auto& wall = scene["root"]["children"][0]["children"][0];
+    EXPECT_EQ(wall["drawing"]["aci"], 1);
+    EXPECT_EQ(wall["drawing"]["layer"], "A-WALL");
+    EXPECT_EQ(wall["drawing"]["handle"], "2A");
+    EXPECT_EQ(wall["mesh"]["positions"].size(), 12u);
+    // And back: the scene file converts to the same glTF as the drawing.
+    ASSERT_EQ(Run({"convert", "house.json", "again.glb"}).status, 0);
+    ASSERT_EQ(Run({"convert", "house.dxf", "direct.glb"}).status, 0);
+    EXPECT_EQ(ReadBytes(work.Path() / "again.glb"), ReadBytes(work.Path() / "direct.glb"));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ReadBack.h"
+#include "SampleScenes.h"
+#include "gltf/Base64.h"
+#include "gltf/GltfFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gltf::Container;
+
+TEST(ContainerFor, TheExtensionChoosesInAnyCase) {
+    const std::pair<const char*, std::optional<Container>> cases[] = {
+        {"house.glb", Container::Binary},     {"out/House.GLB", Container::Binary},
+        {"house.gltf", Container::Embedded},  {"house.glTF", Container::Embedded},
+        {"house.json", std::nullopt},         {"glb", std::nullopt},
+        {"house.glb.json", std::nullopt},     {"house.gltf2", std::nullopt},
+        {".glb", Container::Binary},          {"", std::nullopt},
+    };
+    for (const auto& [path, container] : cases) EXPECT_EQ(gltf::ContainerFor(path), container) << path;
+}
+
+TEST(Base64Writer, GivesTheSameTextHoweverTheDataIsCut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xFF\x10", 3), "AP8Q"},
+    };
+    for (const auto& [data, text] : cases) {
+        for (std::size_t first = 0; first <= data.size(); ++first) {
+            for (std::size_t second = first; second <= data.size(); ++second) {
+                std::string out;
+                const gltf::ByteSink sink = [&](const char* bytes, std::size_t size) {
+                    out.append(bytes, size);
+                    return true;
+                };
+                gltf::Base64Writer writer(sink);
+                ASSERT_TRUE(writer.Add(data.data(), first));
+                ASSERT_TRUE(writer.Add(data.data() + first, second - first));
+                ASSERT_TRUE(writer.Add(data.data() + second, data.size() - second));
+                ASSERT_TRUE(writer.Finish());
+                EXPECT_EQ(out, text) << data << " cut at " << first << ", " << second;
+            }
+        }
+    }
+    // Larger than one block of text, in uneven pieces.
+    std::string data;
+    for (int i = 0; i < 200000; ++i) data += static_cast<char>(i * 7);
+    std::string out;
+    const gltf::ByteSink sink = [&](const char* bytes, std::size_t size) {
+        out.append(bytes, size);
+        return true;
+    };
+    gltf::Base64Writer writer(sink);
+    for (std::size_t at = 0; at < data.size(); at += 12345) writer.Add(data.data() + at, std::min<std::size_t>(12345, data.size() - at));
+    writer.Finish();
+    EXPECT_EQ(gltf_samples::DecodeBase64(out), data);
+    EXPECT_EQ(out.size(), (data.size() + 2) / 3 * 4);
+}
+
+TEST(GltfBinary, TheJsonChunkIsPaddedWithSpacesAndTheDataChunkIsLast) {
+    const auto scene = gltf_samples::FacesScene();
+    const gltf::GltfBytes written = gltf::WriteGltfBytes(*scene, Container::Binary);
+    ASSERT_TRUE(written) << written.error.Text();
+    const std::string& bytes = written.bytes;
+    const std::size_t jsonLength = static_cast<unsigned char>(bytes[12]) + 256u * static_cast<unsigned char>(bytes[13]);
+    const std::string chunk = bytes.substr(20, jsonLength);
+    const std::size_t end = chunk.find_last_of('}');
+    EXPECT_EQ(chunk.find_first_not_of(' ', end + 1), std::string::npos);
+    EXPECT_LT(chunk.size() - end - 1, 4u);
+    const gltf_samples::ReadBack back = gltf_samples::FromBinary(bytes);
+    EXPECT_EQ(back.data.size(), back.json["buffers"][0]["byteLength"].get<std::size_t>());
+    EXPECT_FALSE(back.json["buffers"][0].contains("uri"));
+}
+
+class GltfFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() / ("gltf_tests_" + std::string(info->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::size_t EntryCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+
+    fs::path folder;
+};
+
+TEST_F(GltfFile, HoldsTheBytesOfTheMemoryForm) {
+    const auto scene = gltf_samples::MaterialsScene();
+    for (Container container : {Container::Binary, Container::Embedded}) {
+        const fs::path path = folder / "scene.out";
+        const gltf::GltfWriteResult result = gltf::WriteGltfFile(*scene, path.string(), container);
+        ASSERT_TRUE(result) << result.error.Text();
+        EXPECT_EQ(ReadAll(path), gltf::WriteGltfBytes(*scene, container).bytes);
+        EXPECT_EQ(EntryCount(), 1u);
+    }
+}
+
+TEST_F(GltfFile, AFailedWriteLeavesTheOldFileAndNamesThePath) {
+    const fs::path path = folder / "scene.glb";
+    std::ofstream(path, std::ios::binary) << "old";
+    scene::Scene bad;
+    bad.Root().AddChild("\x80");
+    const gltf::GltfWriteResult refused = gltf::WriteGltfFile(bad, path.string(), Container::Binary);
+    EXPECT_EQ(refused.error.kind, scene::FileErrorKind::Encoding);
+    EXPECT_EQ(refused.error.Text(), path.string() + ": root.children[0].name: not valid UTF-8 text");
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(EntryCount(), 1u);
+
+    const fs::path nowhere = folder / "missing" / "scene.glb";
+    const gltf::GltfWriteResult failed = gltf::WriteGltfFile(scene::Scene(), nowhere.string(), Container::Binary);
+    EXPECT_EQ(failed.error.kind, scene::FileErrorKind::CreateTemporary);
+    EXPECT_EQ(failed.error.file, nowhere.string());
+    EXPECT_EQ(failed.error.number, ENOENT);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "winhost/app/FocusOrder.h"
+
+#include <algorithm>
+
+#include "winhost/app/NodeView.h"
+#include "winhost/app/RollupPanel.h"
+#include "winhost/app/UtilityPanel.h"
+
+namespace winhost {
+
+namespace {
+
+bool IsDialog(HWND window) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    return lstrcmpA(name, "#32770") == 0;
+}
+
+bool Holds(HWND outer, HWND inner) { return inner && (outer == inner || IsChild(outer, inner)); }
+
+// Where the focus is among stops, or -1.
+int IndexOfFocus(const std::vector<HWND>& stops) {
+    const HWND focus = GetFocus();
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (Holds(stops[i], focus)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Step(int at, int count, bool forward) {
+    if (at < 0) return forward ? 0 : count - 1;
+    return (at + (forward ? 1 : count - 1)) % count;
+}
+
+}  // namespace
+
+std::vector<HWND> FocusOrder::PanelStops() const {
+    std::vector<HWND> stops;
+    for (const RollupPage& page : panel_.Pages()) {
+        if (page.rolledUp) continue;
+        for (HWND control = GetWindow(page.dialog, GW_CHILD); control;
+             control = GetWindow(control, GW_HWNDNEXT)) {
+            const LONG style = GetWindowLongA(control, GWL_STYLE);
+            if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && IsWindowEnabled(control)) {
+                stops.push_back(control);
+            }
+        }
+    }
+    return stops;
+}
+
+std::vector<HWND> FocusOrder::Stops() const {
+    std::vector<HWND> stops = {nodes_.Window(), utilities_.ListWindow()};
+    const std::vector<HWND> panel = PanelStops();
+    stops.insert(stops.end(), panel.begin(), panel.end());
+    return stops;
+}
+
+void FocusOrder::Focus(HWND control) {
+    HWND parent = GetParent(control);
+    // Through its dialog, which then knows where its focus is and draws its cues.
+    if (parent && IsDialog(parent)) {
+        lastInPanel_ = control;
+        panel_.ShowControl(control);
+        SendMessageA(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    } else {
+        SetFocus(control);
+    }
+    SendMessageA(GetAncestor(control, GA_ROOT), WM_CHANGEUISTATE,
+                 MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+void FocusOrder::Tab(bool forward) {
+    const std::vector<HWND> stops = Stops();
+    Focus(stops[Step(IndexOfFocus(stops), static_cast<int>(stops.size()), forward)]);
+}
+
+void FocusOrder::NextPane(bool forward) {
+    const std::vector<HWND> panel = PanelStops();
+    std::vector<HWND> panes = {nodes_.Window(), utilities_.ListWindow()};
+    if (!panel.empty()) {
+        const bool remembered =
+            std::find(panel.begin(), panel.end(), lastInPanel_) != panel.end();
+        panes.push_back(remembered ? lastInPanel_ : panel.front());
+    }
+    int at = IndexOfFocus({nodes_.Window(), utilities_.ListWindow()});
+    if (at < 0 && Holds(panel_.Window(), GetFocus())) {
+        lastInPanel_ = GetFocus();
+        at = 2;
+    }
+    Focus(panes[Step(at, static_cast<int>(panes.size()), forward)]);
+}
+
+bool FocusOrder::EnterPanel() {
+    const std::vector<HWND> panel = PanelStops();
+    if (panel.empty()) return false;
+    Focus(panel.front());
+    return true;
+}
+
+}  // namespace winhost
