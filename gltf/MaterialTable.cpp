@@ -36,7 +36,8 @@ MaterialTable::MaterialTable(const scene::MaterialLibrary& library) {
 std::size_t MaterialTable::For(const scene::Node& node) {
     Mtl* const material = node.AssignedMtl();
     if (!material) {
-        const PackedColor wire = PackColor(RedOf(node.Wire()), GreenOf(node.Wire()), BlueOf(node.Wire()));
+        // The top byte of a packed colour is no part of it.
+        const PackedColor wire = node.Wire() & 0xFFFFFFu;
         const auto found = byWire_.find(wire);
         if (found != byWire_.end()) return found->second;
         scene::MaterialLook look;

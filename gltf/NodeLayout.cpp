@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "scene/ScenePlace.h"
 
@@ -13,7 +14,7 @@ using scene::Transform;
 // (x, y, z) to (x, z, -y): a quarter turn back about X.
 const Transform kZUpToYUp{{1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
 
-double ColumnDot(const Transform& t, int a, int b) {
+double ColumnDot(const Transform& t, std::size_t a, std::size_t b) {
     return t.m[a * 4] * t.m[b * 4] + t.m[a * 4 + 1] * t.m[b * 4 + 1] + t.m[a * 4 + 2] * t.m[b * 4 + 2];
 }
 
@@ -25,13 +26,13 @@ bool IsTrs(const Transform& t) {
     }
     if (t.m[3] != 0 || t.m[7] != 0 || t.m[11] != 0 || t.m[15] != 1) return false;
     double length[3];
-    for (int a = 0; a < 3; ++a) {
+    for (std::size_t a = 0; a < 3; ++a) {
         length[a] = std::sqrt(ColumnDot(t, a, a));
         if (!(length[a] > 0)) return false;
     }
     constexpr double kRightAngle = 1e-6;
-    for (int a = 0; a < 3; ++a) {
-        for (int b = a + 1; b < 3; ++b) {
+    for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t b = a + 1; b < 3; ++b) {
             if (std::fabs(ColumnDot(t, a, b)) > kRightAngle * length[a] * length[b]) return false;
         }
     }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,8 @@ bool ParseHexColor(const std::string& text, PackedColor& color) {
         if (!HexDigit(text[i], digit)) return false;
         channels[(i - 1) / 2] = channels[(i - 1) / 2] * 16 + digit;
     }
-    color = PackColor(channels[0], channels[1], channels[2]);
+    color = PackColor(static_cast<int>(channels[0]), static_cast<int>(channels[1]),
+                      static_cast<int>(channels[2]));
     return true;
 }
 
@@ -80,7 +82,10 @@ bool ReadEntry(const json& entry, const std::string& place, MaterialSpec& spec, 
     for (const auto& [key, value] : entry.items()) {
         const std::string detail = ReadMember(key, value, spec);
         if (!detail.empty()) {
-            problem = {place + "." + key, detail};
+            std::string where = place;
+            where += '.';
+            where += key;
+            problem = {std::move(where), detail};
             return false;
         }
     }
