@@ -15,6 +15,7 @@
 #include "tests/windows/DialogScript.h"
 #include "tests/windows/HostFixture.h"
 #include "winhost/app/HostScenes.h"
+#include "winhost/app/LibraryChoice.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ protected:
 
     std::string Drawing() { return Folder() + "\\office.dxf"; }
 
-    // A drawing with no table of its name beside it: its table is office.aci.
+    // A drawing with no table of its name beside it: its table is materials.aci.
     std::string LoneDrawing() {
-        WriteFile("drawings\\office.aci", ReadFile(Folder() + "\\office.aci"));
+        WriteFile("drawings\\materials.aci", ReadFile(Folder() + "\\office.aci"));
         return WriteFile("drawings\\plan.dxf", ReadFile(Drawing()));
     }
 
@@ -94,14 +95,14 @@ TEST_F(DrawingHost, FileOpenOffersDrawingsAndHandsTheReadDrawingOn) {
     EXPECT_EQ(winhost::SavePathFor(opened.path), Folder() + "\\office.json") << "the drawing is never overwritten";
 }
 
-TEST_F(DrawingHost, FileOpenOfADrawingWithoutItsTableAsksForOneInTheDrawingsFolder) {
+TEST_F(DrawingHost, FileOpenOfADrawingWithoutItsTableAsksForItUntilATableIsPicked) {
     StartHost(R"({"materials": [], "root": {"children": []}})");
     const std::string drawing = LoneDrawing();
     DialogScript script;
     script.ChooseFile(drawing)
         .ChooseFile("plan.dxf")  // the drawing itself, which is no table
         .Press(IDOK)
-        .ChooseFile("office.aci");  // a bare name: looked for where the dialog started
+        .ChooseFile("materials.aci");  // a bare name: looked for where the dialog started
     FileOpen();
     ASSERT_EQ(script.Shown().size(), 4u);
     const ShownDialog& asked = script.Shown()[1];
@@ -113,9 +114,27 @@ TEST_F(DrawingHost, FileOpenOfADrawingWithoutItsTableAsksForOneInTheDrawingsFold
 
     winhost::HostOpened opened = Window().TakeOpened();
     ASSERT_TRUE(opened.read);
-    EXPECT_EQ(opened.read.scene->Library().Size(), 9u) << "the names of office.aci";
+    EXPECT_EQ(opened.read.scene->Library().Size(), 9u) << "the names of materials.aci";
     StartHost(std::move(opened));
     EXPECT_NE(Window().Status().Text().find("9 materials"), std::string::npos) << Window().Status().Text();
+}
+
+// File > Open's own dialog has moved the current folder to the drawing's by then; a drawing
+// given on the command line is asked for wherever the host was started.
+TEST_F(DrawingHost, TheQuestionAtTheStartLooksInTheDrawingsFolderWhereverTheHostRuns) {
+    const std::string drawing = LoneDrawing();
+    char started[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, started);
+    SetCurrentDirectoryA(Folder().c_str());
+    winhost::HostOpened opened = winhost::OpenForHost(drawing, {});
+    EXPECT_TRUE(opened.awaitsLibrary);
+    DialogScript script;
+    script.ChooseFile("materials.aci");
+    winhost::ChooseDrawingLibrary(nullptr, opened);
+    SetCurrentDirectoryA(started);
+    EXPECT_EQ(script.Shown().size(), 1u);
+    ASSERT_TRUE(opened.read);
+    EXPECT_EQ(opened.read.scene->Library().Size(), 9u);
 }
 
 TEST_F(DrawingHost, ADrawingWhoseTableIsNotChosenOpensWithoutMaterialsAndSaysSo) {
