@@ -27,4 +27,13 @@ bool LibraryAwaitsTable(const OpenRequest& request);
 // for a table it is given.
 void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette);
 
+// request, with the table beside a drawing (house.aci beside house.dxf) as its tablePath
+// when it has neither a library file nor a table and that file exists.
+OpenRequest WithTableBeside(OpenRequest request);
+
+// Gives a drawing the library of a file the user picked for it: a .json file read as a
+// library file is, any other as its table. Empty when taken; otherwise the error, and the
+// scene is unchanged: a file that cannot be read, a wrong library, a table of no names.
+std::string TakeChosenLibrary(scene::Scene& scene, const std::string& path, bool filteredPalette);
+
 }  // namespace scenefiles

@@ -24,6 +24,10 @@ std::string ExtensionOf(std::string_view path) {
     return std::string(name.substr(dot));
 }
 
+bool HasExtension(std::string_view path, std::string_view extension) {
+    return Lower(ExtensionOf(path)) == Lower(extension);
+}
+
 SceneFormat FormatOf(std::string_view path) {
     const std::string extension = Lower(ExtensionOf(path));
     if (extension == ".dxf") return SceneFormat::Drawing;
@@ -39,7 +43,7 @@ bool CanRead(SceneFormat format) {
 bool CanWrite(std::string_view path) {
     if (scene::WritesInPlace(std::string(path))) return true;
     const SceneFormat format = FormatOf(path);
-    if (format == SceneFormat::Json) return Lower(ExtensionOf(path)) == ".json";
+    if (format == SceneFormat::Json) return HasExtension(path, ".json");
     return format != SceneFormat::Drawing;
 }
 

@@ -2,9 +2,11 @@
 //                     [--screenshot FILE.png]
 // Opens a scene file or DXF drawing in the stand-in host and loads a utility plug-in
 // into its command panel; without PLUGIN, the Chromabind.dlu beside the program. A
-// drawing takes its materials from LIBRARY.json, else from the table beside it. --open
-// opens a utility at start; --screenshot then saves a picture of the window and ends the
-// program. File > Open shows another scene in a new window of the same program.
+// drawing takes its materials from LIBRARY.json, else from the table beside it, else
+// from the table the user picks when asked. --open opens a utility at start;
+// --screenshot then saves a picture of the window and ends the program, asking nothing.
+// File > Open shows another scene, with the same LIBRARY.json, in a new window of the
+// same program.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "host/ICustButton.h"
 #include "host/Hold.h"
 #include "winhost/app/HostScenes.h"
+#include "winhost/app/LibraryChoice.h"
 #include "winhost/app/MainWindow.h"
 #include "winhost/app/PluginLoader.h"
 #include "winhost/app/Screenshot.h"
@@ -84,11 +87,11 @@ void PumpPendingMessages() {
     }
 }
 
-// Shows one scene until its window closes; next is the scene File > Open read, if any.
-int ShowScene(const Options& options, scene::Scene& scene, const std::string& path,
-              const winhost::PluginLibrary& plugin, int showCommand,
-              std::unique_ptr<scene::Scene>& next, std::string& nextPath) {
-    winhost::MainWindow window(scene, winhost::SavePathFor(path));
+// Shows one scene until its window closes; next is what File > Open read, if anything.
+int ShowScene(const Options& options, const winhost::HostOpened& shown,
+              const winhost::PluginLibrary& plugin, int showCommand, winhost::HostOpened& next) {
+    winhost::MainWindow window(shown);
+    window.UseMaterials(options.materials);
     if (!window.Create(showCommand)) return Fail(options, "cannot create the main window", 1);
     window.ShowUtilities(plugin);
     if (!options.open.empty() && !window.Utilities().Open(options.open)) {
@@ -104,7 +107,7 @@ int ShowScene(const Options& options, scene::Scene& scene, const std::string& pa
         return 0;
     }
     const int status = window.Run();
-    next = window.TakeOpened(nextPath);
+    next = window.TakeOpened();
     // The window, and with it every rollout, is gone before the plug-in is unloaded.
     return status;
 }
@@ -116,9 +119,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     Options options;
     if (!ParseArguments(arguments, options)) return Fail(options, kUsage, 2);
 
-    scenefiles::AnySceneRead read = winhost::OpenHostScene(options.scene, options.materials);
-    if (!read) return Fail(options, read.error, 2);
-    if (!read.skipped.empty()) std::fprintf(stderr, "%s: %s\n", options.scene.c_str(), read.skipped.c_str());
+    winhost::HostOpened opened = winhost::OpenForHost(options.scene, options.materials);
+    if (!opened.read) return Fail(options, opened.read.error, 2);
+    const std::string& skipped = opened.read.skipped;
+    if (!skipped.empty()) std::fprintf(stderr, "%s: %s\n", options.scene.c_str(), skipped.c_str());
 
     // The host's own controls, before any plug-in's dialog needs them.
     InitCustomControls(GetModuleHandleA(nullptr));
@@ -127,14 +131,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         winhost::PluginLibrary::Load(options.plugin, error);
     if (!plugin) return Fail(options, error, 2);
 
-    std::unique_ptr<scene::Scene> scene = std::move(read.scene);
-    std::string path = options.scene;
+    // Nobody is there to answer while a screenshot is taken.
+    if (options.screenshot.empty()) {
+        winhost::ChooseDrawingLibrary(nullptr, opened);
+    } else if (opened.awaitsLibrary) {
+        opened.note = winhost::NoLibraryNote(opened.path);
+    }
     for (;;) {
-        std::unique_ptr<scene::Scene> next;
-        const int status = ShowScene(options, *scene, path, *plugin, showCommand, next, path);
-        if (!next) return status;
+        winhost::HostOpened next;
+        const int status = ShowScene(options, opened, *plugin, showCommand, next);
+        if (!next.read) return status;
         // Undo steps belong to the scene that is gone.
         theHold.Clear();
-        scene = std::move(next);
+        opened = std::move(next);
     }
 }

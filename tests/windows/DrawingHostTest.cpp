@@ -1,5 +1,6 @@
-// The host application with a DXF drawing: opened with File > Open, translated by the
-// plug-in's panel with the table beside it, and exported as glTF with File > Export.
+// The host application with a DXF drawing: opened with File > Open, with the table
+// beside it, the library file the host was started with or the table the user is asked
+// for; translated by the plug-in's panel and exported as glTF with File > Export.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,11 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scene/Scene.h"
 #include "tests/windows/DialogScript.h"
 #include "tests/windows/HostFixture.h"
 #include "winhost/app/HostScenes.h"
+#include "winhost/app/LibraryChoice.h"
 
 namespace {
 
@@ -34,7 +37,21 @@ protected:
     }
 
     std::string Drawing() { return Folder() + "\\office.dxf"; }
+
+    // A drawing with no table of its name beside it: its table is materials.aci.
+    std::string LoneDrawing() {
+        WriteFile("drawings\\materials.aci", ReadFile(Folder() + "\\office.aci"));
+        return WriteFile("drawings\\plan.dxf", ReadFile(Drawing()));
+    }
+
+    void FileOpen() { SendMessageA(Window().Window(), WM_COMMAND, MAKEWPARAM(winhost::kOpenCommand, 0), 0); }
 };
+
+std::vector<std::string> Names(const scene::Scene& scene) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < scene.Library().Size(); ++i) names.push_back(scene.Library().At(i).Name());
+    return names;
+}
 
 TEST_F(DrawingHost, TranslatesADrawingWithTheTableBesideItAndExportsItAsGltf) {
     scenefiles::AnySceneRead read = winhost::OpenHostScene(Drawing());
@@ -66,16 +83,85 @@ TEST_F(DrawingHost, FileOpenOffersDrawingsAndHandsTheReadDrawingOn) {
     StartHost(R"({"materials": [], "root": {"children": []}})");
     DialogScript script;
     script.ChooseFile(Drawing());
-    SendMessageA(Window().Window(), WM_COMMAND, MAKEWPARAM(winhost::kOpenCommand, 0), 0);
-    ASSERT_EQ(script.Shown().size(), 1u);
+    FileOpen();
+    ASSERT_EQ(script.Shown().size(), 1u) << "the table beside it is taken without asking";
     EXPECT_EQ(script.Shown()[0].fileType, "Scenes and drawings (*.json;*.dxf)");
 
-    std::string path;
-    const std::unique_ptr<scene::Scene> opened = Window().TakeOpened(path);
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(path, Drawing());
-    EXPECT_NE(opened->FindNode("3DFACE 23"), nullptr);
-    EXPECT_EQ(winhost::SavePathFor(path), Folder() + "\\office.json") << "the drawing is never overwritten";
+    const winhost::HostOpened opened = Window().TakeOpened();
+    ASSERT_TRUE(opened.read);
+    EXPECT_EQ(opened.path, Drawing());
+    EXPECT_NE(opened.read.scene->FindNode("3DFACE 23"), nullptr);
+    EXPECT_EQ(opened.read.scene->Library().Size(), 9u);
+    EXPECT_EQ(winhost::SavePathFor(opened.path), Folder() + "\\office.json") << "the drawing is never overwritten";
+}
+
+TEST_F(DrawingHost, FileOpenOfADrawingWithoutItsTableAsksForItUntilATableIsPicked) {
+    StartHost(R"({"materials": [], "root": {"children": []}})");
+    const std::string drawing = LoneDrawing();
+    DialogScript script;
+    script.ChooseFile(drawing)
+        .ChooseFile("plan.dxf")  // the drawing itself, which is no table
+        .Press(IDOK)
+        .ChooseFile("materials.aci");  // a bare name: looked for where the dialog started
+    FileOpen();
+    ASSERT_EQ(script.Shown().size(), 4u);
+    const ShownDialog& asked = script.Shown()[1];
+    EXPECT_EQ(asked.caption, "Materials for plan.dxf: pick its ACI Material Table");
+    EXPECT_EQ(asked.fileType, "ACI Material Tables (*.aci)");
+    EXPECT_NE(script.Shown()[2].text.find("plan.dxf: no material names"), std::string::npos)
+        << script.Shown()[2].text;
+    EXPECT_EQ(script.Shown()[3].caption, asked.caption) << "asked again after the refusal";
+
+    winhost::HostOpened opened = Window().TakeOpened();
+    ASSERT_TRUE(opened.read);
+    EXPECT_EQ(opened.read.scene->Library().Size(), 9u) << "the names of materials.aci";
+    StartHost(std::move(opened));
+    EXPECT_NE(Window().Status().Text().find("9 materials"), std::string::npos) << Window().Status().Text();
+}
+
+// File > Open's own dialog has moved the current folder to the drawing's by then; a drawing
+// given on the command line is asked for wherever the host was started.
+TEST_F(DrawingHost, TheQuestionAtTheStartLooksInTheDrawingsFolderWhereverTheHostRuns) {
+    const std::string drawing = LoneDrawing();
+    char started[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, started);
+    SetCurrentDirectoryA(Folder().c_str());
+    winhost::HostOpened opened = winhost::OpenForHost(drawing, {});
+    EXPECT_TRUE(opened.awaitsLibrary);
+    DialogScript script;
+    script.ChooseFile("materials.aci");
+    winhost::ChooseDrawingLibrary(nullptr, opened);
+    SetCurrentDirectoryA(started);
+    EXPECT_EQ(script.Shown().size(), 1u);
+    ASSERT_TRUE(opened.read);
+    EXPECT_EQ(opened.read.scene->Library().Size(), 9u);
+}
+
+TEST_F(DrawingHost, ADrawingWhoseTableIsNotChosenOpensWithoutMaterialsAndSaysSo) {
+    StartHost(R"({"materials": [], "root": {"children": []}})");
+    DialogScript script;
+    script.ChooseFile(LoneDrawing()).Press(IDCANCEL);
+    FileOpen();
+    ASSERT_EQ(script.Shown().size(), 2u);
+
+    winhost::HostOpened opened = Window().TakeOpened();
+    ASSERT_TRUE(opened.read) << "cancelled is opened all the same";
+    EXPECT_EQ(opened.read.scene->Library().Size(), 0u);
+    StartHost(std::move(opened));
+    EXPECT_EQ(Window().Status().Text(), "plan.dxf opened without materials: no table was chosen");
+}
+
+TEST_F(DrawingHost, FileOpenGivesADrawingTheLibraryFileTheHostWasStartedWith) {
+    StartHost(R"({"materials": [], "root": {"children": []}})");
+    Window().UseMaterials(WriteFile("lib.json", R"(["Brick", {"name": "Glass", "color": "#88CCEE"}])"));
+    DialogScript script;
+    script.ChooseFile(LoneDrawing());
+    FileOpen();
+    EXPECT_EQ(script.Shown().size(), 1u) << "no table is asked for";
+
+    const winhost::HostOpened opened = Window().TakeOpened();
+    ASSERT_TRUE(opened.read);
+    EXPECT_EQ(Names(*opened.read.scene), (std::vector<std::string>{"Brick", "Glass"}));
 }
 
 TEST_F(DrawingHost, ADrawingThatCannotBeReadIsReportedAndNothingIsOpened) {
@@ -87,8 +173,7 @@ TEST_F(DrawingHost, ADrawingThatCannotBeReadIsReportedAndNothingIsOpened) {
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_NE(script.Shown()[0].text.find("broken.dxf: line 8"), std::string::npos)
         << script.Shown()[0].text;
-    std::string path;
-    EXPECT_FALSE(Window().TakeOpened(path));
+    EXPECT_FALSE(Window().TakeOpened().read);
 }
 
 }  // namespace

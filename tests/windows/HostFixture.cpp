@@ -53,13 +53,22 @@ void HostFixture::StartHost(const std::string& sceneJson) {
 }
 
 void HostFixture::StartHost(std::unique_ptr<scene::Scene> scene) {
-    const std::string path = folder_ + "\\scene.json";
     if (scene->Folder().empty()) scene->SetFolder(folder_);
-    scene_ = std::move(scene);
+    winhost::HostOpened opened;
+    opened.read.scene = std::move(scene);
+    opened.path = folder_ + "\\scene.json";
+    StartHost(std::move(opened));
+}
+
+void HostFixture::StartHost(winhost::HostOpened opened) {
+    // The window goes first: it shows the scene and talks to the plug-in.
+    window_.reset();
+    host_.reset();
     std::string error;
     plugin_ = winhost::PluginLibrary::Load(PluginPath(), error);
     ASSERT_TRUE(plugin_) << error;
-    window_ = std::make_unique<winhost::MainWindow>(*scene_, path);
+    window_ = std::make_unique<winhost::MainWindow>(opened);
+    scene_ = std::move(opened.read.scene);
     host_ = std::make_unique<RecordingHost>(window_->Host());
     window_->Utilities().SetHost(*host_);
     ASSERT_TRUE(window_->Create(SW_SHOWNORMAL));

@@ -30,6 +30,8 @@ protected:
     void StartHost(const std::string& sceneJson);
     // Shows a scene built in code, as if read from scene.json in the test's folder.
     void StartHost(std::unique_ptr<scene::Scene> scene);
+    // Shows what the host opened, as the program shows it, in place of any window before.
+    void StartHost(winhost::HostOpened opened);
     bool OpenChromabind();
 
     winhost::MainWindow& Window() { return *window_; }

@@ -7,9 +7,25 @@
 
 namespace winhost {
 
+// A scene or drawing as the host opened it, with what is still to be settled about its
+// material library.
+struct HostOpened {
+    scenefiles::AnySceneRead read;
+    std::string path;
+    // A drawing with neither a library file nor a table beside it: its library is to be
+    // chosen by the user.
+    bool awaitsLibrary = false;
+    // What the status bar tells first, when the library needs saying; empty otherwise.
+    std::string note;
+};
+
 // A drawing brings no material library: it takes the one of materialsPath when given,
 // else the names of the table beside it (house.aci beside house.dxf) when there is one.
+HostOpened OpenForHost(const std::string& path, const std::string& materialsPath);
 scenefiles::AnySceneRead OpenHostScene(const std::string& path, const std::string& materialsPath = {});
+
+// "house.dxf opened without materials: no table was chosen", for a drawing left without.
+std::string NoLibraryNote(const std::string& path);
 
 // Where File > Save keeps the scene: its own file, or for a drawing, which the host does
 // not write, the scene file beside it (house.dxf: house.json).

@@ -7,6 +7,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneFile.h"
 #include "winhost/app/HostScenes.h"
+#include "winhost/app/LibraryChoice.h"
 #include "winhost/app/PluginLoader.h"
 #include "winhost/app/SceneFileDialogs.h"
 #include "winhost/app/WindowObject.h"
@@ -67,6 +68,11 @@ MainWindow::MainWindow(scene::Scene& scene, std::string scenePath)
     status_.OnProgress([this](bool started) { ProgressStartedOrEnded(started); });
 }
 
+MainWindow::MainWindow(const HostOpened& opened)
+    : MainWindow(*opened.read.scene, SavePathFor(opened.path)) {
+    firstNote_ = opened.note;
+}
+
 MainWindow::~MainWindow() {
     if (window_) DestroyWindow(window_);
     if (accelerators_) DestroyAcceleratorTable(accelerators_);
@@ -101,6 +107,7 @@ bool MainWindow::Create(int showCommand) {
     nodes_.ShowScene(scene_);
     UpdateTitle();
     ShowSceneSummary();
+    if (!firstNote_.empty()) status_.SetText(firstNote_);
     Layout();
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
@@ -142,21 +149,18 @@ bool MainWindow::Save() {
 }
 
 bool MainWindow::OpenFile(const std::string& path) {
-    scenefiles::AnySceneRead read = OpenHostScene(path);
-    if (!read) {
-        MessageBoxA(window_, read.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+    HostOpened opened = OpenForHost(path, materialsPath_);
+    if (!opened.read) {
+        MessageBoxA(window_, opened.read.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
-    opened_ = std::move(read.scene);
-    openedPath_ = path;
+    ChooseDrawingLibrary(window_, opened);
+    opened_ = std::move(opened);
     PostMessageA(window_, WM_CLOSE, 0, 0);
     return true;
 }
 
-std::unique_ptr<scene::Scene> MainWindow::TakeOpened(std::string& path) {
-    if (opened_) path = openedPath_;
-    return std::move(opened_);
-}
+HostOpened MainWindow::TakeOpened() { return std::exchange(opened_, HostOpened{}); }
 
 bool MainWindow::Export(const std::string& path) {
     const std::string error = scenefiles::WriteAnyScene(scene_, path);
@@ -358,7 +362,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         if (!document_.ConfirmClose(window_)) {
-            opened_.reset();  // File > Open of another scene is called off with the close
+            opened_ = {};  // File > Open of another scene is called off with the close
             return 0;
         }
         // The open utility ends editing while its rollouts still exist.

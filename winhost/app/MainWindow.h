@@ -8,6 +8,7 @@
 #include <string>
 
 #include "winhost/app/FocusOrder.h"
+#include "winhost/app/HostScenes.h"
 #include "winhost/app/NodeView.h"
 #include "winhost/app/RollupPanel.h"
 #include "winhost/app/RunReport.h"
@@ -38,6 +39,9 @@ class MainWindow {
 public:
     // scenePath is where File > Save writes the scene, until File > Save As picks another.
     MainWindow(scene::Scene& scene, std::string scenePath);
+    // Shows what the host opened, kept where SavePathFor says; its note, when it has one,
+    // is what the status bar says first, in place of the scene's summary.
+    explicit MainWindow(const HostOpened& opened);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -57,11 +61,15 @@ public:
     bool Save();
     bool SaveAs();
     SceneDocument& Document() { return document_; }
-    // Reads the scene file or drawing at path; on success the window closes and the
-    // program shows the new scene (TakeOpened). An error box and false otherwise.
+    // The library file (--materials) the host was started with, which File > Open gives
+    // to what it reads, as at the start; none by default.
+    void UseMaterials(std::string materialsPath) { materialsPath_ = std::move(materialsPath); }
+    // Reads the scene file or drawing at path, asking for the library of a drawing that
+    // has none; on success the window closes and the program shows the new scene
+    // (TakeOpened). An error box and false otherwise.
     bool OpenFile(const std::string& path);
-    // The scene that File > Open read, and its path; none when nothing was opened.
-    std::unique_ptr<scene::Scene> TakeOpened(std::string& path);
+    // What File > Open read; its scene is none when nothing was opened.
+    HostOpened TakeOpened();
     // Writes the scene as glTF (.glb or .gltf); an error box and false when it cannot.
     bool Export(const std::string& path);
 
@@ -88,8 +96,9 @@ private:
     void LimitSize(MINMAXINFO& limits);
 
     scene::Scene& scene_;
-    std::unique_ptr<scene::Scene> opened_;
-    std::string openedPath_;
+    std::string materialsPath_;
+    std::string firstNote_;
+    HostOpened opened_;
     SceneDocument document_;
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;
