@@ -1,11 +1,14 @@
-// Reading a 100 MB DXF drawing of 3D faces, ASCII and binary, against reading the same
-// files plainly: its lines with std::getline, its bytes in blocks; and only its groups.
-// A read also reports the memory the read scene holds per entity.
+// Reading a DXF drawing of 3D faces, ASCII and binary, against reading the same files
+// plainly: its lines with std::getline, its bytes in blocks; and only its groups. A read
+// also reports the memory the read scene holds per entity, at 10 MB and at 100 MB, which
+// stays the same when memory grows linearly with the entities.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchScenes.h"
@@ -19,7 +22,7 @@
 
 namespace {
 
-constexpr std::int64_t kBytes = 100'000'000;
+constexpr std::int64_t kMegabyte = 1'000'000;
 
 struct Drawing {
     std::string path;
@@ -29,10 +32,10 @@ struct Drawing {
 
 // 3D faces with handles on ten layers, colours of all numbers, coordinates as CAD
 // programs write them.
-std::string AsciiDrawing(std::int64_t& entities) {
+std::string AsciiDrawing(std::int64_t bytes, std::int64_t& entities) {
     std::string text = "0\nSECTION\n2\nENTITIES\n";
     char face[512];
-    for (entities = 0; static_cast<std::int64_t>(text.size()) < kBytes; ++entities) {
+    for (entities = 0; static_cast<std::int64_t>(text.size()) < bytes; ++entities) {
         const double x = static_cast<double>(entities % 1000) * 1.25;
         const double y = static_cast<double>(entities / 1000) * 0.75;
         const int length = std::snprintf(
@@ -50,28 +53,21 @@ void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-const Drawing& AsciiFile() {
-    static const Drawing drawing = [] {
-        Drawing made;
-        const std::string text = AsciiDrawing(made.entities);
-        made.path = bench::TempPath("drawing.dxf");
-        made.bytes = static_cast<std::int64_t>(text.size());
-        Write(made.path, text);
-        return made;
-    }();
+// The drawing of about that many megabytes, written once.
+const Drawing& DrawingFile(std::int64_t megabytes, bool binary) {
+    static std::map<std::pair<std::int64_t, bool>, Drawing> made;
+    Drawing& drawing = made[{megabytes, binary}];
+    if (!drawing.path.empty()) return drawing;
+    std::string bytes = AsciiDrawing(megabytes * kMegabyte, drawing.entities);
+    if (binary) bytes = dxftest::ToBinary(bytes, true);
+    drawing.path = bench::TempPath("drawing-" + std::to_string(megabytes) + (binary ? "mb-binary.dxf" : "mb.dxf"));
+    drawing.bytes = static_cast<std::int64_t>(bytes.size());
+    Write(drawing.path, bytes);
     return drawing;
 }
 
-const Drawing& BinaryFile() {
-    static const Drawing drawing = [] {
-        std::int64_t entities = 0;
-        const std::string binary = dxftest::ToBinary(AsciiDrawing(entities), true);
-        Drawing made{bench::TempPath("drawing-binary.dxf"), entities, static_cast<std::int64_t>(binary.size())};
-        Write(made.path, binary);
-        return made;
-    }();
-    return drawing;
-}
+const Drawing& AsciiFile(std::int64_t megabytes = 100) { return DrawingFile(megabytes, false); }
+const Drawing& BinaryFile(std::int64_t megabytes = 100) { return DrawingFile(megabytes, true); }
 
 std::size_t HeapInUse() {
 #if defined(__GLIBC__)
@@ -97,8 +93,9 @@ void ReadDrawing(benchmark::State& state, const Drawing& drawing) {
     state.counters["scene_bytes_per_entity"] = bytesPerEntity;
 }
 
-void BM_ReadAsciiDrawing(benchmark::State& state) { ReadDrawing(state, AsciiFile()); }
-void BM_ReadBinaryDrawing(benchmark::State& state) { ReadDrawing(state, BinaryFile()); }
+// The argument: megabytes of ASCII text the drawing is made from.
+void BM_ReadAsciiDrawing(benchmark::State& state) { ReadDrawing(state, AsciiFile(state.range(0))); }
+void BM_ReadBinaryDrawing(benchmark::State& state) { ReadDrawing(state, BinaryFile(state.range(0))); }
 
 // Only the groups, without entities or scene: what the file format itself costs.
 void ScanGroups(benchmark::State& state, const Drawing& drawing) {
@@ -142,10 +139,10 @@ void BM_PlainReadBinaryDrawing(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * BinaryFile().bytes);
 }
 
-BENCHMARK(BM_ReadAsciiDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAsciiDrawing)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanAsciiGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetlineAsciiDrawing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBinaryDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBinaryDrawing)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanBinaryGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadBinaryDrawing)->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,8 @@ struct ReadOptions {
     // Inserts multiply their blocks: a small file may describe more than memory holds.
     std::uint64_t maxNodes = 50'000'000;
     std::uint64_t maxVertices = 1'000'000'000;
+    // Entities placed, a block's once for each insert, those skipped included.
+    std::uint64_t maxPlacedEntities = 1'000'000'000;
 };
 
 struct DrawingReadResult {

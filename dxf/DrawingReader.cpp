@@ -2,6 +2,7 @@
 // the layer table, the blocks (kept, for the inserts), and the entities, which go into
 // the scene as they are read.
 #include <filesystem>
+#include <new>
 
 #include "dxf/Drawing.h"
 #include "dxf/DrawingFile.h"
@@ -278,7 +279,15 @@ bool DrawingReader::SkipSection() {
 }  // namespace
 
 DrawingReadResult ReadDrawing(ByteSource& source, const std::string& fileName, const ReadOptions& options) {
-    return DrawingReader(source, options).Read(fileName);
+    // The limits bound what a drawing can make, yet a 32-bit process may run out sooner:
+    // an error then, as for any drawing too large, not the end of the program.
+    try {
+        return DrawingReader(source, options).Read(fileName);
+    } catch (const std::bad_alloc&) {
+        DrawingReadResult result;
+        result.error = ReadError{ErrorKind::Limit, fileName, {}, "not enough memory for the scene of the drawing", 0};
+        return result;
+    }
 }
 
 DrawingReadResult ReadDrawingText(std::string_view bytes, const std::string& fileName, const ReadOptions& options) {

@@ -1,5 +1,6 @@
 #include "dxf/EntityParser.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace dxf {
@@ -39,6 +40,16 @@ void SetCoordinate(Vec3& point, int code, double value) {
         case 1: point.x = value; break;
         case 2: point.y = value; break;
         default: point.z = value; break;
+    }
+}
+
+// Handles are hexadecimal digits; anything else in them is decoded as any name.
+void AssignName(std::string& name, std::string_view raw, const TextEncoding& encoding) {
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        name.assign(raw);
+    } else {
+        name = DecodeText(raw, encoding);
     }
 }
 
@@ -134,7 +145,7 @@ bool EntityParser::Common(const Group& group, Entity& entity) {
         case 8: entity.layer = drawing_.LayerIndex(group.text); return true;
         case 62: entity.colour = group.Int(); return true;
         case 420: entity.trueColor = TrueColourOf(group.integer); return true;
-        case 5: entity.handle.assign(group.text); return true;
+        case 5: AssignName(entity.handle, group.text, drawing_.encoding); return true;
         case 39: entity.thickness = group.number; return true;
         case 210: entity.extrusion.x = group.number; return true;
         case 220: entity.extrusion.y = group.number; return true;

@@ -33,8 +33,8 @@ bool ParseInteger(std::string_view text, std::int64_t& value) {
     text = Trimmed(text);
     if (ParseWhole(text, value)) return true;
     double number = 0;
-    if (!ParseWhole(text, number) || number != static_cast<double>(static_cast<std::int64_t>(number)))
-        return false;
+    constexpr double kLargest = 9.0e15;  // integral doubles are exact up to here
+    if (!ParseWhole(text, number) || !(std::fabs(number) < kLargest) || number != std::floor(number)) return false;
     value = static_cast<std::int64_t>(number);
     return true;
 }
@@ -82,7 +82,7 @@ double LittleEndianDouble(const char* bytes) {
 std::size_t BinaryWidth(ValueType type) {
     switch (type) {
         case ValueType::Double: return 8;
-        case ValueType::Int8: return 1;
+        case ValueType::Int8:
         case ValueType::Boolean: return 1;
         case ValueType::Int16: return 2;
         case ValueType::Int32: return 4;
@@ -93,7 +93,7 @@ std::size_t BinaryWidth(ValueType type) {
 
 }  // namespace
 
-GroupReader::GroupReader(ByteSource& source) : source_(source), buffer_(kBufferSize) { group_.code = -1; }
+GroupReader::GroupReader(ByteSource& source) : source_(source), buffer_(new char[kBufferSize]) { group_.code = -1; }
 
 Place GroupReader::Here() const {
     return binary_ ? Place::Offset(bufferOffset_ + begin_) : Place::Line(line_ + 1);
@@ -102,13 +102,13 @@ Place GroupReader::Here() const {
 bool GroupReader::Fill() {
     if (sourceEnded_) return false;
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         bufferOffset_ += begin_;
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) return false;
-    const std::size_t count = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (end_ == kBufferSize) return false;
+    const std::size_t count = source_.Read(buffer_.get() + end_, kBufferSize - end_);
     if (count == 0) {
         sourceEnded_ = true;
         return false;
@@ -127,19 +127,19 @@ bool GroupReader::Have(std::size_t count) {
 GroupReader::Piece GroupReader::Until(char terminator, std::string_view& piece) {
     std::size_t searched = 0;
     for (;;) {
-        const char* const from = buffer_.data() + begin_ + searched;
+        const char* const from = buffer_.get() + begin_ + searched;
         const void* found = std::memchr(from, terminator, end_ - begin_ - searched);
         if (found != nullptr) {
-            const std::size_t length = static_cast<const char*>(found) - (buffer_.data() + begin_);
-            piece = std::string_view(buffer_.data() + begin_, length);
+            const std::size_t length = static_cast<const char*>(found) - (buffer_.get() + begin_);
+            piece = std::string_view(buffer_.get() + begin_, length);
             begin_ += length + 1;
             return Piece::Ok;
         }
         searched = end_ - begin_;
         if (!Fill()) {
-            if (end_ - begin_ == buffer_.size()) return Piece::TooLong;
+            if (end_ - begin_ == kBufferSize) return Piece::TooLong;
             if (begin_ == end_) return Piece::End;
-            piece = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            piece = std::string_view(buffer_.get() + begin_, end_ - begin_);
             begin_ = end_;
             return Piece::Unterminated;
         }
@@ -153,7 +153,7 @@ bool GroupReader::Fail(ErrorKind kind, Place place, std::string message) {
     return false;
 }
 
-bool GroupReader::Truncated(Place place, std::string what) {
+bool GroupReader::Truncated(Place place, const std::string& what) {
     if (source_.Failure() != 0) {
         error_.systemError = source_.Failure();
         return Fail(ErrorKind::Read, place, "cannot be read");
@@ -164,7 +164,7 @@ bool GroupReader::Truncated(Place place, std::string what) {
 bool GroupReader::Start() {
     started_ = true;
     Have(kSentinel.size() + 2);
-    const std::string_view head(buffer_.data(), end_);
+    const std::string_view head(buffer_.get(), end_);
     if (head.substr(0, kSentinel.size()) == kSentinel) {
         binary_ = true;
         begin_ = kSentinel.size();
@@ -242,7 +242,7 @@ bool GroupReader::NextBinary() {
     if (wideCodes_ || code == kWideCodeEscape) {
         const std::size_t skip = wideCodes_ ? 0 : 1;
         if (!Have(skip + 2)) return Truncated(group_.place, "a group code");
-        code = LittleEndian<std::uint16_t>(buffer_.data() + begin_ + skip);
+        code = LittleEndian<std::uint16_t>(buffer_.get() + begin_ + skip);
         begin_ += skip + 2;
     } else {
         begin_ += 1;
@@ -269,13 +269,13 @@ bool GroupReader::ReadBinaryValue() {
         if (!Have(1)) return truncated();
         const std::size_t length = static_cast<unsigned char>(buffer_[begin_]);
         if (!Have(1 + length)) return truncated();
-        group_.text = std::string_view(buffer_.data() + begin_ + 1, length);
+        group_.text = std::string_view(buffer_.get() + begin_ + 1, length);
         begin_ += 1 + length;
         return true;
     }
     const std::size_t width = BinaryWidth(group_.type);
     if (!Have(width)) return truncated();
-    const char* const bytes = buffer_.data() + begin_;
+    const char* const bytes = buffer_.get() + begin_;
     begin_ += width;
     switch (group_.type) {
         case ValueType::Double:

@@ -5,9 +5,9 @@
 // The file passes through a buffer of fixed size; a group's text stays valid until the
 // next call of Next().
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dxf/ByteSource.h"
 #include "dxf/GroupCodes.h"
@@ -24,7 +24,11 @@ struct Group {
     Place place;
 
     bool Is(int wanted, std::string_view value) const { return code == wanted && text == value; }
-    int Int() const { return static_cast<int>(integer); }
+    // The integer within the range of int, where flags, counts and colours fit.
+    int Int() const {
+        constexpr std::int64_t kLimit = 2147483647;
+        return static_cast<int>(integer > kLimit ? kLimit : integer < -kLimit ? -kLimit : integer);
+    }
 };
 
 class GroupReader {
@@ -58,10 +62,11 @@ private:
     bool Have(std::size_t count);
     bool Fill();
     bool Fail(ErrorKind kind, Place place, std::string message);
-    bool Truncated(Place place, std::string what);
+    bool Truncated(Place place, const std::string& what);
 
     ByteSource& source_;
-    std::vector<char> buffer_;
+    // Not cleared: a small drawing touches only the pages it fills.
+    std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]

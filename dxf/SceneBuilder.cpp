@@ -10,8 +10,8 @@
 namespace dxf {
 namespace {
 
-int CellCount(const Entity& insert) {
-    return std::max(insert.rows, 1) * std::max(insert.columns, 1);
+std::int64_t CellCount(const Entity& insert) {
+    return std::int64_t{std::max(insert.rows, 1)} * std::max(insert.columns, 1);
 }
 
 std::string NodeName(const Entity& entity) {
@@ -207,8 +207,8 @@ bool SceneBuilder::NextCell(Frame& frame) {
     ++frame.cell;
     if (frame.cell >= CellCount(*frame.insert)) return false;
     const int columns = std::max(frame.insert->columns, 1);
-    const int row = frame.cell / columns;
-    const int column = frame.cell % columns;
+    const auto row = static_cast<int>(frame.cell / columns);
+    const auto column = static_cast<int>(frame.cell % columns);
     if (!Counted(1, 0)) return false;
     scene::Node& cell = frame.insertNode->AddChild(frame.block->name + " [" + std::to_string(row + 1) + ", " +
                                                    std::to_string(column + 1) + "]");
@@ -234,6 +234,10 @@ bool SceneBuilder::Expand(scene::Node& parent, const Entity& insert, const Inher
             continue;
         }
         const Entity& entity = top.block->entities[top.next++];
+        if (++placed_ > options_.maxPlacedEntities)
+            return Fail(ErrorKind::Limit, entity.place, "the drawing places more than " +
+                                                            std::to_string(options_.maxPlacedEntities) +
+                                                            " entities through its inserts");
         scene::Node& into = *top.parent;
         const Inherited inherited = top.inherited;  // Enter may move the stack
         const bool added = entity.kind == EntityKind::Insert ? Enter(stack, into, entity, inherited)

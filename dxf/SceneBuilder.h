@@ -45,7 +45,7 @@ private:
         Inherited inherited;
         const Entity* insert;
         scene::Node* insertNode;
-        int cell;  // of rows * columns
+        std::int64_t cell;  // of rows * columns
     };
     struct Pending {
         Entity insert;
@@ -74,6 +74,7 @@ private:
     std::vector<Pending> pending_;
     std::uint64_t nodes_ = 0;
     std::uint64_t vertices_ = 0;
+    std::uint64_t placed_ = 0;  // entities of blocks placed by inserts
     ReadError error_;
 };
 

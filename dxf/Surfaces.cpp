@@ -41,7 +41,7 @@ public:
     }
     std::uint32_t Extrude(const std::vector<Vec3>& path, bool closed, Vec3 offset) {
         const auto count = static_cast<std::uint32_t>(path.size());
-        Reserve(2 * count, 6 * count, count + 2);
+        Reserve(2 * path.size(), 6 * path.size(), path.size() + 2);
         const std::uint32_t first = static_cast<std::uint32_t>(mesh_.VertexCount());
         for (const Vec3& p : path) Vertex(p);
         for (const Vec3& p : path) Vertex(p + offset);
@@ -189,8 +189,8 @@ void MeshFaces(const Entity& entity, MeshMaker& maker) {
     std::size_t at = 0;
     for (const std::uint32_t size : entity.faceSizes) {
         if (size >= 3) {
-            std::vector<std::uint32_t> face(entity.faceIndices.begin() + at, entity.faceIndices.begin() + at + size);
-            maker.Face(face);
+            const std::uint32_t* const first = entity.faceIndices.data() + at;
+            maker.Face(std::vector<std::uint32_t>(first, first + size));
         }
         at += size;
     }
@@ -201,14 +201,15 @@ void MeshFaces(const Entity& entity, MeshMaker& maker) {
 bool BuildSurface(const Entity& entity, scene::Mesh& mesh) {
     mesh = scene::Mesh{};
     MeshMaker maker(mesh);
-    const Ocs ocs = Ocs::OfExtrusion(entity.extrusion);
+    // Only the entities in their object coordinates need it: not every 3D face.
+    const auto ocs = [&entity] { return Ocs::OfExtrusion(entity.extrusion); };
     const bool thick = entity.thickness != 0;
     switch (entity.kind) {
         case EntityKind::Face3d: Corners(entity, maker); return true;
         case EntityKind::Solid:
         case EntityKind::Trace:
             Corners(entity, maker);
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::Line:
             if (!thick) return false;
@@ -217,18 +218,18 @@ bool BuildSurface(const Entity& entity, scene::Mesh& mesh) {
         case EntityKind::Circle:
             if (!thick) return false;
             Circle(entity, maker);
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::Arc:
             if (!thick) return false;
             maker.Extrude(ArcPath(entity, ArcSweep(entity)), false, {0, 0, entity.thickness});
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::LwPolyline:
             if (!thick) return false;
             maker.Extrude(PolylinePath(entity, true), (entity.flags & kPolylineClosed) != 0,
                           {0, 0, entity.thickness});
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::Polyline:
             if ((entity.flags & kPolyface) != 0) {
@@ -247,7 +248,7 @@ bool BuildSurface(const Entity& entity, scene::Mesh& mesh) {
             }
             maker.Extrude(PolylinePath(entity, true), (entity.flags & kPolylineClosed) != 0,
                           {0, 0, entity.thickness});
-            maker.ToWorld(ocs);
+            maker.ToWorld(ocs());
             return true;
         case EntityKind::Mesh: MeshFaces(entity, maker); return true;
         case EntityKind::Insert: return false;
@@ -270,8 +271,8 @@ scene::Mesh SubMesh(const scene::Mesh& mesh, const std::vector<std::uint32_t>& f
             const std::uint32_t old = mesh.faceIndices[firstIndex[face] + k];
             const auto inserted = renumbered.emplace(old, static_cast<std::uint32_t>(renumbered.size()));
             if (inserted.second) {
-                part.positions.insert(part.positions.end(), mesh.positions.begin() + old * 3,
-                                      mesh.positions.begin() + old * 3 + 3);
+                const double* const position = mesh.positions.data() + std::size_t{old} * 3;
+                part.positions.insert(part.positions.end(), position, position + 3);
             }
             part.faceIndices.push_back(inserted.first->second);
         }

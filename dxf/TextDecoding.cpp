@@ -1,5 +1,7 @@
 #include "dxf/TextDecoding.h"
 
+#include "scene/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -7,6 +9,8 @@
 
 namespace dxf {
 namespace {
+
+using scene::AppendUtf8;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -20,25 +24,6 @@ constexpr NamedPage kPages[] = {
     {"1253", kCodePage1253}, {"1254", kCodePage1254}, {"1255", kCodePage1255},
     {"1256", kCodePage1256}, {"1257", kCodePage1257}, {"1258", kCodePage1258},
 };
-
-void AppendUtf8(std::string& out, char32_t point) {
-    if (point >= 0xD800 && point <= 0xDFFF) point = kReplacement;
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -57,26 +42,6 @@ bool ReadEscape(std::string_view text, char32_t& point) {
         point = point * 16 + static_cast<char32_t>(digit);
     }
     return true;
-}
-
-// One UTF-8 sequence at the start of text: its length, or 0 when it is not valid.
-std::size_t Utf8Length(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, point = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, point = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, point = lead & 0x07;
-    else return 0;
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        point = (point << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
-    const bool outside = point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF);
-    return overlong || outside ? 0 : length;
 }
 
 char32_t Capital(char32_t c) {
@@ -116,7 +81,7 @@ std::string CapitalName(std::string_view utf8) {
             utf8.remove_prefix(1);
             continue;
         }
-        const std::size_t length = Utf8Length(utf8);
+        const std::size_t length = scene::Utf8SequenceLength(utf8, 0);
         if (length == 0) {
             out += utf8[0];
             utf8.remove_prefix(1);
@@ -150,7 +115,7 @@ std::string DecodeText(std::string_view raw, const TextEncoding& encoding) {
             const char32_t mapped = encoding.upperHalf[byte - 0x80];
             AppendUtf8(out, mapped != 0 ? mapped : kReplacement);
             raw.remove_prefix(1);
-        } else if (const std::size_t length = Utf8Length(raw); length > 0) {
+        } else if (const std::size_t length = scene::Utf8SequenceLength(raw, 0); length > 0) {
             out.append(raw.data(), length);
             raw.remove_prefix(length);
         } else {

@@ -1,5 +1,7 @@
 #include "scene/JsonSyntax.h"
 
+#include "scene/Utf8.h"
+
 #include <vector>
 
 namespace scene {
@@ -26,31 +28,13 @@ long ReadHex4(std::string_view text, std::size_t at) {
     return value;
 }
 
-void AppendUtf8(std::string& out, unsigned long code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // A \u escape at text[at] (the backslash), with the low half of a surrogate pair when
 // it is the high half; the position after it, kNoJson when it breaks the grammar.
 std::size_t ScanUnicodeEscape(std::string_view text, std::size_t at, std::string* out) {
     const long high = ReadHex4(text, at + 2);
     if (high < 0 || (high >= 0xDC00 && high <= 0xDFFF)) return kNoJson;
     if (high < 0xD800 || high > 0xDBFF) {
-        if (out) AppendUtf8(*out, static_cast<unsigned long>(high));
+        if (out) AppendUtf8(*out, static_cast<char32_t>(high));
         return at + 6;
     }
     if (at + 8 > text.size() || text[at + 6] != '\\' || text[at + 7] != 'u') return kNoJson;

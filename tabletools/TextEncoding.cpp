@@ -6,6 +6,8 @@ namespace tabletools {
 
 namespace {
 
+using scene::AppendUtf8;
+
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -23,19 +25,6 @@ bool UnitsLookLike(std::string_view head, std::string_view zeros) {
         alike += matches ? 1 : 0;
     }
     return alike >= 2 && alike * 2 >= units;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Code points of the bytes 0x80 to 0x9F; the rest of the upper half is Latin-1.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct ErrorCase {
     const char* place;
     std::string message;
     std::uint64_t maxNodes = dxf::ReadOptions{}.maxNodes;
+    std::uint64_t maxPlacedEntities = dxf::ReadOptions{}.maxPlacedEntities;
 };
 
 const std::string kFace = Groups({"0 SECTION", "2 ENTITIES", "0 3DFACE", "11 1", "22 1", "0 ENDSEC", "0 EOF"});
@@ -98,6 +100,12 @@ const std::vector<ErrorCase>& Cases() {
          Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 A", "0 3DFACE", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
                  "2 ENTITIES", "0 INSERT", "2 A", "70 10", "71 10", "0 ENDSEC", "0 EOF"}),
          ErrorKind::Limit, "", "the drawing makes more than 50 nodes", 50},
+        // Curves without thickness make no node, yet each placement costs its time.
+        {"inserts that place more entities than the limit",
+         Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 A", "0 LINE", "0 LINE", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
+                 "2 ENTITIES", "0 INSERT", "2 A", "70 2", "0 ENDSEC", "0 EOF"}),
+         ErrorKind::Limit, "line 11", "the drawing places more than 3 entities through its inserts",
+         dxf::ReadOptions{}.maxNodes, 3},
         {"a line longer than the reader takes", "0\nSECTION\n2\n" + std::string(std::size_t{1} << 20, 'E') + "\n",
          ErrorKind::Syntax, "line 4", "a line longer than 1 MiB"},
         {"a binary drawing that ends inside a number", Cut(dxftest::ToBinary(kFace, true), 56), ErrorKind::Syntax,
@@ -116,6 +124,7 @@ TEST(DrawingError, EachBrokenDrawingGivesItsErrorAtItsPlace) {
         SCOPED_TRACE(error.name);
         dxf::ReadOptions options;
         options.maxNodes = error.maxNodes;
+        options.maxPlacedEntities = error.maxPlacedEntities;
         const dxf::DrawingReadResult read = dxf::ReadDrawingText(error.bytes, "broken.dxf", options);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error.kind, error.kind);
@@ -133,6 +142,21 @@ TEST(DrawingError, AFileThatIsNotThereCannotBeOpened) {
     EXPECT_EQ(read.error.kind, ErrorKind::Open);
     EXPECT_EQ(read.error.systemError, ENOENT);
     EXPECT_EQ(read.error.Text(), path + ": cannot open: No such file or directory");
+}
+
+// Memory that runs out while the drawing is read, as it may in a 32-bit process long
+// before the limits: an error, not the end of the program.
+class ExhaustedSource final : public dxf::ByteSource {
+public:
+    std::size_t Read(char*, std::size_t) override { throw std::bad_alloc(); }
+};
+
+TEST(DrawingError, MemoryThatRunsOutGivesAnError) {
+    ExhaustedSource source;
+    const dxf::DrawingReadResult read = dxf::ReadDrawing(source, "huge.dxf");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error.kind, ErrorKind::Limit);
+    EXPECT_EQ(read.error.Text(), "huge.dxf: not enough memory for the scene of the drawing");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "scene/AtomicFile.h"
 
 namespace {
@@ -26,17 +27,6 @@ namespace fs = std::filesystem;
 
 const char* const kOld = "old content\n";
 const char* const kNew = "new content\n";
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::function<scene::FileError(std::FILE*)> Content(const std::string& text) {
     return [text](std::FILE* file) {
@@ -104,7 +94,7 @@ TEST_F(AtomicFile, ALinkIsFollowedToTheFileItNames) {
         fs::create_directories(folder / "a");
         fs::create_directories(folder / "b");
         const fs::path target = folder / "b" / "target";
-        if (c.targetExists) WriteText(target, kOld);
+        if (c.targetExists) support::WriteBytes(target, kOld);
         const fs::path link = folder / "a" / "out.json";
         fs::create_symlink(*c.pointsTo ? fs::path(c.pointsTo) : target, link);
         if (std::string(c.pointsTo) == "../b/second") fs::create_symlink("target", folder / "b" / "second");
@@ -112,7 +102,7 @@ TEST_F(AtomicFile, ALinkIsFollowedToTheFileItNames) {
         const scene::FileError error = Write(link);
         ASSERT_FALSE(error) << error;
         EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_EQ(ReadText(target), kNew);
+        EXPECT_EQ(support::ReadBytes(target), kNew);
         std::vector<std::string> expected{"a", "a/out.json@", "b", "b/target"};
         if (std::string(c.pointsTo) == "../b/second") expected.insert(expected.begin() + 3, "b/second@");
         EXPECT_EQ(Entries(), expected);
@@ -129,7 +119,7 @@ TEST_F(AtomicFile, ALinkLoopIsAnError) {
 // A new file would part the names, and writing in place could leave a part: refused.
 TEST_F(AtomicFile, AFileWithOtherHardLinksIsRefusedAndLeftWhole) {
     const fs::path file = folder / "a" / "out.json";
-    WriteText(file, kOld);
+    support::WriteBytes(file, kOld);
     fs::create_hard_link(file, folder / "b" / "other.json");
 
     const scene::FileError error = Write(file);
@@ -137,7 +127,7 @@ TEST_F(AtomicFile, AFileWithOtherHardLinksIsRefusedAndLeftWhole) {
     EXPECT_EQ(error.Text(), file.string() +
                                 ": cannot replace it: it has 2 hard links, which a new file "
                                 "would part; write to another name");
-    EXPECT_EQ(ReadText(file), kOld);
+    EXPECT_EQ(support::ReadBytes(file), kOld);
     EXPECT_EQ(fs::hard_link_count(file), 2u);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "a/out.json", "b", "b/other.json"}));
 }
@@ -146,7 +136,7 @@ TEST_F(AtomicFile, ANewFileTakesTheUmaskAndAReplacedOneKeepsItsMode) {
     const mode_t mask = umask(027);
     const fs::path fresh = folder / "a" / "new.json";
     const fs::path kept = folder / "a" / "kept.json";
-    WriteText(kept, kOld);
+    support::WriteBytes(kept, kOld);
     chmod(kept.c_str(), 0604);
     const scene::FileError freshError = Write(fresh);
     const scene::FileError keptError = Write(kept);
@@ -159,7 +149,7 @@ TEST_F(AtomicFile, ANewFileTakesTheUmaskAndAReplacedOneKeepsItsMode) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     ASSERT_EQ(stat(kept.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0604u);
-    EXPECT_EQ(ReadText(kept), kNew);
+    EXPECT_EQ(support::ReadBytes(kept), kNew);
 }
 
 // What is not a regular file is written as it is: no temporary file, no replacement.
@@ -194,7 +184,7 @@ TEST_F(AtomicFile, TheNameOfAnOpenDescriptorIsWrittenDirectly) {
 
         // A regular file behind the descriptor: its content changes, the file stays.
         const fs::path file = folder / "a" / "behind.json";
-        WriteText(file, kOld);
+        support::WriteBytes(file, kOld);
         const int fd = open(file.c_str(), O_RDWR);
         struct stat before {};
         fstat(fd, &before);
@@ -204,7 +194,7 @@ TEST_F(AtomicFile, TheNameOfAnOpenDescriptorIsWrittenDirectly) {
         struct stat after {};
         stat(file.c_str(), &after);
         EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(ReadText(file), kNew);
+        EXPECT_EQ(support::ReadBytes(file), kNew);
         EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "a/behind.json", "b"}));
     }
 }
@@ -228,7 +218,7 @@ TEST_F(AtomicFile, ASignalDuringTheWriteRemovesTheTemporaryFile) {
     const fs::path file = folder / "a" / "out.json";
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signal));
-        WriteText(file, kOld);
+        support::WriteBytes(file, kOld);
         EXPECT_EXIT(
             {
                 std::signal(signal, SIG_DFL);
@@ -241,7 +231,7 @@ TEST_F(AtomicFile, ASignalDuringTheWriteRemovesTheTemporaryFile) {
                 std::_Exit(0);
             },
             ::testing::KilledBySignal(signal), "");
-        EXPECT_EQ(ReadText(file), kOld);
+        EXPECT_EQ(support::ReadBytes(file), kOld);
         EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "a/out.json", "b"}));
     }
 }
@@ -249,7 +239,7 @@ TEST_F(AtomicFile, ASignalDuringTheWriteRemovesTheTemporaryFile) {
 // The process's file size limit is an error to report, not the end of the process.
 TEST_F(AtomicFile, AFileSizeLimitIsAnErrorAndLeavesNoTemporaryFile) {
     const fs::path file = folder / "a" / "out.json";
-    WriteText(file, kOld);
+    support::WriteBytes(file, kOld);
     EXPECT_EXIT(
         {
             std::signal(SIGXFSZ, SIG_DFL);
@@ -262,7 +252,7 @@ TEST_F(AtomicFile, AFileSizeLimitIsAnErrorAndLeavesNoTemporaryFile) {
             std::_Exit(error.number == EFBIG ? 3 : 4);
         },
         ::testing::ExitedWithCode(3), "cannot write: File too large");
-    EXPECT_EQ(ReadText(file), kOld);
+    EXPECT_EQ(support::ReadBytes(file), kOld);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "a/out.json", "b"}));
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempFolder.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneSource.h"
 #include "scene/SceneSplice.h"
@@ -19,15 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string WithCrLf(const std::string& text) {
     std::string out;
@@ -46,7 +38,7 @@ struct Layout {
 };
 
 std::vector<Layout> LayoutsOfTheExample() {
-    const std::string shipped = ReadText(fs::path(CHROMABIND_EXAMPLES) / "office.json");
+    const std::string shipped = support::ReadBytes(fs::path(CHROMABIND_EXAMPLES) / "office.json");
     const Json document = Json::parse(shipped);
     std::string odd = shipped;
     odd.replace(odd.find(R"("units": "meters")"), 17, R"("units": "meters", "scale": 1e400, "id": 123456789012345678901234567890)");
@@ -98,13 +90,13 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     scene::SceneReadResult ReadFrom(const std::string& text) {
-        WriteText(folder / "in.json", text);
+        support::WriteBytes(folder / "in.json", text);
         return scene::ReadSceneFile((folder / "in.json").string());
     }
     std::string Written(const scene::Scene& scene) {
         const scene::SceneWriteResult written = scene::WriteSceneFile(scene, (folder / "out.json").string());
         EXPECT_TRUE(written) << written.error;
-        return ReadText(folder / "out.json");
+        return support::ReadBytes(folder / "out.json");
     }
 
     fs::path folder;
@@ -175,7 +167,7 @@ TEST_F(SceneBytes, ASceneIsWrittenAnewWhenItsFileOrMoreThanItsMaterialsChanged) 
         void (*change)(scene::Scene& scene, const fs::path& file);
     };
     const Case cases[] = {
-        {"the file changed since", [](scene::Scene&, const fs::path& file) { WriteText(file, "{}"); }},
+        {"the file changed since", [](scene::Scene&, const fs::path& file) { support::WriteBytes(file, "{}"); }},
         {"a node was renamed", [](scene::Scene& scene, const fs::path&) { scene.FindNode("Pond")->WithName("Lake"); }},
         {"a material was added", [](scene::Scene& scene, const fs::path&) { scene.AddMaterial("Marble"); }},
         {"a node was given a transform",

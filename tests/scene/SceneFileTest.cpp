@@ -25,17 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class TempFolder : public ::testing::Test {
 protected:
     std::vector<std::string> Entries() const { return temp_.Entries(); }
@@ -146,7 +135,7 @@ TEST(SceneFileWrite, AMaterialNameHoldingAZeroByteIsWrittenWhole) {
     EXPECT_EQ(read.scene->Root().Child(0).GetMtl(), read.scene->Library()[1]);
 
     // The same in a file of odd names: every name comes back whole, and so does the node's material.
-    scene::SceneReadResult odd = Read(ReadText(fs::path(CHROMABIND_FIXTURES) / "odd-names.json"));
+    scene::SceneReadResult odd = Read(support::ReadBytes(fs::path(CHROMABIND_FIXTURES) / "odd-names.json"));
     ASSERT_TRUE(odd) << odd.error;
     scene::SceneReadResult again = Read(Write(*odd.scene));
     ASSERT_TRUE(again) << again.error;
@@ -336,7 +325,7 @@ TEST(SceneFileRead, VeryDeepPlacesKeepTheirEnds) {
 TEST_F(TempFolder, ReadingAFileResolvesItsMaterialLibraryDirectory) {
     fs::create_directories(folder / "scenes");
     const fs::path file = folder / "scenes" / "scene.json";
-    WriteText(file, R"({"materialLibraryDir": "../matlibs", "materials": [], "root": {}})");
+    support::WriteBytes(file, R"({"materialLibraryDir": "../matlibs", "materials": [], "root": {}})");
     scene::SceneReadResult read = scene::ReadSceneFile(file.string());
     ASSERT_TRUE(read) << read.error;
     scene::MemoryHost host(*read.scene);
@@ -356,18 +345,18 @@ const char* const kOldFile = "old content, left whole\n";
 
 TEST_F(TempFolder, WritingReplacesTheFileAndLeavesNothingElse) {
     const fs::path file = folder / "out.json";
-    WriteText(file, kOldFile);
+    support::WriteBytes(file, kOldFile);
     scene::SceneReadResult read = Read(kRichScene);
     ASSERT_TRUE(read);
     scene::SceneWriteResult written = scene::WriteSceneFile(*read.scene, file.string());
     ASSERT_TRUE(written) << written.error;
-    EXPECT_EQ(ReadText(file), Write(*read.scene));
+    EXPECT_EQ(support::ReadBytes(file), Write(*read.scene));
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }
 
 TEST_F(TempFolder, AFailedWriteLeavesTheOldFileWhole) {
     const fs::path file = folder / "out.json";
-    WriteText(file, kOldFile);
+    support::WriteBytes(file, kOldFile);
     scene::Scene scene;
     scene.Root().AddChild("fine");
     // Latin-1 text from an 8-bit host is not UTF-8: found halfway through the write.
@@ -376,7 +365,7 @@ TEST_F(TempFolder, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(written.error.kind, scene::FileErrorKind::Encoding);
     EXPECT_EQ(written.error.place, "root.children[1].name");
     EXPECT_EQ(written.error.Text(), file.string() + ": root.children[1].name: not valid UTF-8 text");
-    EXPECT_EQ(ReadText(file), kOldFile);
+    EXPECT_EQ(support::ReadBytes(file), kOldFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }
 
@@ -420,7 +409,7 @@ private:
 
 TEST_F(TempFolder, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     const fs::path file = folder / "out.json";
-    WriteText(file, kOldFile);
+    support::WriteBytes(file, kOldFile);
     scene::Scene scene;
     for (int i = 0; i < 100000; ++i) scene.Root().AddChild("node");
     scene::SceneWriteResult written;
@@ -431,7 +420,7 @@ TEST_F(TempFolder, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     EXPECT_EQ(written.error.kind, scene::FileErrorKind::Write);
     EXPECT_EQ(written.error.number, EFBIG);
     EXPECT_EQ(written.error.Text().rfind(file.string() + ": cannot write: ", 0), 0u) << written.error;
-    EXPECT_EQ(ReadText(file), kOldFile);
+    EXPECT_EQ(support::ReadBytes(file), kOldFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }
 #endif

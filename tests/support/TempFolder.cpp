@@ -46,4 +46,8 @@ std::string ReadBytes(const fs::path& path) {
     return bytes.str();
 }
 
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 }  // namespace support

@@ -27,5 +27,7 @@ private:
 
 // Every byte of the file; empty for a file that cannot be read.
 std::string ReadBytes(const std::filesystem::path& path);
+// Replaces the file with bytes.
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace support
