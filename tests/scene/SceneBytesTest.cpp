@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/TempFolder.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneSource.h"
 #include "scene/SceneSplice.h"
 #include "scene/TextOut.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ TEST_F(SceneBytes, WhatWasWrittenCanBeTakenBackForAFreshStart) {
         EXPECT_EQ(out.Failure(), 0);
     }
     std::fclose(file);
-    EXPECT_EQ(ReadText(path), "fresh");
+    EXPECT_EQ(support::ReadBytes(path), "fresh");
 }
 
 }  // namespace
