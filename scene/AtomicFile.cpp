@@ -1,7 +1,7 @@
 #include "scene/AtomicFile.h"
 
 #include <fcntl.h>
-#include <limits.h>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,7 +206,7 @@ FileError WriteDescriptor(int fd, const std::string& path,
                           const std::function<FileError(std::FILE*)>& produce, bool sync) {
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
-        const FileError error = Failure(FileErrorKind::Write, errno, path);
+        FileError error = Failure(FileErrorKind::Write, errno, path);
         close(fd);
         return error;
     }

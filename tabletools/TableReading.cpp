@@ -123,7 +123,7 @@ void TableChecker::PieceWithoutTab(const Piece& piece, bool continues) {
     const std::size_t hiddenTab = HiddenTabZero(piece);
     if (piece.part == 0 && !continues) {
         const char separator =
-            hiddenTab == 0 ? CsvSeparator(WithoutLineEnd(std::string(piece.Text()))) : 0;
+            hiddenTab == 0 ? CsvSeparator(WithoutLineEnd(std::string(piece.Text()))) : '\0';
         const DiagnosticKind kind = body.empty() ? K::EmptyLine
                                     : separator  ? K::CsvLine
                                                  : K::MissingTab;
