@@ -22,7 +22,11 @@ void Report(const char* reason) {
 
 }  // namespace
 
-void TakeStandardOutputErrors() { std::signal(SIGPIPE, SIG_IGN); }
+void TakeStandardOutputErrors() {
+    std::signal(SIGPIPE, SIG_IGN);
+    // Past the size limit (ulimit -f) a write fails with EFBIG, reported as any other.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void ReportStandardOutputFailure(const char* reason) { Report(reason); }
 

@@ -4,7 +4,8 @@
 
 namespace cli {
 
-// A closed pipe becomes a write error instead of SIGPIPE; called before any output.
+// A closed pipe becomes a write error instead of SIGPIPE, and a file past the size limit
+// one instead of SIGXFSZ; called before any output.
 void TakeStandardOutputErrors();
 
 // Flushes what was written to standard output; false when some of it could not be

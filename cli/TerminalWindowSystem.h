@@ -29,6 +29,8 @@ public:
 
     // The table file the dialog handed out last; empty before one was.
     const std::string& ChosenPath() const { return chosenPath_; }
+    // Later dialogs hand out the file chosen last without asking, as for a TABLE given.
+    void KeepChosenPath() { settings_.tablePath = chosenPath_; }
     // Why the run stopped, when a box, question or dialog stopped it: the last of them
     // that could have.
     const std::string& StopReason() const { return stopReason_; }

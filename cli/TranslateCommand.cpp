@@ -16,9 +16,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
+#include "host/Interface.h"
 #include "host/Mtl.h"
 #include "scene/SceneFile.h"
 #include "scenefiles/AnyScene.h"
+#include "scenefiles/OpenScene.h"
 #include "translate/Chromabind.h"
 
 namespace cli {
@@ -77,6 +79,19 @@ std::string OutputUsageError(const std::string& output, const std::string& table
     return {};
 }
 
+// A drawing without a library takes its table's names, and the run needs a library from
+// its start: without TABLE, the table is asked for before the run, whose own dialog then
+// hands back the same file. False when none was chosen.
+bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Scene& scene,
+                      bool filteredPalette) {
+    const char* folder = core.ip->GetDir(APP_MATLIB_DIR);
+    const std::string path = core.ChooseTableFile(nullptr, folder ? folder : "");
+    if (path.empty()) return false;
+    windows.KeepChosenPath();
+    scenefiles::TakeTableLibrary(scene, path, filteredPalette);
+    return true;
+}
+
 std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
     if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
     const scene::SceneTextResult text = scene::WriteSceneText(scene);
@@ -119,8 +134,8 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
         err << "chromabind translate: " << usage << '\n';
         return 2;
     }
-    const std::unique_ptr<scene::Scene> opened =
-        OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_}, err, quiet_);
+    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
+    const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
     scene::Scene& scene = *opened;
 
@@ -141,7 +156,9 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     core.options.verbose = quiet_ ? 0 : 1;
 
     const auto before = report_ ? BeforeRun(scene) : std::unordered_map<INode*, NodeBefore>{};
-    const bool reachedEnd = core.Translate(nullptr);
+    const bool ready = !scenefiles::LibraryAwaitsTable(request) ||
+                       ChooseTableAhead(core, windows, scene, !noFilter_);
+    const bool reachedEnd = ready && core.Translate(nullptr);
     hints.Offer();
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};
     const int status = Finish(ending, scene, out, err);

@@ -141,6 +141,11 @@ bool FastReader::ReadExtra(std::string key, std::size_t at, const KeyOrder& keys
     if (extras.get() && extras.get()->Has(key)) return false;
     const std::size_t end = ScanJsonValue(text_, at);
     if (end == kNoJson) return false;
+    // simdjson skips a value it was not asked for by counting brackets alone, so what
+    // follows the value is for the grammar to check: the member's comma or the object's end.
+    std::size_t next = end;
+    while (next < text_.size() && IsJsonSpace(text_[next])) ++next;
+    if (next >= text_.size() || (text_[next] != ',' && text_[next] != '}')) return false;
     extras.GetOrCreate().members.push_back(
         ExtraMember{std::move(key), std::string(text_.substr(at, end - at)), keys.Size()});
     return true;

@@ -1,6 +1,35 @@
 #include "scene/NodeDetail.h"
 
+#include <cmath>
+
 namespace scene {
+
+Transform Transform::Translation(double x, double y, double z) {
+    Transform t;
+    t.m[12] = x;
+    t.m[13] = y;
+    t.m[14] = z;
+    return t;
+}
+
+Transform Transform::Scaling(double x, double y, double z) {
+    Transform t;
+    t.m[0] = x;
+    t.m[5] = y;
+    t.m[10] = z;
+    return t;
+}
+
+Transform Transform::RotationZ(double degrees) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double angle = degrees * kPi / 180.0;
+    Transform t;
+    t.m[0] = std::cos(angle);
+    t.m[1] = std::sin(angle);
+    t.m[4] = -std::sin(angle);
+    t.m[5] = std::cos(angle);
+    return t;
+}
 
 Transform Transform::Then(const Transform& other) const {
     Transform product;

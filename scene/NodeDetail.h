@@ -17,6 +17,11 @@ namespace scene {
 struct Transform {
     std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+    static Transform Translation(double x, double y, double z);
+    static Transform Scaling(double x, double y, double z);
+    // Counter-clockwise about the Z axis, seen from above.
+    static Transform RotationZ(double degrees);
+
     bool IsIdentity() const { return m == Transform{}.m; }
     // this * other: other applied first.
     Transform Then(const Transform& other) const;

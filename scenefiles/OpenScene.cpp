@@ -1,6 +1,7 @@
 #include "scenefiles/OpenScene.h"
 
 #include "scenefiles/LibraryFile.h"
+#include "scenefiles/SceneFormat.h"
 #include "scenefiles/TableLibrary.h"
 
 namespace scenefiles {
@@ -17,9 +18,18 @@ AnySceneRead OpenScene(const OpenRequest& request) {
         }
         ApplyLibrary(*read.scene, library.materials);
     } else if (read.drawing && !request.tablePath.empty()) {
-        ApplyLibrary(*read.scene, TableLibrary(request.tablePath, request.filteredPalette));
+        TakeTableLibrary(*read.scene, request.tablePath, request.filteredPalette);
     }
     return read;
+}
+
+bool LibraryAwaitsTable(const OpenRequest& request) {
+    return request.materialsPath.empty() && request.tablePath.empty() &&
+           FormatOf(request.scenePath) == SceneFormat::Drawing;
+}
+
+void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette) {
+    ApplyLibrary(scene, TableLibrary(tablePath, filteredPalette));
 }
 
 }  // namespace scenefiles

@@ -19,4 +19,12 @@ struct OpenRequest {
 // As ReadAnyScene; error also tells of a library file that cannot be read.
 AnySceneRead OpenScene(const OpenRequest& request);
 
+// Whether what request opens is a drawing whose library is to come from a table that is
+// not known yet: one with neither a library file nor a table.
+bool LibraryAwaitsTable(const OpenRequest& request);
+
+// Gives the scene of a drawing the library of tablePath (TableLibrary), as OpenScene does
+// for a table it is given.
+void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette);
+
 }  // namespace scenefiles

@@ -217,6 +217,56 @@ TEST_F(DrawingCommand, TranslatesADrawingToAValidGlbWithTheTablesMaterialsInOneC
     }
 }
 
+// Without TABLE the table is asked for on the terminal, once, and the drawing's library
+// is built from it as from a TABLE given: the same questions, the same scene out.
+TEST_F(DrawingCommand, ATableChosenAtThePromptGivesTheDrawingItsLibraryAsATableGiven) {
+    // Stone repeats ACI 1, which asks unless quiet; the first definition of a number wins.
+    work.Write("repeats.aci", "Brick\t1\nWater\t5\nStone\t1\n");
+    const std::string prompt = "ACI Material Table (*.aci), in " + work.Path().string() +
+                               "; a name without extension gets .txt (empty to cancel): ";
+    const struct {
+        std::vector<std::string> flags;
+        std::string answers;
+    } cases[] = {{{}, "y\n"}, {{"--yes"}, ""}, {{"--quiet"}, ""}, {{"--quiet", "--report"}, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags.empty() ? "no flags" : c.flags[0]);
+        std::vector<std::string> given = {"translate", "house.dxf", "repeats.aci", "-o", "given.json"};
+        std::vector<std::string> asked = {"translate", "house.dxf", "-o", "asked.json"};
+        given.insert(given.end(), c.flags.begin(), c.flags.end());
+        asked.insert(asked.end(), c.flags.begin(), c.flags.end());
+        const ProcessResult withTable = work.Run(given, c.answers);
+        ASSERT_EQ(withTable.status, 0) << withTable.err;
+        ProcessResult prompted = work.RunOnTerminal(asked, "repeats.aci\n" + c.answers);
+        ASSERT_EQ(prompted.status, 0) << prompted.err;
+        const auto at = prompted.err.find(prompt);
+        ASSERT_NE(at, std::string::npos) << prompted.err;
+        EXPECT_EQ(prompted.err.erase(at, prompt.size()), withTable.err);
+        EXPECT_EQ(prompted.out, withTable.out);
+        EXPECT_EQ(ReadBytes(work.Path() / "asked.json"), ReadBytes(work.Path() / "given.json"));
+    }
+    const auto scene = nlohmann::json::parse(ReadBytes(work.Path() / "asked.json"));
+    EXPECT_EQ(scene["materials"][0]["name"], "Brick");
+    EXPECT_EQ(scene["materials"][1]["name"], "Water");
+    EXPECT_EQ(scene["materials"].size(), 2u);
+}
+
+// A drawing without TABLE whose table is not chosen stops for that reason, not for the
+// library the table would have given.
+TEST_F(DrawingCommand, ADrawingWhoseTableIsNotChosenStopsSayingWhy) {
+    const std::vector<std::string> args = {"translate", "house.dxf", "-y", "-o", "out.json"};
+    const ProcessResult cases[] = {work.RunOnTerminal(args, "\n"), work.Run(args)};
+    const char* const said[] = {
+        "chromabind: the table prompt was cancelled; nothing was written\n",
+        "chromabind: no TABLE given, and no terminal to ask for one on; nothing was written\n"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(said[i]);
+        EXPECT_EQ(cases[i].status, 1);
+        EXPECT_NE(cases[i].err.find(said[i]), std::string::npos) << cases[i].err;
+        EXPECT_EQ(cases[i].err.find("No material"), std::string::npos) << cases[i].err;
+    }
+    EXPECT_EQ(work.Entries(), (std::vector<std::string>{"house.aci", "house.dxf"}));
+}
+
 TEST_F(DrawingCommand, ALibraryFileGivesTheMaterialsTheirLooks) {
     work.Write("looks.json",
                R"(["Water", {"name": "Brick", "color": "#804020", "metallic": 0.5, "roughness": 0.25}])");

@@ -8,3 +8,8 @@ support::ProcessResult WorkFolder::Run(const std::vector<std::string>& args,
                                        const std::string& input) const {
     return support::RunProcess(CHROMABIND_COMMAND, args, Path(), input);
 }
+
+support::ProcessResult WorkFolder::RunOnTerminal(const std::vector<std::string>& args,
+                                                 const std::string& typed) const {
+    return support::RunOnTerminal(CHROMABIND_COMMAND, args, Path(), typed);
+}

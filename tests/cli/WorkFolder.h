@@ -13,4 +13,7 @@ public:
     // chromabind with args, run in this folder, input on its standard input.
     support::ProcessResult Run(const std::vector<std::string>& args,
                                const std::string& input = "") const;
+    // As Run, with typed typed ahead on a terminal that is its standard input.
+    support::ProcessResult RunOnTerminal(const std::vector<std::string>& args,
+                                         const std::string& typed) const;
 };

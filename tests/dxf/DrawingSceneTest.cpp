@@ -18,29 +18,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kLast = static_cast<std::size_t>(-1);
 
-scene::Transform Move(double x, double y, double z) {
-    scene::Transform t;
-    t.m[12] = x;
-    t.m[13] = y;
-    t.m[14] = z;
-    return t;
-}
-
-scene::Transform TurnZ(double degrees) {
-    scene::Transform t;
-    const double a = degrees * kPi / 180;
-    t.m[0] = std::cos(a);
-    t.m[1] = std::sin(a);
-    t.m[4] = -std::sin(a);
-    t.m[5] = std::cos(a);
-    return t;
-}
-
-scene::Transform Scale(double s) {
-    scene::Transform t;
-    t.m[0] = t.m[5] = t.m[10] = s;
-    return t;
-}
+scene::Transform Move(double x, double y, double z) { return scene::Transform::Translation(x, y, z); }
+scene::Transform TurnZ(double degrees) { return scene::Transform::RotationZ(degrees); }
+scene::Transform Scale(double s) { return scene::Transform::Scaling(s, s, s); }
 
 const scene::Transform kNone;
 // The first insert of blocks.dxf: at (10, 0, 0), turned 90 degrees, twice the size, with

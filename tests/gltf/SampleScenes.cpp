@@ -25,30 +25,10 @@ scene::Node& WithTransform(scene::Node& node, const scene::Transform& transform)
 }
 
 scene::Transform Translation(double x, double y, double z) {
-    scene::Transform t;
-    t.m[12] = x;
-    t.m[13] = y;
-    t.m[14] = z;
-    return t;
+    return scene::Transform::Translation(x, y, z);
 }
-
-scene::Transform Scale(double x, double y, double z) {
-    scene::Transform t;
-    t.m[0] = x;
-    t.m[5] = y;
-    t.m[10] = z;
-    return t;
-}
-
-scene::Transform Turn(double degrees) {
-    const double a = degrees * std::acos(-1.0) / 180;
-    scene::Transform t;
-    t.m[0] = std::cos(a);
-    t.m[1] = std::sin(a);
-    t.m[4] = -std::sin(a);
-    t.m[5] = std::cos(a);
-    return t;
-}
+scene::Transform Scale(double x, double y, double z) { return scene::Transform::Scaling(x, y, z); }
+scene::Transform Turn(double degrees) { return scene::Transform::RotationZ(degrees); }
 
 scene::Mesh Square() { return MeshOf({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {{0, 1, 2, 3}}); }
 

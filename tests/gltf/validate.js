@@ -5,10 +5,19 @@
 const fs = require('fs');
 const path = require('path');
 
+// The pinned copy that tools/install-deps puts beside the sources, else one on NODE_PATH.
+const pinned = path.join(__dirname, '..', '..', 'tools', 'gltf-validator', 'node_modules',
+                         'gltf-validator');
 let validator;
-try {
-  validator = require('gltf-validator');
-} catch (e) {
+for (const name of [pinned, 'gltf-validator']) {
+  try {
+    validator = require(name);
+    break;
+  } catch (e) {
+    // the next place
+  }
+}
+if (!validator) {
   console.error('validate.js: the glTF validator is not installed: run tools/install-deps');
   process.exit(2);
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scene/FastSceneReader.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneSource.h"
 #include "scene/SceneSplice.h"
@@ -258,3 +259,25 @@ TEST_F(SceneBytes, WhatWasWrittenCanBeTakenBackForAFreshStart) {
 }
 
 }  // namespace
+
+// simdjson takes brackets and separators partly on trust; a text the grammar refuses
+// must be left to the other reader, which says what is wrong with it.
+TEST(FastSceneReader, LeavesEveryTextTheGrammarRefuses) {
+    const std::string head = R"({"materials": [], "root": {"name": "", "children": [)";
+    const char* const nodes[] = {
+        // An unknown value, then a colon, then brackets that do not match.
+        R"({"m": "c" :"deep", "children": *{"name": "c"}]})",
+        R"({"m": "c" :"d"})",
+        R"({"name": "a", "children": [] :"x"})",
+        R"({"name": "a"} : {"name": "b"})",
+        R"({"m": [1, 2}, "name": "a"})",
+    };
+    for (const char* node : nodes) {
+        std::string text = head + node + "]}}";
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(scene::ReadSceneText(text, "t.json"));
+        text.resize(text.size() + scene::FastReadPadding(), '\0');
+        const std::string_view unpadded(text.data(), text.size() - scene::FastReadPadding());
+        EXPECT_EQ(scene::ReadSceneFast(unpadded, "").scene, nullptr);
+    }
+}

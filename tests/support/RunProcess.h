@@ -17,6 +17,11 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& folder, const std::string& input = "");
 
+// As RunProcess, with standard input a pseudo-terminal on which typed was typed ahead:
+// prompts that only a terminal gets are answered by its lines.
+ProcessResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                            const std::filesystem::path& folder, const std::string& typed);
+
 // The lines of text, without their line ends.
 std::vector<std::string> LinesOf(const std::string& text);
 
