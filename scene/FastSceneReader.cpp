@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <utility>
 
 #include "scene/ExtraMembers.h"
@@ -29,7 +30,9 @@ bool TakeValue(simdjson::simdjson_result<od::value> element, od::value& value) {
 
 struct Member {
     od::field field;
-    std::string key;
+    // The key's bytes in the text, or its unescaped text in storage.
+    std::string_view key;
+    std::string storage;
     std::size_t keyAt = 0;
     // Where the value starts.
     std::size_t at = 0;
@@ -37,6 +40,7 @@ struct Member {
 
 struct PendingMaterial {
     Node* node;
+    std::size_t index;
     std::string name;
 };
 
@@ -55,7 +59,9 @@ private:
     bool ReadNodeMember(int code, std::size_t at, od::value& value, Node& node, int depth);
     bool ReadObject(std::size_t at, Node& node);
     bool ReadWire(std::size_t at, od::value& value, Node& node);
-    bool ReadNodeMaterial(std::size_t at, Node& node, MaterialSplice& splice);
+    bool ReadNodeMaterial(std::size_t at, Node& node, std::size_t index, MaterialSplice& splice);
+    // Gives node the library's material of this name; false when there is none.
+    bool Bind(Node& node, std::string_view name, std::uint32_t& named);
     bool ReadChildren(od::value& value, Node& parent, int depth);
     bool BindPending();
 
@@ -66,9 +72,16 @@ private:
     bool ReadExtra(std::string key, std::size_t at, const KeyOrder& keys, ExtraMembersPtr& extras);
     // Where the value starts; kNoJson when simdjson found none.
     std::size_t Start(od::value& value);
-    bool ReadString(std::size_t at, std::string& out, std::size_t* end = nullptr);
-    bool IsLiteral(std::size_t at, std::string_view word) const {
-        return text_.compare(at, word.size(), word) == 0 && EndsJsonValue(text_, at + word.size());
+    bool ReadString(std::size_t at, std::string& out);
+    // The string at text_[at] as a view of its bytes, or unescaped into storage when it
+    // has escapes; kNoJson when it is none, else its end.
+    std::size_t ReadText(std::size_t at, std::string& storage, std::string_view& out) const;
+    template <std::size_t N>
+    bool IsLiteral(std::size_t at, const char (&word)[N]) const {
+        // A length known here lets the comparison be a load or two.
+        constexpr std::size_t kLength = N - 1;
+        return text_.size() - at >= kLength && std::memcmp(text_.data() + at, word, kLength) == 0 &&
+               EndsJsonValue(text_, at + kLength);
     }
     std::string_view Number(std::size_t at) const;
 
@@ -89,24 +102,33 @@ std::size_t FastReader::Start(od::value& value) {
 bool FastReader::ReadMember(simdjson::simdjson_result<od::field> result, Member& member) {
     if (std::move(result).get(member.field) != simdjson::SUCCESS) return false;
     member.keyAt = static_cast<std::size_t>(member.field.key().raw() - text_.data()) - 1;
-    if (ScanJsonString(text_, member.keyAt, &member.key) == kNoJson) return false;
+    if (ReadText(member.keyAt, member.storage, member.key) == kNoJson) return false;
     member.at = Start(member.field.value());
     return member.at != kNoJson;
 }
 
 bool FastReader::FileKey(Member& member, int code, unsigned& seen, KeyOrder& keys, ExtraMembersPtr& extras) {
-    if (code == 0) return ReadExtra(std::move(member.key), member.at, keys, extras);
+    if (code == 0) return ReadExtra(std::string(member.key), member.at, keys, extras);
     if (seen & (1u << code)) return false;
     seen |= 1u << code;
     keys.Append(code);
     return true;
 }
 
-bool FastReader::ReadString(std::size_t at, std::string& out, std::size_t* end) {
+bool FastReader::ReadString(std::size_t at, std::string& out) {
     const std::size_t stop = ScanJsonString(text_, at, &out);
-    if (stop == kNoJson || !EndsJsonValue(text_, stop)) return false;
-    if (end) *end = stop;
-    return true;
+    return stop != kNoJson && EndsJsonValue(text_, stop);
+}
+
+std::size_t FastReader::ReadText(std::size_t at, std::string& storage, std::string_view& out) const {
+    const std::size_t end = ScanJsonString(text_, at);
+    if (end == kNoJson) return kNoJson;
+    out = text_.substr(at + 1, end - at - 2);
+    if (std::memchr(out.data(), '\\', out.size()) == nullptr) return end;
+    storage.clear();
+    ScanJsonString(text_, at, &storage);
+    out = storage;
+    return end;
 }
 
 std::string_view FastReader::Number(std::size_t at) const {
@@ -192,7 +214,7 @@ bool FastReader::ReadNode(od::value& value, Node& node, std::size_t index, int d
         }
         if (!FileKey(member, code, seen, form.keys, form.extras)) return false;
         if (code == kNodeMaterial) {
-            if (!ReadNodeMaterial(member.at, node, splice)) return false;
+            if (!ReadNodeMaterial(member.at, node, index, splice)) return false;
             placed = true;
         } else if (code != 0 && !ReadNodeMember(code, member.at, member.field.value(), node, depth)) {
             return false;
@@ -230,9 +252,11 @@ bool FastReader::ReadObject(std::size_t at, Node& node) {
         return true;
     }
     if (text_[at] == '"') {
-        std::string name;
+        std::string storage;
+        std::string_view name;
         SClass_ID superClass = 0;
-        if (!ReadString(at, name) || !FindSuperClass(name, superClass)) return false;
+        const std::size_t end = ReadText(at, storage, name);
+        if (end == kNoJson || !EndsJsonValue(text_, end) || !FindSuperClass(name, superClass)) return false;
         node.WithObject(superClass);
         return true;
     }
@@ -245,10 +269,12 @@ bool FastReader::ReadObject(std::size_t at, Node& node) {
 
 bool FastReader::ReadWire(std::size_t at, od::value& value, Node& node) {
     if (text_[at] == '"') {
-        std::string text;
+        std::string storage;
+        std::string_view text;
         PackedColor wire = 0;
         WireForm form = WireForm::HexUpper;
-        if (!ReadString(at, text) || !ReadWireText(text, wire, form)) return false;
+        const std::size_t end = ReadText(at, storage, text);
+        if (end == kNoJson || !EndsJsonValue(text_, end) || !ReadWireText(text, wire, form)) return false;
         node.WithWire(wire);
         node.Form().wire = form;
         return true;
@@ -269,21 +295,27 @@ bool FastReader::ReadWire(std::size_t at, od::value& value, Node& node) {
     return true;
 }
 
-bool FastReader::ReadNodeMaterial(std::size_t at, Node& node, MaterialSplice& splice) {
-    std::size_t end = at + 4;
+bool FastReader::ReadNodeMaterial(std::size_t at, Node& node, std::size_t index, MaterialSplice& splice) {
+    if (at > MaterialSplice::kLargestOffset) return false;
+    std::uint32_t named = 0;
     if (!IsLiteral(at, "null")) {
         std::string name;
-        if (!ReadString(at, name, &end)) return false;
-        if (libraryComplete_) {
-            Material* material = scene_.Library().Find(name);
-            if (!material) return false;
-            node.WithMaterial(material);
-        } else {
-            pending_.push_back(PendingMaterial{&node, std::move(name)});
+        if (!ReadString(at, name)) return false;
+        if (!libraryComplete_) {
+            pending_.push_back(PendingMaterial{&node, index, std::move(name)});
+        } else if (!Bind(node, name, named)) {
+            return false;
         }
     }
-    if (at > MaterialSplice::kLargestOffset || end - at > MaterialSplice::kLongest) return false;
-    splice = MaterialSplice(MaterialSplice::Kind::Value, at, static_cast<std::uint32_t>(end - at));
+    splice = MaterialSplice(MaterialSplice::Kind::Value, at, named);
+    return true;
+}
+
+bool FastReader::Bind(Node& node, std::string_view name, std::uint32_t& named) {
+    const int position = scene_.Library().Position(name);
+    if (position < 0 || static_cast<std::uint32_t>(position) >= MaterialSplice::kMostMaterials) return false;
+    node.WithMaterial(&scene_.Library().At(static_cast<std::size_t>(position)));
+    named = static_cast<std::uint32_t>(position) + 1;
     return true;
 }
 
@@ -305,9 +337,9 @@ bool FastReader::ReadChildren(od::value& value, Node& parent, int depth) {
 
 bool FastReader::BindPending() {
     for (PendingMaterial& pending : pending_) {
-        Material* material = scene_.Library().Find(pending.name);
-        if (!material) return false;
-        pending.node->WithMaterial(material);
+        std::uint32_t named = 0;
+        if (!Bind(*pending.node, pending.name, named)) return false;
+        splices_[pending.index] = splices_[pending.index].Naming(named);
     }
     return true;
 }

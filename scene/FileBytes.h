@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scene/SceneSource.h"
+#include "scene/SceneSplice.h"
 
 namespace scene {
 
@@ -34,6 +36,32 @@ private:
     std::size_t reserved_ = 0;
     std::size_t released_ = 0;
     FileStamp stamp_;
+};
+
+// A file read a window at a time, as it was when its scene was read.
+class FileWindow final : public SpliceSource {
+public:
+    // None when the file cannot be opened or is not as stamp says.
+    static std::unique_ptr<FileWindow> Open(const std::string& path, const FileStamp& stamp);
+    ~FileWindow() override;
+    FileWindow(const FileWindow&) = delete;
+    FileWindow& operator=(const FileWindow&) = delete;
+
+    std::uint64_t Size() const override { return size_; }
+    std::string_view From(std::uint64_t from, std::size_t length) override;
+    // Whether every byte asked for came, from a file still as stamp says.
+    bool Intact() const;
+
+private:
+    FileWindow(int descriptor, FileStamp stamp) : descriptor_(descriptor), stamp_(stamp), size_(stamp.size) {}
+
+    int descriptor_;
+    FileStamp stamp_;
+    std::uint64_t size_;
+    std::vector<char> bytes_;
+    std::uint64_t start_ = 0;
+    std::size_t filled_ = 0;
+    bool short_ = false;
 };
 
 }  // namespace scene

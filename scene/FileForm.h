@@ -33,14 +33,26 @@ class KeyOrder {
 public:
     static constexpr int kMaxKeys = 16;
 
-    KeyOrder() = default;
-    static KeyOrder Of(std::initializer_list<int> codes);
+    constexpr KeyOrder() = default;
+    static constexpr KeyOrder Of(std::initializer_list<int> codes) {
+        KeyOrder order;
+        for (int code : codes) order.Append(code);
+        return order;
+    }
 
-    int Size() const;
-    int At(int i) const { return static_cast<int>((packed_ >> (4 * i)) & 0xFu); }
+    constexpr int Size() const {
+        int size = 0;
+        while (size < kMaxKeys && At(size) != 0) ++size;
+        return size;
+    }
+    constexpr int At(int i) const { return static_cast<int>((packed_ >> (4 * i)) & 0xFu); }
     bool Contains(int code) const;
     // Codes are 1 to 15; a full order keeps what it has.
-    void Append(int code);
+    constexpr void Append(int code) {
+        const int size = Size();
+        if (size == kMaxKeys) return;
+        packed_ |= static_cast<std::uint64_t>(code & 0xF) << (4 * size);
+    }
 
 private:
     std::uint64_t packed_ = 0;
@@ -66,10 +78,12 @@ private:
 
 enum class WireForm : std::uint8_t { HexUpper, HexLower, Array };
 
+// A node built in code writes every known key.
+constexpr KeyOrder kEveryNodeKey =
+    KeyOrder::Of({kNodeName, kNodeObject, kNodeWire, kNodeMaterial, kNodeRenderable, kNodeChildren});
+
 struct NodeForm {
-    // A node built in code writes every known key.
-    KeyOrder keys = KeyOrder::Of({kNodeName, kNodeObject, kNodeWire, kNodeMaterial,
-                                  kNodeRenderable, kNodeChildren});
+    KeyOrder keys = kEveryNodeKey;
     bool objectAsNumber = false;
     WireForm wire = WireForm::HexUpper;
     ExtraMembersPtr extras;

@@ -20,6 +20,11 @@ Material* MaterialLibrary::Find(std::string_view name) {
     return found == byName_.end() ? nullptr : &materials_[static_cast<std::size_t>(found->second)];
 }
 
+int MaterialLibrary::Position(std::string_view name) const {
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? -1 : found->second;
+}
+
 Material& MaterialLibrary::Add(std::string name) {
     Material& material = materials_.emplace_back(std::move(name));
     // emplace keeps an earlier material of the same name: the first one wins.

@@ -53,6 +53,8 @@ public:
     int FindMtlByName(const char* name) override;
     // The same rule for names that may hold zero bytes; none when there is no such name.
     Material* Find(std::string_view name);
+    // Its position; -1 when there is no such name.
+    int Position(std::string_view name) const;
 
     Material& Add(std::string name);
     std::size_t Size() const { return materials_.size(); }

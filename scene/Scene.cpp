@@ -7,14 +7,14 @@
 
 namespace scene {
 
-Scene::Scene() : alive_(std::make_shared<const int>(0)) { nodes_.emplace_back(*this, std::string()); }
+Scene::Scene() : alive_(std::make_shared<const int>(0)) { nodes_.EmplaceBack(*this, std::string()); }
 
 Scene::~Scene() = default;
 
 Node& Scene::AddNode(Node& parent, std::string name) {
     assert(&parent.OwnerScene() == this);
     ForgetSource();
-    Node& child = nodes_.emplace_back(*this, std::move(name));
+    Node& child = nodes_.EmplaceBack(*this, std::move(name));
     parent.children_.push_back(&child);
     return child;
 }
@@ -30,8 +30,8 @@ void Scene::ForgetSource() {
 }
 
 Node* Scene::FindNode(std::string_view name) {
-    for (Node& node : nodes_) {
-        if (node.Name() == name) return &node;
+    for (std::size_t i = 0; i < nodes_.Size(); ++i) {
+        if (nodes_[i].Name() == name) return &nodes_[i];
     }
     return nullptr;
 }

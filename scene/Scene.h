@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include "scene/FileForm.h"
 #include "scene/Material.h"
 #include "scene/Node.h"
+#include "scene/NodeBlocks.h"
 
 namespace scene {
 
@@ -29,8 +29,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // Unnamed, without object; its children are the scene's top-level nodes.
-    Node& Root() { return nodes_.front(); }
-    const Node& Root() const { return nodes_.front(); }
+    Node& Root() { return nodes_[0]; }
+    const Node& Root() const { return nodes_[0]; }
 
     // A new last child of parent, which must belong to this scene.
     Node& AddNode(Node& parent, std::string name = {});
@@ -44,7 +44,7 @@ public:
     const MaterialLibrary& Library() const { return library_; }
 
     // Every node in the order it was added, the root first.
-    std::size_t NodeCount() const { return nodes_.size(); }
+    std::size_t NodeCount() const { return nodes_.Size(); }
     Node& NodeAt(std::size_t i) { return nodes_[i]; }
     const Node& NodeAt(std::size_t i) const { return nodes_[i]; }
     // The first node added with this name; none when there is no such node.
@@ -83,7 +83,7 @@ private:
     // The undo record of material changes made last, while it exists: SetMtl grows it
     // while it is the hold's last change, and so never asks a change for its type.
     MaterialChanges* openChanges_ = nullptr;
-    std::deque<Node> nodes_;
+    NodeBlocks<Node> nodes_;
     MaterialLibrary library_;
     std::string materialLibraryDir_;
     std::string folder_;

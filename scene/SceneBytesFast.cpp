@@ -10,7 +10,7 @@
 namespace scene {
 namespace {
 
-// Bytes kept in memory behind the place a reader or writer has come to.
+// Bytes kept in memory behind the place the reader has come to.
 constexpr std::size_t kKeptBehind = 1 << 20;
 
 std::function<void(std::size_t)> ReleaseBehind(FileBytes& file) {
@@ -49,9 +49,12 @@ bool WriteSceneByBytes(const Scene& scene, TextOut& out) {
     for (std::size_t i = 0; i < scene.Library().Size(); ++i) {
         if (!scene.Library().At(i).Look().Empty()) return false;
     }
-    const std::unique_ptr<FileBytes> file = FileBytes::Read(source->path, 0);
-    if (!file || !(file->Stamp() == source->stamp)) return false;
-    return SpliceMaterials(scene, file->Bytes(), source->splices, out, ReleaseBehind(*file));
+    const std::unique_ptr<FileWindow> file = FileWindow::Open(source->path, source->stamp);
+    if (!file || !SpliceMaterials(scene, *file, source->splices, out)) return false;
+    if (file->Intact()) return true;
+    // The file changed while it was copied: the scene is written anew, unless what was
+    // written cannot be taken back, which out then reports.
+    return !out.Discard();
 }
 
 }  // namespace scene

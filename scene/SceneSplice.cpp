@@ -1,7 +1,9 @@
 #include "scene/SceneSplice.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "scene/JsonSyntax.h"
 #include "scene/JsonText.h"
@@ -11,80 +13,120 @@ namespace scene {
 namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
+// What is first looked at around a place: a value, a key or the space before one.
+constexpr std::size_t kLook = 256;
 
-// Whether the node's material is not the one its file names.
-bool Changed(const Node& node, const MaterialSplice& splice, std::string_view source, MaterialNames& names) {
+using NodeIndex = std::uint32_t;
+// No end within the source.
+constexpr std::uint64_t kNoEnd = std::numeric_limits<std::uint64_t>::max();
+
+// Whether the node's material is not the one its file names. The file named a library
+// material, found by its name: the same name is no change, whichever material bears it.
+bool Changed(const Node& node, const MaterialSplice& splice, const MaterialLibrary& library, MaterialNames& names) {
     Mtl* mtl = node.AssignedMtl();
-    if (splice.GetKind() != MaterialSplice::Kind::Value) return mtl != nullptr;
-    const std::string_view old = source.substr(splice.Offset(), splice.Length());
-    if (old == "null") return mtl != nullptr;
+    if (splice.GetKind() != MaterialSplice::Kind::Value || splice.Named() == 0) return mtl != nullptr;
     if (!mtl) return true;
-    std::string oldName;
-    ScanJsonString(old, 0, &oldName);
-    return oldName != names.Of(mtl);
+    // Material keeps the Mtl interface's non-const GetName; the names table reads it only.
+    Mtl* old = const_cast<Material*>(&library.At(splice.Named() - 1));
+    return old != mtl && names.Of(old) != names.Of(mtl);
 }
 
 // The nodes whose materials changed, in the order of their places in the file.
-std::vector<std::size_t> ChangedNodes(const Scene& scene, std::string_view source,
-                                      const std::vector<MaterialSplice>& splices, MaterialNames& names) {
-    std::vector<std::size_t> changed;
+std::vector<NodeIndex> ChangedNodes(const Scene& scene, const std::vector<MaterialSplice>& splices,
+                                    MaterialNames& names) {
+    std::vector<NodeIndex> changed;
     for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
-        if (Changed(scene.NodeAt(i), splices[i], source, names)) changed.push_back(i);
+        if (Changed(scene.NodeAt(i), splices[i], scene.Library(), names)) changed.push_back(static_cast<NodeIndex>(i));
     }
-    // A node's material may come after its children in the file.
-    std::sort(changed.begin(), changed.end(),
-              [&](std::size_t a, std::size_t b) { return splices[a].Offset() < splices[b].Offset(); });
+    // A node's material may come after its children in the file; mostly it does not.
+    const auto before = [&](NodeIndex a, NodeIndex b) { return splices[a].Offset() < splices[b].Offset(); };
+    if (!std::is_sorted(changed.begin(), changed.end(), before)) std::sort(changed.begin(), changed.end(), before);
     return changed;
 }
 
-std::string_view SpaceBefore(std::string_view source, std::size_t at) {
-    std::size_t start = at;
-    while (start > 0 && IsJsonSpace(source[start - 1])) --start;
-    return source.substr(start, at - start);
+// Where the piece of JSON at offset ends, as scan finds it in the bytes from there;
+// kNoEnd when it does not end within the source. The look widens until scan ends
+// inside it, so a piece cut short by the look's edge is never taken for the whole.
+template <typename Scan>
+std::uint64_t EndOf(SpliceSource& source, std::uint64_t offset, Scan scan) {
+    for (std::size_t length = kLook;; length *= 2) {
+        const std::string_view bytes = source.From(offset, length);
+        const std::size_t end = scan(bytes);
+        if (end != kNoJson && end < bytes.size()) return offset + end;
+        if (offset + bytes.size() >= source.Size() || bytes.size() < length) {
+            return end == kNoJson ? kNoEnd : offset + end;
+        }
+    }
+}
+
+std::uint64_t StringEnd(SpliceSource& source, std::uint64_t at) {
+    return EndOf(source, at, [](std::string_view bytes) { return ScanJsonString(bytes, 0); });
 }
 
 // Where the member whose key starts at keyAt ends.
-std::size_t MemberEnd(std::string_view source, std::size_t keyAt) {
-    std::size_t at = ScanJsonString(source, keyAt);
-    while (IsJsonSpace(source[at]) || source[at] == ':') ++at;
-    return ScanJsonValue(source, at);
+std::uint64_t MemberEnd(SpliceSource& source, std::uint64_t keyAt) {
+    return EndOf(source, keyAt, [](std::string_view bytes) {
+        std::size_t at = ScanJsonString(bytes, 0);
+        if (at == kNoJson) return kNoJson;
+        while (at < bytes.size() && (IsJsonSpace(bytes[at]) || bytes[at] == ':')) ++at;
+        return ScanJsonValue(bytes, at);
+    });
+}
+
+std::string SpaceBefore(SpliceSource& source, std::uint64_t at) {
+    for (std::uint64_t length = kLook;; length *= 2) {
+        const std::uint64_t from = at > length ? at - length : 0;
+        const auto wanted = static_cast<std::size_t>(at - from);
+        const std::string_view bytes = source.From(from, wanted).substr(0, wanted);
+        std::size_t start = bytes.size();
+        while (start > 0 && IsJsonSpace(bytes[start - 1])) --start;
+        if (start > 0 || from == 0 || bytes.size() < wanted) return std::string(bytes.substr(start));
+    }
 }
 
 class Splicer {
 public:
-    Splicer(std::string_view source, TextOut& out, const std::function<void(std::size_t)>& passed)
-        : source_(source), out_(out), passed_(passed) {}
+    Splicer(SpliceSource& source, TextOut& out) : source_(source), out_(out) {}
 
-    void CopyTo(std::size_t end) {
+    void CopyTo(std::uint64_t end) {
         while (copied_ < end) {
-            const std::size_t piece = std::min(kPiece, end - copied_);
-            out_.Buffer().append(source_, copied_, piece);
-            copied_ += piece;
-            out_.Flush();
-            if (passed_) passed_(copied_);
+            const std::uint64_t left = end - copied_;
+            const std::string_view bytes = source_.From(copied_, static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, left)));
+            if (bytes.empty()) {
+                // The source has said why; the copy stops short.
+                copied_ = end;
+                return;
+            }
+            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), left));
+            out_.Append(bytes.substr(0, take));
+            copied_ += take;
         }
     }
     void Put(const MaterialSplice& splice, std::string_view value) {
-        std::string& text = out_.Buffer();
-        const auto offset = static_cast<std::size_t>(splice.Offset());
+        const std::uint64_t offset = splice.Offset();
         switch (splice.GetKind()) {
-            case MaterialSplice::Kind::Value:
+            case MaterialSplice::Kind::Value: {
                 CopyTo(offset);
-                text += value;
-                copied_ = offset + splice.Length();
+                out_.Append(value);
+                const std::uint64_t end = splice.Named() == 0 ? offset + 4 : StringEnd(source_, offset);
+                copied_ = end == kNoEnd ? source_.Size() : end;
                 return;
+            }
             case MaterialSplice::Kind::BeforeKey:
                 CopyTo(offset);
                 AppendMember(value);
-                text += ',';
-                text += SpaceBefore(source_, offset);
+                out_.Append(",");
+                out_.Append(SpaceBefore(source_, offset));
                 return;
-            case MaterialSplice::Kind::AfterMember:
-                CopyTo(MemberEnd(source_, offset));
-                text += ',';
-                text += SpaceBefore(source_, offset);
+            case MaterialSplice::Kind::AfterMember: {
+                const std::string space = SpaceBefore(source_, offset);
+                const std::uint64_t end = MemberEnd(source_, offset);
+                CopyTo(end == kNoEnd ? source_.Size() : end);
+                out_.Append(",");
+                out_.Append(space);
                 AppendMember(value);
                 return;
+            }
             case MaterialSplice::Kind::IntoEmpty:
                 CopyTo(offset);
                 AppendMember(value);
@@ -94,47 +136,73 @@ public:
 
 private:
     void AppendMember(std::string_view value) {
-        out_.Buffer() += "\"material\": ";
-        out_.Buffer() += value;
+        out_.Append("\"material\": ");
+        out_.Append(value);
     }
 
-    std::string_view source_;
+    SpliceSource& source_;
     TextOut& out_;
-    const std::function<void(std::size_t)>& passed_;
-    std::size_t copied_ = 0;
+    std::uint64_t copied_ = 0;
 };
 
-bool MaterialValue(Mtl* mtl, MaterialNames& names, std::string& value) {
-    value.clear();
-    if (!mtl) {
-        value = "null";
-        return true;
+// Each material's value as the writer puts it, made once.
+class MaterialValues {
+public:
+    explicit MaterialValues(const MaterialLibrary& library) : names_(library) {}
+    // False when the name is not valid UTF-8.
+    bool Make(Mtl* mtl) {
+        const auto [made, fresh] = values_.try_emplace(mtl);
+        if (!fresh) return true;
+        if (!mtl) {
+            made->second = "null";
+            return true;
+        }
+        if (AppendJsonString(made->second, names_.Of(mtl))) return true;
+        values_.erase(made);
+        return false;
     }
-    return AppendJsonString(value, names.Of(mtl));
-}
+    // One that Make has made.
+    std::string_view Of(Mtl* mtl) {
+        if (mtl != last_ || !lastValue_) {
+            last_ = mtl;
+            lastValue_ = &values_.find(mtl)->second;
+        }
+        return *lastValue_;
+    }
+    MaterialNames& Names() { return names_; }
+
+private:
+    MaterialNames names_;
+    std::unordered_map<Mtl*, std::string> values_;
+    Mtl* last_ = nullptr;
+    const std::string* lastValue_ = nullptr;
+};
 
 }  // namespace
 
-bool SpliceMaterials(const Scene& scene, std::string_view source, const std::vector<MaterialSplice>& splices,
-                     TextOut& out, const std::function<void(std::size_t)>& passed) {
-    MaterialNames names(scene.Library());
-    const std::vector<std::size_t> changed = ChangedNodes(scene, source, splices, names);
-    std::string value;
-    Mtl* checked = nullptr;
-    for (std::size_t node : changed) {
+bool SpliceMaterials(const Scene& scene, SpliceSource& source, const std::vector<MaterialSplice>& splices,
+                     TextOut& out) {
+    if (scene.NodeCount() > std::numeric_limits<NodeIndex>::max()) return false;
+    MaterialValues values(scene.Library());
+    const std::vector<NodeIndex> changed = ChangedNodes(scene, splices, values.Names());
+    Mtl* made = nullptr;
+    for (NodeIndex node : changed) {
         Mtl* mtl = scene.NodeAt(node).AssignedMtl();
-        if (mtl == checked) continue;
-        if (!MaterialValue(mtl, names, value)) return false;
-        checked = mtl;
+        if (mtl == made && mtl) continue;
+        if (!values.Make(mtl)) return false;
+        made = mtl;
     }
-    Splicer splicer(source, out, passed);
-    for (std::size_t node : changed) {
-        MaterialValue(scene.NodeAt(node).AssignedMtl(), names, value);
-        splicer.Put(splices[node], value);
-    }
-    splicer.CopyTo(source.size());
+    Splicer splicer(source, out);
+    for (NodeIndex node : changed) splicer.Put(splices[node], values.Of(scene.NodeAt(node).AssignedMtl()));
+    splicer.CopyTo(source.Size());
     out.Flush(true);
     return true;
+}
+
+bool SpliceMaterials(const Scene& scene, std::string_view source, const std::vector<MaterialSplice>& splices,
+                     TextOut& out) {
+    TextSource text(source);
+    return SpliceMaterials(scene, text, splices, out);
 }
 
 }  // namespace scene

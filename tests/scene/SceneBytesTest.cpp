@@ -10,9 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/TempFolder.h"
 #include "scene/FastSceneReader.h"
 #include "scene/SceneFile.h"
+#include "scene/SceneSource.h"
+#include "scene/SceneSplice.h"
+#include "scene/TextOut.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -194,6 +197,65 @@ TEST_F(SceneBytes, AFileWithDrawingDetailIsReadWhole) {
     const scene::NodeDetail* detail = read.scene->Root().Child(0).Detail();
     ASSERT_TRUE(detail && detail->origin && detail->mesh);
     EXPECT_EQ(detail->origin->handle, "2A");
+}
+
+// Several windows of the file, with pieces longer than a first look around a place: a
+// material name, the space before a key, an unknown value the new member goes after.
+TEST_F(SceneBytes, ALargeFileIsCopiedAsIfItWereReadWhole) {
+    const std::string longName(300, 'x');
+    std::string text = R"({"materials": ["Brick", "Stone", "Brick", ")" + longName + R"("], "root": {"children": [)";
+    constexpr int kNodes = 12000;
+    for (int i = 0; i < kNodes; ++i) {
+        const std::string name = R"({"name": "n)" + std::to_string(i) + R"(", )";
+        if (i > 0) text += ",\n";
+        switch (i % 4) {
+            case 0: text += name + R"("material": "Brick", "children": []})"; break;
+            case 1: text += name + std::string(300, ' ') + R"("renderable": true})"; break;
+            case 2: text += name + R"("extra": [)" + std::string(400, '1') + "]}"; break;
+            default: text += name + R"("material": ")" + longName + R"("})"; break;
+        }
+    }
+    text += "]}}\n";
+    ASSERT_GT(text.size(), std::size_t{3} << 20);
+    scene::SceneReadResult read = ReadFrom(text);
+    ASSERT_TRUE(read) << read.error;
+    ASSERT_TRUE(read.scene->Source());
+    scene::Scene& scene = *read.scene;
+    // The second "Brick" bears the name the file has: no change for the nodes that have it.
+    Mtl* const picks[] = {scene.Library()[2], scene.Library()[1], nullptr, scene.Library()[3], scene.Library()[0]};
+    for (std::size_t i = 1; i < scene.NodeCount(); ++i) scene.NodeAt(i).SetMtl(picks[i % 5]);
+
+    scene::TextOut whole;
+    ASSERT_TRUE(scene::SpliceMaterials(scene, text, scene.Source()->splices, whole));
+    const std::string written = Written(scene);
+    EXPECT_TRUE(written == whole.Buffer());
+    const std::string space(301, ' ');
+    EXPECT_NE(written.find(R"({"name": "n5",)" + space + R"("material": "Stone",)" + space + R"("renderable": true})"),
+              std::string::npos);
+    scene::SceneReadResult again = scene::ReadSceneText(written, "out.json");
+    ASSERT_TRUE(again) << again.error;
+    for (std::size_t i = 1; i < scene.NodeCount(); ++i) {
+        ASSERT_EQ(again.scene->NodeAt(i).GetMtl() ? again.scene->NodeAt(i).GetMtl()->GetName() : std::string("-"),
+                  scene.NodeAt(i).GetMtl() ? scene.NodeAt(i).GetMtl()->GetName() : std::string("-"))
+            << i;
+    }
+}
+
+TEST_F(SceneBytes, WhatWasWrittenCanBeTakenBackForAFreshStart) {
+    const fs::path path = folder / "out.txt";
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    ASSERT_TRUE(file);
+    {
+        scene::TextOut out(file);
+        out.Append(std::string(3 << 20, 'a'));
+        out.Append("tail");
+        ASSERT_TRUE(out.Discard());
+        out.Append("fresh");
+        out.Flush(true);
+        EXPECT_EQ(out.Failure(), 0);
+    }
+    std::fclose(file);
+    EXPECT_EQ(support::ReadBytes(path), "fresh");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The scene's nodes in blocks of their own size: nodes keep their addresses as the scene
+// grows, a million of them cost a few thousand allocations, and none is lost to a
+// container's block that holds a whole number of nodes with room to spare.
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace scene {
+
+template <typename T>
+class NodeBlocks {
+public:
+    NodeBlocks() = default;
+    ~NodeBlocks() {
+        for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+    }
+    NodeBlocks(const NodeBlocks&) = delete;
+    NodeBlocks& operator=(const NodeBlocks&) = delete;
+
+    template <typename... Args>
+    T& EmplaceBack(Args&&... args) {
+        if (size_ == blocks_.size() * kBlock) blocks_.emplace_back(new Slot[kBlock]);
+        T* made = new (&blocks_.back()[size_ % kBlock]) T(std::forward<Args>(args)...);
+        ++size_;
+        return *made;
+    }
+
+    std::size_t Size() const { return size_; }
+    T& operator[](std::size_t i) { return *std::launder(reinterpret_cast<T*>(&blocks_[i / kBlock][i % kBlock])); }
+    const T& operator[](std::size_t i) const {
+        return *std::launder(reinterpret_cast<const T*>(&blocks_[i / kBlock][i % kBlock]));
+    }
+
+private:
+    // Small enough for the allocator's heap, so that small scenes stay cheap.
+    static constexpr std::size_t kBlock = 256;
+    struct alignas(T) Slot {
+        unsigned char bytes[sizeof(T)];
+    };
+
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace scene
