@@ -116,17 +116,21 @@ bool FastReader::FileKey(Member& member, int code, unsigned& seen, KeyOrder& key
 }
 
 bool FastReader::ReadString(std::size_t at, std::string& out) {
-    const std::size_t stop = ScanJsonString(text_, at, &out);
-    return stop != kNoJson && EndsJsonValue(text_, stop);
+    std::string_view text;
+    const std::size_t stop = ReadText(at, out, text);
+    if (stop == kNoJson || !EndsJsonValue(text_, stop)) return false;
+    if (text.data() != out.data()) out.assign(text);
+    return true;
 }
 
 std::size_t FastReader::ReadText(std::size_t at, std::string& storage, std::string_view& out) const {
-    const std::size_t end = ScanJsonString(text_, at);
-    if (end == kNoJson) return kNoJson;
-    out = text_.substr(at + 1, end - at - 2);
-    if (std::memchr(out.data(), '\\', out.size()) == nullptr) return end;
+    std::size_t end = ScanPlainJsonString(text_, at);
+    if (end != kNoJson) {
+        out = text_.substr(at + 1, end - at - 2);
+        return end;
+    }
     storage.clear();
-    ScanJsonString(text_, at, &storage);
+    end = ScanJsonString(text_, at, &storage);
     out = storage;
     return end;
 }

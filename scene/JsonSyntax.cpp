@@ -2,12 +2,39 @@
 
 #include "scene/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace scene {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EndsStringRun(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
+// The first quote, backslash or control character at text[at] or after it; text.size()
+// when there is none. Eight bytes are looked at a time: most strings of a scene file are
+// names and keys of a few bytes.
+std::size_t StringRunEnd(std::string_view text, std::size_t at) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    // The high bit of each byte below n, exact up to the first such byte (the borrow may
+    // mark bytes after it, which are never looked at).
+    const auto below = [](std::uint64_t word, std::uint64_t n) { return (word - kOnes * n) & ~word & kHighs; };
+    while (text.size() - at >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        const std::uint64_t stops =
+            below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1) | below(word, 0x20);
+        if (stops != 0) return at + static_cast<std::size_t>(__builtin_ctzll(stops) / 8);
+        at += 8;
+    }
+#endif
+    while (at < text.size() && !EndsStringRun(text[at])) ++at;
+    return at;
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -101,10 +128,7 @@ std::size_t ScanJsonString(std::string_view text, std::size_t at, std::string* o
     std::size_t i = at + 1;
     while (i < text.size()) {
         const std::size_t start = i;
-        while (i < text.size() && text[i] != '"' && text[i] != '\\' &&
-               static_cast<unsigned char>(text[i]) >= 0x20) {
-            ++i;
-        }
+        i = StringRunEnd(text, i);
         if (out) out->append(text, start, i - start);
         if (i == text.size() || static_cast<unsigned char>(text[i]) < 0x20) return kNoJson;
         if (text[i] == '"') return i + 1;
@@ -120,6 +144,12 @@ std::size_t ScanJsonString(std::string_view text, std::size_t at, std::string* o
         i += 2;
     }
     return kNoJson;
+}
+
+std::size_t ScanPlainJsonString(std::string_view text, std::size_t at) {
+    if (at >= text.size() || text[at] != '"') return kNoJson;
+    const std::size_t end = StringRunEnd(text, at + 1);
+    return end < text.size() && text[end] == '"' ? end + 1 : kNoJson;
 }
 
 std::size_t ScanJsonNumber(std::string_view text, std::size_t at) {

@@ -19,6 +19,10 @@ bool EndsJsonValue(std::string_view text, std::size_t at);
 // out, its unescaped text is appended there. The bytes must be valid UTF-8 already.
 std::size_t ScanJsonString(std::string_view text, std::size_t at, std::string* out = nullptr);
 
+// The end of the string at text[at] when it holds no escape, so that its bytes between
+// the quotes are its text; kNoJson otherwise, also for a string ScanJsonString takes.
+std::size_t ScanPlainJsonString(std::string_view text, std::size_t at);
+
 // The end of the number that starts at text[at], kNoJson when none starts there.
 std::size_t ScanJsonNumber(std::string_view text, std::size_t at);
 
