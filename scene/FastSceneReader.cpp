@@ -29,7 +29,8 @@ bool TakeValue(simdjson::simdjson_result<od::value> element, od::value& value) {
 }
 
 struct Member {
-    od::field field;
+    // In the loop's own result: a copy of it costs more than the rest of a member.
+    od::field* field = nullptr;
     // The key's bytes in the text, or its unescaped text in storage.
     std::string_view key;
     std::string storage;
@@ -66,7 +67,7 @@ private:
     bool BindPending();
 
     // The member's key, unescaped, where its quote stands and where its value starts.
-    bool ReadMember(simdjson::simdjson_result<od::field> result, Member& member);
+    bool ReadMember(simdjson::simdjson_result<od::field>& result, Member& member);
     // Unknown keys (code 0) go with their values to extras, known ones into keys, once each.
     bool FileKey(Member& member, int code, unsigned& seen, KeyOrder& keys, ExtraMembersPtr& extras);
     bool ReadExtra(std::string key, std::size_t at, const KeyOrder& keys, ExtraMembersPtr& extras);
@@ -99,11 +100,13 @@ std::size_t FastReader::Start(od::value& value) {
     return static_cast<std::size_t>(token.data() - text_.data());
 }
 
-bool FastReader::ReadMember(simdjson::simdjson_result<od::field> result, Member& member) {
-    if (std::move(result).get(member.field) != simdjson::SUCCESS) return false;
-    member.keyAt = static_cast<std::size_t>(member.field.key().raw() - text_.data()) - 1;
+bool FastReader::ReadMember(simdjson::simdjson_result<od::field>& result, Member& member) {
+    if (result.error() != simdjson::SUCCESS) return false;
+    od::field&& field = std::move(result).value_unsafe();
+    member.field = &field;
+    member.keyAt = static_cast<std::size_t>(field.key().raw() - text_.data()) - 1;
     if (ReadText(member.keyAt, member.storage, member.key) == kNoJson) return false;
-    member.at = Start(member.field.value());
+    member.at = Start(field.value());
     return member.at != kNoJson;
 }
 
@@ -161,10 +164,10 @@ bool FastReader::Read(od::object document) {
     unsigned seen = 0;
     for (auto result : document) {
         Member member;
-        if (!ReadMember(std::move(result), member)) return false;
+        if (!ReadMember(result, member)) return false;
         const int code = DocumentKeyCode(member.key);
         if (!FileKey(member, code, seen, form.keys, form.extras)) return false;
-        if (code != 0 && !ReadDocumentMember(code, member.at, member.field.value())) return false;
+        if (code != 0 && !ReadDocumentMember(code, member.at, member.field->value())) return false;
     }
     const unsigned needed = (1u << kDocMaterials) | (1u << kDocRoot);
     return (seen & needed) == needed && BindPending();
@@ -207,7 +210,7 @@ bool FastReader::ReadNode(od::value& value, Node& node, std::size_t index, int d
     bool placed = false;
     for (auto result : object) {
         Member member;
-        if (!ReadMember(std::move(result), member)) return false;
+        if (!ReadMember(result, member)) return false;
         const int code = NodeKeyCode(member.key);
         // A new material goes where the writer of a new file puts it: before the first
         // key that comes after it, or last.
@@ -220,7 +223,7 @@ bool FastReader::ReadNode(od::value& value, Node& node, std::size_t index, int d
         if (code == kNodeMaterial) {
             if (!ReadNodeMaterial(member.at, node, index, splice)) return false;
             placed = true;
-        } else if (code != 0 && !ReadNodeMember(code, member.at, member.field.value(), node, depth)) {
+        } else if (code != 0 && !ReadNodeMember(code, member.at, member.field->value(), node, depth)) {
             return false;
         }
     }
