@@ -73,7 +73,14 @@ private:
     bool ReadExtra(std::string key, std::size_t at, const KeyOrder& keys, ExtraMembersPtr& extras);
     // Where the value starts; kNoJson when simdjson found none.
     std::size_t Start(od::value& value);
-    bool ReadString(std::size_t at, std::string& out);
+    // Whether what follows the value that ends at end is its container's: a comma or close,
+    // as the grammar has it. simdjson does not always look there: after a string it
+    // skipped, a colon may pass for the value's end.
+    bool EndsIn(std::size_t end, char close) const {
+        while (end < text_.size() && IsJsonSpace(text_[end])) ++end;
+        return end < text_.size() && (text_[end] == ',' || text_[end] == close);
+    }
+    bool ReadString(std::size_t at, std::string& out, char close = '}');
     // The string at text_[at] as a view of its bytes, or unescaped into storage when it
     // has escapes; kNoJson when it is none, else its end.
     std::size_t ReadText(std::size_t at, std::string& storage, std::string_view& out) const;
@@ -82,9 +89,9 @@ private:
         // A length known here lets the comparison be a load or two.
         constexpr std::size_t kLength = N - 1;
         return text_.size() - at >= kLength && std::memcmp(text_.data() + at, word, kLength) == 0 &&
-               EndsJsonValue(text_, at + kLength);
+               EndsIn(at + kLength, '}');
     }
-    std::string_view Number(std::size_t at) const;
+    std::string_view Number(std::size_t at, char close = '}') const;
 
     std::string_view text_;
     Scene& scene_;
@@ -118,10 +125,10 @@ bool FastReader::FileKey(Member& member, int code, unsigned& seen, KeyOrder& key
     return true;
 }
 
-bool FastReader::ReadString(std::size_t at, std::string& out) {
+bool FastReader::ReadString(std::size_t at, std::string& out, char close) {
     std::string_view text;
     const std::size_t stop = ReadText(at, out, text);
-    if (stop == kNoJson || !EndsJsonValue(text_, stop)) return false;
+    if (stop == kNoJson || !EndsIn(stop, close)) return false;
     if (text.data() != out.data()) out.assign(text);
     return true;
 }
@@ -138,9 +145,9 @@ std::size_t FastReader::ReadText(std::size_t at, std::string& storage, std::stri
     return end;
 }
 
-std::string_view FastReader::Number(std::size_t at) const {
+std::string_view FastReader::Number(std::size_t at, char close) const {
     const std::size_t end = ScanJsonNumber(text_, at);
-    if (end == kNoJson || !EndsJsonValue(text_, end)) return {};
+    if (end == kNoJson || !EndsIn(end, close)) return {};
     return text_.substr(at, end - at);
 }
 
@@ -192,7 +199,7 @@ bool FastReader::ReadMaterials(od::value& value) {
         if (!TakeValue(element, material)) return false;
         std::string name;
         const std::size_t at = Start(material);
-        if (at == kNoJson || !ReadString(at, name)) return false;
+        if (at == kNoJson || !ReadString(at, name, ']')) return false;
         scene_.AddMaterial(std::move(name));
     }
     libraryComplete_ = true;
@@ -263,7 +270,7 @@ bool FastReader::ReadObject(std::size_t at, Node& node) {
         std::string_view name;
         SClass_ID superClass = 0;
         const std::size_t end = ReadText(at, storage, name);
-        if (end == kNoJson || !EndsJsonValue(text_, end) || !FindSuperClass(name, superClass)) return false;
+        if (end == kNoJson || !EndsIn(end, '}') || !FindSuperClass(name, superClass)) return false;
         node.WithObject(superClass);
         return true;
     }
@@ -281,7 +288,7 @@ bool FastReader::ReadWire(std::size_t at, od::value& value, Node& node) {
         PackedColor wire = 0;
         WireForm form = WireForm::HexUpper;
         const std::size_t end = ReadText(at, storage, text);
-        if (end == kNoJson || !EndsJsonValue(text_, end) || !ReadWireText(text, wire, form)) return false;
+        if (end == kNoJson || !EndsIn(end, '}') || !ReadWireText(text, wire, form)) return false;
         node.WithWire(wire);
         node.Form().wire = form;
         return true;
@@ -294,7 +301,7 @@ bool FastReader::ReadWire(std::size_t at, od::value& value, Node& node) {
         od::value channel;
         if (count == 3 || !TakeValue(element, channel)) return false;
         const std::size_t channelAt = Start(channel);
-        if (channelAt == kNoJson || !ReadJsonUnsigned(Number(channelAt), 255, rgb[count++])) return false;
+        if (channelAt == kNoJson || !ReadJsonUnsigned(Number(channelAt, ']'), 255, rgb[count++])) return false;
     }
     if (count != 3) return false;
     node.WithWire(PackColor(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2])));

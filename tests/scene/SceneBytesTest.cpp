@@ -272,8 +272,13 @@ TEST(FastSceneReader, LeavesEveryTextTheGrammarRefuses) {
         R"({"name": "a"} : {"name": "b"})",
         R"({"m": [1, 2}, "name": "a"})",
     };
-    for (const char* node : nodes) {
-        std::string text = head + node + "]}}";
+    std::vector<std::string> texts;
+    for (const char* node : nodes) texts.push_back(head + node + "]}}");
+    // A known key's string, then a colon that closes its object in simdjson's eyes.
+    texts.emplace_back(R"({"materials":[],"root":{"name":"" :}}})");
+    texts.emplace_back(R"({"materials":["a" :],"root":{}})");
+    texts.emplace_back(R"({"materials":[],"root":{"object":"geometry" :, "wire":"#000000" :}}})");
+    for (std::string text : texts) {
         SCOPED_TRACE(text);
         ASSERT_FALSE(scene::ReadSceneText(text, "t.json"));
         text.resize(text.size() + scene::FastReadPadding(), '\0');
