@@ -49,30 +49,30 @@ bool ReadFactor(const json& value, std::optional<double>& factor) {
     return true;
 }
 
-// Reads one member of a material object into spec; the problem's detail when it is wrong.
-std::string ReadMember(const std::string& key, const json& value, MaterialSpec& spec) {
+// Reads one member of a material object; the problem's detail when it is wrong.
+std::string ReadMember(const std::string& key, const json& value, LibraryMaterial& material) {
     if (key == "name") {
         if (!value.is_string() || value.get_ref<const std::string&>().empty())
             return "expected a material name";
-        spec.name = value.get<std::string>();
+        material.name = value.get<std::string>();
     } else if (key == "color") {
         PackedColor color = 0;
         if (!value.is_string() || !ParseHexColor(value.get<std::string>(), color))
             return "expected a colour \"#RRGGBB\"";
-        spec.look.color = color;
+        material.look.color = color;
     } else if (key == "metallic") {
-        if (!ReadFactor(value, spec.look.metallic)) return "expected a number from 0 to 1";
+        if (!ReadFactor(value, material.look.metallic)) return "expected a number from 0 to 1";
     } else if (key == "roughness") {
-        if (!ReadFactor(value, spec.look.roughness)) return "expected a number from 0 to 1";
+        if (!ReadFactor(value, material.look.roughness)) return "expected a number from 0 to 1";
     } else {
         return "unknown key (name, color, metallic, roughness)";
     }
     return std::string();
 }
 
-bool ReadEntry(const json& entry, const std::string& place, MaterialSpec& spec, Problem& problem) {
+bool ReadEntry(const json& entry, const std::string& place, LibraryMaterial& material, Problem& problem) {
     if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) {
-        spec.name = entry.get<std::string>();
+        material.name = entry.get<std::string>();
         return true;
     }
     if (!entry.is_object()) {
@@ -80,7 +80,7 @@ bool ReadEntry(const json& entry, const std::string& place, MaterialSpec& spec, 
         return false;
     }
     for (const auto& [key, value] : entry.items()) {
-        const std::string detail = ReadMember(key, value, spec);
+        const std::string detail = ReadMember(key, value, material);
         if (!detail.empty()) {
             std::string where = place;
             where += '.';
@@ -89,14 +89,14 @@ bool ReadEntry(const json& entry, const std::string& place, MaterialSpec& spec, 
             return false;
         }
     }
-    if (spec.name.empty()) {
+    if (material.name.empty()) {
         problem = {place, "a material needs a name"};
         return false;
     }
     return true;
 }
 
-bool ReadEntries(const json& document, std::vector<MaterialSpec>& materials, Problem& problem) {
+bool ReadEntries(const json& document, std::vector<LibraryMaterial>& materials, Problem& problem) {
     if (!document.is_array()) {
         problem = {"", "expected a list of materials"};
         return false;
@@ -104,13 +104,13 @@ bool ReadEntries(const json& document, std::vector<MaterialSpec>& materials, Pro
     std::set<std::string> names;
     for (std::size_t i = 0; i < document.size(); ++i) {
         const std::string place = "[" + std::to_string(i) + "]";
-        MaterialSpec spec;
-        if (!ReadEntry(document[i], place, spec, problem)) return false;
-        if (!names.insert(spec.name).second) {
-            problem = {place, "the material \"" + spec.name + "\" is named twice"};
+        LibraryMaterial material;
+        if (!ReadEntry(document[i], place, material, problem)) return false;
+        if (!names.insert(material.name).second) {
+            problem = {place, "the material \"" + material.name + "\" is named twice"};
             return false;
         }
-        materials.push_back(std::move(spec));
+        materials.push_back(std::move(material));
     }
     return true;
 }
@@ -167,16 +167,16 @@ LibraryRead ReadLibraryFile(const std::string& path) {
     return ReadLibraryText(text.str(), path);
 }
 
-void ApplyLibrary(scene::Scene& scene, const std::vector<MaterialSpec>& materials) {
+void ApplyLibrary(scene::Scene& scene, const std::vector<LibraryMaterial>& materials) {
     scene::MaterialLibrary& library = scene.Library();
-    for (const MaterialSpec& spec : materials) {
-        const int position = library.FindMtlByName(spec.name.c_str());
+    for (const LibraryMaterial& named : materials) {
+        const int position = library.FindMtlByName(named.name.c_str());
         scene::Material& material =
-            position >= 0 ? library.At(static_cast<std::size_t>(position)) : library.Add(spec.name);
+            position >= 0 ? library.At(static_cast<std::size_t>(position)) : library.Add(named.name);
         scene::MaterialLook look = material.Look();
-        if (spec.look.color) look.color = spec.look.color;
-        if (spec.look.metallic) look.metallic = spec.look.metallic;
-        if (spec.look.roughness) look.roughness = spec.look.roughness;
+        if (named.look.color) look.color = named.look.color;
+        if (named.look.metallic) look.metallic = named.look.metallic;
+        if (named.look.roughness) look.roughness = named.look.roughness;
         material.SetLook(look);
     }
 }

@@ -12,13 +12,14 @@
 
 namespace scenefiles {
 
-struct MaterialSpec {
+// A material as a library names it: its name, and how viewers outside the host show it.
+struct LibraryMaterial {
     std::string name;
     scene::MaterialLook look;
 };
 
 struct LibraryRead {
-    std::vector<MaterialSpec> materials;
+    std::vector<LibraryMaterial> materials;
     // A place such as "[2].color" for an entry that is not a material.
     scene::FileError error;
 
@@ -29,8 +30,8 @@ LibraryRead ReadLibraryFile(const std::string& path);
 // fileName names the library in errors.
 LibraryRead ReadLibraryText(std::string_view text, const std::string& fileName);
 
-// A material of each spec's name in the scene's library: one the library has takes the
-// spec's look where the spec gives one; the others are added in the specs' order.
-void ApplyLibrary(scene::Scene& scene, const std::vector<MaterialSpec>& materials);
+// A material of each name in the scene's library: one the library has takes the look
+// the entry gives, where it gives one; the others are added in the entries' order.
+void ApplyLibrary(scene::Scene& scene, const std::vector<LibraryMaterial>& materials);
 
 }  // namespace scenefiles

@@ -25,7 +25,7 @@ std::string CannotOpen(const std::string& path) {
 // drawing itself, picked by mistake), and would leave the run nothing to bind.
 std::string TakeChosenTable(scene::Scene& scene, const std::string& path, bool filteredPalette) {
     if (!std::ifstream(path, std::ios::binary)) return CannotOpen(path);
-    const std::vector<MaterialSpec> materials = TableLibrary(path, filteredPalette);
+    const std::vector<LibraryMaterial> materials = TableLibrary(path, filteredPalette);
     if (materials.empty()) {
         return path + ": no material names: an ACI Material Table has a name, a tab and an "
                       "ACI number on each line";

@@ -31,23 +31,23 @@ std::array<std::string, kTableSize> DefinedNames(std::FILE* file) {
 
 }  // namespace
 
-std::vector<MaterialSpec> TableLibrary(const std::string& tablePath, bool filteredPalette) {
+std::vector<LibraryMaterial> TableLibrary(const std::string& tablePath, bool filteredPalette) {
     cfile::File file = cfile::Open(tablePath.c_str(), "rb");
     if (!file) return {};
     const std::array<std::string, kTableSize> names = DefinedNames(file.get());
-    std::vector<MaterialSpec> materials;
+    std::vector<LibraryMaterial> materials;
     std::set<std::string> seen;
     for (int aci = 0; aci < kTableSize; ++aci) {
         const std::string& name = names[aci];
         if (name.empty() || !seen.insert(name).second) continue;
-        MaterialSpec spec{name, {}};
+        LibraryMaterial material{name, {}};
         // ACI 0 is no colour of the palette.
         if (aci != AciFilter::kNoAci) {
             const AciFilter::PaletteEntry& entry = AciFilter::Entry(aci);
-            spec.look.color =
+            material.look.color =
                 static_cast<PackedColor>(filteredPalette ? entry.filteredPacked : entry.packed);
         }
-        materials.push_back(std::move(spec));
+        materials.push_back(std::move(material));
     }
     return materials;
 }

@@ -11,6 +11,6 @@ namespace scenefiles {
 
 // Read as the run reads the table (the first definition of a number is kept); empty for
 // a table that cannot be opened, which the run itself then reports.
-std::vector<MaterialSpec> TableLibrary(const std::string& tablePath, bool filteredPalette);
+std::vector<LibraryMaterial> TableLibrary(const std::string& tablePath, bool filteredPalette);
 
 }  // namespace scenefiles
