@@ -28,12 +28,7 @@ bool WriteData(const Document& document, const Write& write) {
     return document.buffer.WriteVertices(write) && write(indices.data(), indices.size() * sizeof(std::uint32_t));
 }
 
-scene::FileError CannotWrite() {
-    scene::FileError error;
-    error.kind = scene::FileErrorKind::Write;
-    error.number = errno;
-    return error;
-}
+scene::FileError CannotWrite() { return scene::SystemError(scene::FileErrorKind::Write, errno); }
 
 }  // namespace
 

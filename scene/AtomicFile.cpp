@@ -16,14 +16,6 @@ namespace {
 // Links followed before giving up, as the system itself does.
 constexpr int kMaxLinks = 40;
 
-FileError Failure(FileErrorKind kind, int number, const std::string& path) {
-    FileError error;
-    error.kind = kind;
-    error.number = number;
-    error.file = path;
-    return error;
-}
-
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -193,12 +185,12 @@ void TakeOver(int fd, const struct stat& old) {
 
 FileError SyncFolder(const std::string& folder, const std::string& path) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Failure(FileErrorKind::Replace, errno, path);
+    if (fd < 0) return SystemError(FileErrorKind::Replace, errno, path);
     // Some file systems cannot sync a folder; the rename is as safe as they make it.
     const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     const int number = errno;
     close(fd);
-    return synced ? FileError() : Failure(FileErrorKind::Replace, number, path);
+    return synced ? FileError() : SystemError(FileErrorKind::Replace, number, path);
 }
 
 // Runs produce on fd, syncs when it is a file, closes it.
@@ -206,29 +198,29 @@ FileError WriteDescriptor(int fd, const std::string& path,
                           const std::function<FileError(std::FILE*)>& produce, bool sync) {
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
-        FileError error = Failure(FileErrorKind::Write, errno, path);
+        FileError error = SystemError(FileErrorKind::Write, errno, path);
         close(fd);
         return error;
     }
     FileError error = WriteToStream(file, path, produce);
-    if (!error && sync && fsync(fd) != 0) error = Failure(FileErrorKind::Write, errno, path);
+    if (!error && sync && fsync(fd) != 0) error = SystemError(FileErrorKind::Write, errno, path);
     errno = 0;
-    if (std::fclose(file) != 0 && !error) error = Failure(FileErrorKind::Write, errno, path);
+    if (std::fclose(file) != 0 && !error) error = SystemError(FileErrorKind::Write, errno, path);
     return error;
 }
 
 FileError WriteDirectly(const std::string& path,
                         const std::function<FileError(std::FILE*)>& produce) {
     const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return Failure(FileErrorKind::Open, errno, path);
+    if (fd < 0) return SystemError(FileErrorKind::Open, errno, path);
     struct stat status {};
     const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     return WriteDescriptor(fd, path, produce, regular);
 }
 
 FileError Refusal(const Target& target, const std::string& path) {
-    if (S_ISDIR(target.status.st_mode)) return Failure(FileErrorKind::Replace, EISDIR, path);
-    FileError error = Failure(FileErrorKind::Replace, 0, path);
+    if (S_ISDIR(target.status.st_mode)) return SystemError(FileErrorKind::Replace, EISDIR, path);
+    FileError error = SystemError(FileErrorKind::Replace, 0, path);
     error.detail = "cannot replace it: it has " + std::to_string(target.status.st_nlink) +
                    " hard links, which a new file would part; write to another name";
     return error;
@@ -244,11 +236,11 @@ FileError WriteThroughTemporary(const Target& target, const std::string& path,
         fd = CreateTemporary(target.path, temporary);
         if (fd >= 0) WriteSignals::Pending(temporary);
     }
-    if (fd < 0) return Failure(FileErrorKind::CreateTemporary, errno, path);
+    if (fd < 0) return SystemError(FileErrorKind::CreateTemporary, errno, path);
     if (target.exists) TakeOver(fd, target.status);
     FileError error = WriteDescriptor(fd, path, produce, true);
     if (!error && rename(temporary.c_str(), target.path.c_str()) != 0)
-        error = Failure(FileErrorKind::Replace, errno, path);
+        error = SystemError(FileErrorKind::Replace, errno, path);
     if (error) {
         unlink(temporary.c_str());
         return error;
@@ -264,7 +256,7 @@ bool WritesInPlace(const std::string& path) { return Resolve(path).direct; }
 FileError WriteFileAtomically(const std::string& path,
                               const std::function<FileError(std::FILE*)>& produce) {
     const Target target = Resolve(path);
-    if (target.error != 0) return Failure(FileErrorKind::CreateTemporary, target.error, path);
+    if (target.error != 0) return SystemError(FileErrorKind::CreateTemporary, target.error, path);
     const WriteSignals signals;
     if (target.direct) return WriteDirectly(path, produce);
     if (target.exists && (S_ISDIR(target.status.st_mode) || target.status.st_nlink > 1))

@@ -13,18 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FileError Failure(FileErrorKind kind, int number, const std::string& path) {
-    FileError error;
-    error.kind = kind;
-    error.number = number;
-    error.file = path;
-    return error;
-}
-
 // A rename's error may come from the system's own numbering rather than errno's.
 FileError ReplaceFailure(const std::error_code& ec, const std::string& path) {
-    if (ec.category() == std::generic_category()) return Failure(FileErrorKind::Replace, ec.value(), path);
-    FileError error = Failure(FileErrorKind::Replace, 0, path);
+    if (ec.category() == std::generic_category())
+        return SystemError(FileErrorKind::Replace, ec.value(), path);
+    FileError error = SystemError(FileErrorKind::Replace, 0, path);
     error.detail = "cannot replace it: " + ec.message();
     return error;
 }
@@ -53,17 +46,17 @@ FileError WriteFileAtomically(const std::string& path,
     const fs::path target(path);
     fs::path temporary;
     const int fd = CreateTemporary(target, temporary);
-    if (fd < 0) return Failure(FileErrorKind::CreateTemporary, errno, path);
+    if (fd < 0) return SystemError(FileErrorKind::CreateTemporary, errno, path);
     std::FILE* file = _fdopen(fd, "wb");
     if (!file) {
         _close(fd);
         std::error_code ec;
         fs::remove(temporary, ec);
-        return Failure(FileErrorKind::Write, EIO, path);
+        return SystemError(FileErrorKind::Write, EIO, path);
     }
     FileError error = WriteToStream(file, path, produce);
-    if (!error && _commit(fd) != 0) error = Failure(FileErrorKind::Write, errno, path);
-    if (std::fclose(file) != 0 && !error) error = Failure(FileErrorKind::Write, errno, path);
+    if (!error && _commit(fd) != 0) error = SystemError(FileErrorKind::Write, errno, path);
+    if (std::fclose(file) != 0 && !error) error = SystemError(FileErrorKind::Write, errno, path);
 
     std::error_code ec;
     if (!error) {

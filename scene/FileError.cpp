@@ -2,8 +2,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace scene {
+
+FileError SystemError(FileErrorKind kind, int number, std::string file) {
+    FileError error;
+    error.kind = kind;
+    error.number = number;
+    error.file = std::move(file);
+    return error;
+}
+
 namespace {
 
 std::string Reason(int number) { return std::strerror(number != 0 ? number : EIO); }

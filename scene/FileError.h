@@ -42,6 +42,9 @@ struct FileError {
     std::string Text() const;
 };
 
+// A failed system call's error: its kind, errno and the file it was about.
+FileError SystemError(FileErrorKind kind, int number, std::string file = std::string());
+
 std::ostream& operator<<(std::ostream& out, const FileError& error);
 
 }  // namespace scene

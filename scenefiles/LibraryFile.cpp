@@ -151,9 +151,7 @@ LibraryRead ReadLibraryFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         LibraryRead read;
-        read.error.kind = scene::FileErrorKind::Open;
-        read.error.file = path;
-        read.error.number = errno;
+        read.error = scene::SystemError(scene::FileErrorKind::Open, errno, path);
         return read;
     }
     std::ostringstream text;

@@ -14,11 +14,7 @@ namespace scenefiles {
 namespace {
 
 std::string CannotOpen(const std::string& path) {
-    scene::FileError error;
-    error.kind = scene::FileErrorKind::Open;
-    error.file = path;
-    error.number = errno;
-    return error.Text();
+    return scene::SystemError(scene::FileErrorKind::Open, errno, path).Text();
 }
 
 // The table's names; a table that gives none is most likely no table at all (the
