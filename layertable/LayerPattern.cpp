@@ -1,6 +1,6 @@
 #include "layertable/LayerPattern.h"
 
-#include "scene/Utf8.h"
+#include "text/Utf8.h"
 
 namespace layertable {
 namespace {
@@ -42,10 +42,10 @@ std::string FoldedCase(std::string_view name) {
             continue;
         }
         // Every letter folded here is written in two bytes, and so is its lower case.
-        if (scene::Utf8SequenceLength(name, at) == 2) {
+        if (text::Utf8SequenceLength(name, at) == 2) {
             const auto second = static_cast<unsigned char>(name[at + 1]);
             const char32_t c = (static_cast<char32_t>(byte & 0x1F) << 6) | (second & 0x3F);
-            scene::AppendUtf8(folded, LowerOf(c));
+            text::AppendUtf8(folded, LowerOf(c));
             at += 2;
             continue;
         }
