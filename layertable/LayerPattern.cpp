@@ -15,6 +15,7 @@ char32_t LowerOf(char32_t c) {
     if (c == 0x178) return 0xFF;  // Ÿ
     if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;
     if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Greek
+    if (c == 0x3C2) return 0x3C3;  // a word's final sigma is the same letter
     if (c >= 0x400 && c <= 0x40F) return c + 0x50;                // Cyrillic Ѐ to Џ
     if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic А to Я
     return c;
