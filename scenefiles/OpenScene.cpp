@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "scene/FileError.h"
+#include "files/FileError.h"
 #include "scenefiles/LibraryFile.h"
 #include "scenefiles/SceneFormat.h"
 #include "scenefiles/TableLibrary.h"
@@ -14,7 +14,7 @@ namespace scenefiles {
 namespace {
 
 std::string CannotOpen(const std::string& path) {
-    return scene::SystemError(scene::FileErrorKind::Open, errno, path).Text();
+    return files::SystemError(files::FileErrorKind::Open, errno, path).Text();
 }
 
 // The table's names; a table that gives none is most likely no table at all (the
@@ -43,8 +43,8 @@ AnySceneRead OpenScene(const OpenRequest& request) {
             return read;
         }
         ApplyLibrary(*read.scene, library.materials);
-    } else if (read.drawing && !request.tablePath.empty()) {
-        TakeTableLibrary(*read.scene, request.tablePath, request.filteredPalette);
+    } else if (read.drawing && (!request.tablePath.empty() || !request.layerTablePath.empty())) {
+        TakeTableLibrary(*read.scene, request.tablePath, request.filteredPalette, request.layerTablePath);
     }
     return read;
 }
@@ -54,8 +54,10 @@ bool LibraryAwaitsTable(const OpenRequest& request) {
            FormatOf(request.scenePath) == SceneFormat::Drawing;
 }
 
-void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette) {
-    ApplyLibrary(scene, TableLibrary(tablePath, filteredPalette));
+void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette,
+                      const std::string& layerTablePath) {
+    if (!tablePath.empty()) ApplyLibrary(scene, TableLibrary(tablePath, filteredPalette));
+    if (!layerTablePath.empty()) ApplyLibrary(scene, LayerTableLibrary(layerTablePath));
 }
 
 OpenRequest WithTableBeside(OpenRequest request) {
