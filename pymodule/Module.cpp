@@ -106,6 +106,11 @@ const char* KindName(tabletools::DiagnosticKind kind) {
         case K::NameNotInLibrary: return "NameNotInLibrary";
         case K::NumberNotDefined: return "NumberNotDefined";
         case K::InexactColour: return "InexactColour";
+        case K::EmptyLayerPattern: return "EmptyLayerPattern";
+        case K::LayerLineShadowed: return "LayerLineShadowed";
+        case K::LayerPatternUnmatched: return "LayerPatternUnmatched";
+        case K::LayerLineOutrun: return "LayerLineOutrun";
+        case K::LayersWithoutLine: return "LayersWithoutLine";
     }
     return "Unknown";
 }
