@@ -25,7 +25,7 @@ int ConvertCommand::Run(std::ostream&, std::ostream& err) {
     const std::unique_ptr<scene::Scene> scene =
         OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
     if (!scene) return 2;
-    const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_);
+    const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_).Text();
     if (!error.empty()) {
         err << "chromabind: " << error << '\n';
         return 2;

@@ -93,7 +93,7 @@ bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Sc
 }
 
 std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
-    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
+    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path).Text();
     const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene);
     if (!text) return text.error.Text();
     // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.

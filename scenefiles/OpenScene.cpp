@@ -39,7 +39,7 @@ AnySceneRead OpenScene(const OpenRequest& request) {
         const LibraryRead library = ReadLibraryFile(request.materialsPath);
         if (!library) {
             read.scene.reset();
-            read.error = library.error.Text();
+            read.error = library.error;
             return read;
         }
         ApplyLibrary(*read.scene, library.materials);
