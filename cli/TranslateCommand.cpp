@@ -12,7 +12,7 @@
 #include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
-#include "tabletools/ColourText.h"
+#include "text/Hex.h"
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
@@ -60,7 +60,7 @@ void PrintReport(std::ostream& out, const Chromabind& core,
         const int aci = was.origin ? was.origin->aci
                                    : AciFilter::MatchAci(wire, core.options.strict != 0,
                                                          core.options.filter != 0);
-        out << node->GetName() << '\t' << tabletools::FormatColour(wire) << '\t' << aci << '\t'
+        out << node->GetName() << '\t' << text::HexColour(wire) << '\t' << aci << '\t'
             << NameOf(was.material) << '\t' << NameOf(node->GetMtl());
         if (drawing) {
             out << '\t' << (was.origin ? was.origin->layer : "-") << '\t'

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "files/Extensions.h"
 #include "files/FileError.h"
 #include "scenefiles/LibraryFile.h"
 #include "scenefiles/SceneFormat.h"
@@ -67,7 +68,7 @@ OpenRequest WithTableBeside(OpenRequest request) {
 }
 
 std::string TakeChosenLibrary(scene::Scene& scene, const std::string& path, bool filteredPalette) {
-    if (!HasExtension(path, ".json")) return TakeChosenTable(scene, path, filteredPalette);
+    if (!files::HasExtension(path, ".json")) return TakeChosenTable(scene, path, filteredPalette);
     const LibraryRead library = ReadLibraryFile(path);
     if (!library) return library.error.Text();
     ApplyLibrary(scene, library.materials);
