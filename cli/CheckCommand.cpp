@@ -29,7 +29,7 @@ void CheckCommand::Register(CLI::App& app) {
 int CheckCommand::Run(std::ostream& out, std::ostream& err) {
     std::unique_ptr<scene::Scene> scene;
     if (!scenePath_.empty()) {
-        scene = OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_}, err);
+        scene = OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_}, err).scene;
         if (!scene) return 2;
     }
     const tabletools::TableCheck check =

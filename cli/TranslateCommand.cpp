@@ -92,9 +92,10 @@ bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Sc
     return true;
 }
 
-std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
-    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path).Text();
-    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene);
+std::string WriteScene(const scene::Scene& scene, const scenejson::SceneRecord* record, const std::string& path,
+                       std::ostream& out) {
+    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path, record).Text();
+    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene, record);
     if (!text) return text.error.Text();
     // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.
     out << text.text;
@@ -135,9 +136,9 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
         return 2;
     }
     const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
-    const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
+    const scenefiles::AnySceneRead opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
-    scene::Scene& scene = *opened;
+    scene::Scene& scene = *opened.scene;
 
     TerminalSettings settings;
     settings.answerYes = yes_;
@@ -161,14 +162,14 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     const bool reachedEnd = ready && core.Translate(nullptr);
     hints.Offer();
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};
-    const int status = Finish(ending, scene, out, err);
+    const int status = Finish(ending, scene, opened.record.get(), out, err);
     // After the output file: a reader of the report that goes away loses no file.
     if (report_) PrintReport(out, core, before);
     return status;
 }
 
-int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
-                             std::ostream& err) {
+int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene,
+                             const scenejson::SceneRecord* record, std::ostream& out, std::ostream& err) {
     const char* const unwritten = "; nothing was written\n";
     if (ending.host.Cancelled()) {
         err << "chromabind: cancelled after " << ending.host.HandledBeforeCancel() << " of "
@@ -187,7 +188,7 @@ int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, st
             << unwritten;
         return 2;
     }
-    const std::string error = WriteScene(scene, outputPath_, out);
+    const std::string error = WriteScene(scene, record, outputPath_, out);
     if (error.empty()) return 0;
     err << "chromabind: " << error << '\n';
     return 2;

@@ -49,10 +49,12 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
         return result;
     }
     result.scene = std::move(read.scene);
+    result.record = std::move(read.record);
     return result;
 }
 
-files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path) {
+files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path,
+                               const scenejson::SceneRecord* record) {
     if (!CanWrite(path)) return FormatError(UnwritableText(path));
     switch (FormatOf(path)) {
         case SceneFormat::GltfBinary:
@@ -60,7 +62,7 @@ files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& pat
         case SceneFormat::GltfEmbedded:
             return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error;
         default:
-            return scenejson::WriteSceneFile(scene, path).error;
+            return scenejson::WriteSceneFile(scene, path, record).error;
     }
 }
 
