@@ -15,7 +15,7 @@ DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCal
     DrawingResult result;
     result.skipped = read.skipped;
     if (!read) {
-        result.error = read.error;
+        result.error = read.error.Text();
         return result;
     }
     scene::Scene& scene = *read.scene;
@@ -33,8 +33,9 @@ DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCal
             result.run.assigned += scene.NodeAt(i).AssignedMtl() ? 1 : 0;
         if (!result.run.reachedEnd || result.run.cancelled) return result;
     }
-    result.error = scenefiles::WriteAnyScene(scene, request.output);
-    result.written = result.error.empty();
+    const files::FileError written = scenefiles::WriteAnyScene(scene, request.output);
+    result.error = written ? written.Text() : std::string();
+    result.written = !written;
     return result;
 }
 

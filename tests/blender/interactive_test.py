@@ -87,7 +87,9 @@ def steps():
     translate(window)
     yield from wait_for_question()
     press(window, 'RET')
-    yield 0.05
+    # Esc once the run has begun to set materials.
+    while not any(o.material_slots and o.material_slots[0].material for o in bpy.data.objects):
+        yield 0.01
     press(window, 'ESC')
     yield from wait_for_run_end()
     given = sum(1 for o in bpy.data.objects if o.material_slots and o.material_slots[0].material)
