@@ -28,6 +28,10 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
         name="Material Library", subtype='FILE_PATH',
         description="A material library (.json) with the materials' looks; empty: the table's "
                     "names in the palette colours")
+    layers: bpy.props.StringProperty(
+        name="Layer Material Table", subtype='FILE_PATH',
+        description="Objects on a layer it names take its material, whatever their colour; "
+                    "empty: none")
     filter: settings.option_properties()["filter"]
     verbose: settings.option_properties()["verbose"]
     answers: bpy.props.StringProperty(
@@ -44,7 +48,7 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
     def draw(self, context):
         layout = self.layout
         layout.use_property_split = True
-        for name in ("table", "materials", "filter", "verbose"):
+        for name in ("table", "materials", "layers", "filter", "verbose"):
             layout.prop(self, name)
 
     def invoke(self, context, event):
@@ -55,11 +59,12 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
         drawing = bpy.path.abspath(self.filepath)
         table = bpy.path.abspath(self.table) if self.table else ""
         materials = bpy.path.abspath(self.materials) if self.materials else ""
+        layers = bpy.path.abspath(self.layers) if self.layers else ""
         options = {"filter": self.filter, "verbose": self.verbose}
 
         def job(host):
             return _core.import_drawing(drawing, output, host, table=table, materials=materials,
-                                        **options)
+                                        layers=layers, **options)
         return job
 
     def execute(self, context):

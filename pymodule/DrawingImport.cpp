@@ -1,5 +1,9 @@
 #include "pymodule/DrawingImport.h"
 
+#include <sstream>
+
+#include "cli/HeldSummary.h"
+#include "cli/LayerRun.h"
 #include "pymodule/CallbackHost.h"
 #include "pymodule/CallbackWindowSystem.h"
 #include "scenefiles/AnyScene.h"
@@ -8,11 +12,16 @@
 namespace pymodule {
 
 DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCallbacks) {
+    DrawingResult result;
+    cli::LayerRun layers;
+    if (!request.layers.empty()) {
+        result.error = layers.Read(request.layers);
+        if (!result.error.empty()) return result;
+    }
     scenefiles::OpenRequest open{request.drawing, request.materials, request.table,
-                                 request.options.filter != 0};
+                                 request.options.filter != 0, request.layers};
     if (open.tablePath.empty()) open = scenefiles::WithTableBeside(open);
     scenefiles::AnySceneRead read = scenefiles::OpenScene(open);
-    DrawingResult result;
     result.skipped = read.skipped;
     if (!read) {
         result.error = read.error.Text();
@@ -27,7 +36,23 @@ DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCal
         CallbackHost host(&scene.Root(), scene.Library(), scene.ResolvedMaterialLibraryDir(),
                           callbacks);
         CallbackWindowSystem windows(callbacks);
-        result.run = RunTranslation(host, windows, callbacks, request.options);
+        cli::HeldSummary summary(windows);
+        // What the layer table has to say beside its questions goes where the host's notes go.
+        std::ostringstream said;
+        pymodule::AroundRun around;
+        if (!request.layers.empty()) {
+            around.before = [&](Chromabind& core) {
+                return layers.Prepare(scene, core, summary, said,
+                                      {request.drawing, request.materials});
+            };
+            around.after = [&](Chromabind& core, bool completed) {
+                layers.Finish(completed, core, summary, said);
+            };
+        }
+        result.run = RunTranslation(host, summary, callbacks, request.options, around);
+        std::istringstream lines(said.str());
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) callbacks.Note(line);
         // A drawing's nodes start without materials.
         for (std::size_t i = 0; i < scene.NodeCount(); ++i)
             result.run.assigned += scene.NodeAt(i).AssignedMtl() ? 1 : 0;

@@ -15,6 +15,9 @@ struct DrawingRequest {
     std::string table;
     // LIBRARY.json, or empty: the library is then the table's names.
     std::string materials;
+    // A Layer Material Table, applied around the run as the command applies it; empty
+    // for none.
+    std::string layers;
     // FILE.glb or FILE.gltf.
     std::string output;
     TranslationOptions options;

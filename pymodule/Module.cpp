@@ -174,9 +174,11 @@ RunOutcome Translate(std::vector<FedNode> nodes, std::vector<std::string> materi
 }
 
 DrawingResult Import(std::string drawing, std::string output, const py::object& host,
-                     std::string table, std::string materials, bool filter, bool verbose) {
+                     std::string table, std::string materials, std::string layers, bool filter,
+                     bool verbose) {
     DrawingRequest request{std::move(drawing), std::move(table), std::move(materials),
-                           std::move(output), OptionsOf(false, true, filter, verbose)};
+                           std::move(layers), std::move(output),
+                           OptionsOf(false, true, filter, verbose)};
     HostCallbacks callbacks = CallbacksOf(host);
     py::gil_scoped_release release;
     return ImportDrawing(request, std::move(callbacks));
@@ -292,9 +294,10 @@ void BindRun(py::module_& m) {
 
     m.def("import_drawing", &Import, py::arg("drawing"), py::arg("output"), py::arg("host"),
           py::arg("table") = std::string(), py::arg("materials") = std::string(),
-          py::arg("filter") = true, py::arg("verbose") = true,
+          py::arg("layers") = std::string(), py::arg("filter") = true, py::arg("verbose") = true,
           "Reads a DXF drawing, translates it with table (by default the .aci beside it) and "
-          "writes output (.glb or .gltf), as chromabind translate --output does; the host as "
+          "writes output (.glb or .gltf), as chromabind translate --output does, with the "
+          "Layer Material Table layers when given; the host as "
           "for translate. Without a table the drawing is written without materials; a run "
           "that stops early or is cancelled writes nothing.");
 }

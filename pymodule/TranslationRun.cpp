@@ -30,14 +30,16 @@ std::mutex OneRunAtATime::mutex_;
 
 }  // namespace
 
-RunOutcome RunTranslation(CallbackHost& host, CallbackWindowSystem& windows, Callbacks& callbacks,
-                          const TranslationOptions& options) {
+RunOutcome RunTranslation(CallbackHost& host, ui::WindowSystem& windows, Callbacks& callbacks,
+                          const TranslationOptions& options, const AroundRun& around) {
     const OneRunAtATime alone;
     Chromabind core(windows);
     core.ip = &host;
     core.options = options;
     RunOutcome outcome;
-    outcome.reachedEnd = core.Translate(nullptr);
+    const bool ready = !around.before || around.before(core);
+    outcome.reachedEnd = ready && core.Translate(nullptr);
+    if (around.after) around.after(core, outcome.reachedEnd && !host.Cancelled());
     callbacks.Rethrow();
     outcome.cancelled = host.Cancelled();
     outcome.handledBeforeCancel = host.HandledBeforeCancel();

@@ -1,6 +1,7 @@
 #pragma once
 // The plug-in's translation run over a host that answers through callbacks.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,16 @@
 namespace pymodule {
 
 class CallbackHost;
-class CallbackWindowSystem;
+
+}  // namespace pymodule
+
+class Chromabind;
+
+namespace ui {
+class WindowSystem;
+}
+
+namespace pymodule {
 
 struct RunOutcome {
     // The run reached its end, a cancel included; false when it stopped early.
@@ -23,10 +33,18 @@ struct RunOutcome {
     std::size_t assigned = 0;
 };
 
+// What a caller does around the run, as the command applies a layer table.
+struct AroundRun {
+    // Once the core is set up; false stops before the run.
+    std::function<bool(Chromabind& core)> before;
+    // After the run, told whether it reached its end uncancelled.
+    std::function<void(Chromabind& core, bool completed)> after;
+};
+
 // Runs Translate with options; the exception a callback threw is rethrown once the
 // run is over. assigned is left to the caller, who knows the scene.
-RunOutcome RunTranslation(CallbackHost& host, CallbackWindowSystem& windows, Callbacks& callbacks,
-                          const TranslationOptions& options);
+RunOutcome RunTranslation(CallbackHost& host, ui::WindowSystem& windows, Callbacks& callbacks,
+                          const TranslationOptions& options, const AroundRun& around = {});
 
 // A scene described node by node, and the settings of one run over it.
 struct FedRun {

@@ -19,6 +19,7 @@ from chromabind import gltf_import  # noqa: E402  (installed by set_up)
 DRAWING = os.path.join(args.examples, "office.dxf")
 TABLE = os.path.join(args.examples, "office.aci")
 LIBRARY = os.path.join(args.examples, "office-materials.json")
+LAYERS = os.path.join(args.examples, "office-layers.txt")
 numpy_had_bool = "bool" in numpy.__dict__
 
 
@@ -43,11 +44,12 @@ def commands_gltf(*extra):
     return scene_record()
 
 
-for extra in ([], ["--materials", LIBRARY]):
-    what = "office.dxf with office.aci" + (" and its library" if extra else "")
+# The command's options, and the import's of the same name.
+for extra, options in (([], {}), (["--materials", LIBRARY], {"materials": LIBRARY}),
+                       (["--layers", LAYERS], {"layers": LAYERS})):
+    what = "office.dxf with office.aci " + " ".join(os.path.basename(e) for e in extra)
     expected = commands_gltf(*extra)
     harness.empty_scene()
-    options = {"materials": LIBRARY} if extra else {}
     result = bpy.ops.import_scene.chromabind_dxf(filepath=DRAWING, table=TABLE, **options)
     checks.equal(result, {'FINISHED'}, what + ": imported")
     got = scene_record()
