@@ -98,11 +98,20 @@ def steps():
     # The picture for the README: the example drawing imported with its table, then the
     # table changed (the walls' ACI 1 becomes Plaster) and translated again with "update all
     # entries" ticked; the sidebar's Chromabind tab after that run.
+    # The import from its file browser, the drawing picked and Return pressed there.
     harness.empty_scene()
-    bpy.ops.import_scene.chromabind_dxf(
-        filepath=os.path.join(args.examples, "office.dxf"),
-        table=os.path.join(args.examples, "office.aci"),
-        materials=os.path.join(args.examples, "office-materials.json"))
+    area, region = view3d(window)
+    with bpy.context.temp_override(window=window, area=area, region=region):
+        bpy.ops.import_scene.chromabind_dxf(
+            'INVOKE_DEFAULT', filepath=os.path.join(args.examples, "office.dxf"),
+            table=os.path.join(args.examples, "office.aci"),
+            materials=os.path.join(args.examples, "office-materials.json"))
+    yield 1.0
+    press(bpy.context.window_manager.windows[-1], 'RET')
+    yield 0.5
+    yield from wait_for_run_end()
+    checks.equal(len([o for o in bpy.data.objects if o.type == 'MESH']), 49,
+                 "the drawing imported from the file browser")
     changed = os.path.join(args.work, "office.aci")
     with open(os.path.join(args.examples, "office.aci")) as source, open(changed, "w") as out:
         out.write(source.read().replace("Brick\t1", "Plaster\t1"))
