@@ -30,8 +30,7 @@ DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCal
     scene::Scene& scene = *read.scene;
     result.table = open.tablePath;
     if (!result.table.empty()) {
-        const std::string table = result.table;
-        hostCallbacks.chooseTable = [table](const std::string&) { return table; };
+        hostCallbacks.chooseTable = [&result](const std::string&) { return result.table; };
         Callbacks callbacks(std::move(hostCallbacks));
         CallbackHost host(&scene.Root(), scene.Library(), scene.ResolvedMaterialLibraryDir(),
                           callbacks);

@@ -43,17 +43,29 @@ def walls(count):
         bpy.context.scene.collection.objects.link(obj)
 
 
-def translate(window):
+def translate(window, table=TABLE):
     area, region = view3d(window)
     with bpy.context.temp_override(window=window, area=area, region=region):
-        bpy.ops.chromabind.translate('INVOKE_DEFAULT', filepath=TABLE)
+        bpy.ops.chromabind.translate('INVOKE_DEFAULT', filepath=table)
+
+
+def file_browser():
+    """The file browser's window and its parameters, once it is open."""
+    for _ in range(50):
+        for window in bpy.context.window_manager.windows:
+            for area in window.screen.areas:
+                if area.type == 'FILE_BROWSER' and area.spaces.active.params:
+                    return window, area.spaces.active.params
+        yield 0.1
+    raise AssertionError("no file browser came up")
 
 
 def wait_for_question():
     """Until the run waits on a box, and that box has had time to come up."""
     for _ in range(100):
         running = session.running()
-        if running is not None and running._pending is not None:
+        pending = running and running._pending
+        if pending is not None and not pending._event.is_set():
             break
         yield 0.1
     yield 0.3
@@ -69,16 +81,26 @@ def steps():
     press(window, 'ESC')  # the splash screen
     yield 0.5
 
-    # A question: its dialog comes up and the run waits; Return takes its default, Yes.
+    # As the panel's button runs it: the table from the file browser, which starts in the
+    # .blend file's folder; then a question: its dialog comes up and the run waits, and
+    # Return takes its default, Yes.
     walls(12)
-    translate(window)
+    bpy.ops.wm.save_as_mainfile(filepath=os.path.join(args.work, "walls.blend"))
+    translate(window, table="")
+    browser = yield from file_browser()
+    checks.equal(os.path.normpath(bpy.path.abspath(browser[1].directory.decode())),
+                 os.path.normpath(args.work), "the file browser starts in the .blend's folder")
+    browser[1].filename = os.path.basename(TABLE)
+    yield 0.3
+    press(browser[0], 'RET')
     yield from wait_for_question()
     checks.true(session.running() is not None, "the run waits for the question")
     checks.equal(runs.last, None, "no run has ended yet")
     press(window, 'RET')
     yield from wait_for_run_end()
-    checks.equal(runs.last.boxes[1:], [(runs.QUESTION, "Material index 1 already defined\nContinue?",
-                                        True)], "the question, answered Yes")
+    checks.equal(runs.last.boxes, [(runs.DIALOG, args.work, TABLE),
+                                   (runs.QUESTION, "Material index 1 already defined\nContinue?",
+                                    True)], "the table picked, the question answered Yes")
     checks.equal(sorted({o.material_slots[0].material.name for o in bpy.data.objects}),
                  ["Brick", "Glass"], "every wall got its material")
 
