@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scene/Scene.h"
+#include "scenejson/FileForm.h"
 #include "scenejson/MaterialSplice.h"
 
 namespace scenejson {
@@ -22,6 +23,7 @@ struct FastRead {
     std::unique_ptr<scene::Scene> scene;
     // One per node, in the scene's node order.
     std::vector<MaterialSplice> splices;
+    SceneForm form;
 };
 
 // passed(offset) is told now and then that the reader is done with the bytes before offset.
