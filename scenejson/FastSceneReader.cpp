@@ -11,6 +11,7 @@
 #include "scenejson/ExtraMembers.h"
 #include "scenejson/FileNames.h"
 #include "scenejson/JsonSyntax.h"
+#include "scenejson/SceneRecord.h"
 
 namespace scenejson {
 namespace {
@@ -52,6 +53,8 @@ public:
         : text_(text), scene_(scene), form_(form), splices_(splices), passed_(passed) {}
 
     bool Read(od::object document);
+    // The sum of the NodeDigest of the nodes read.
+    std::uint64_t NodesDigest() const { return nodesDigest_; }
 
 private:
     bool ReadDocumentMember(int code, std::size_t at, od::value& value);
@@ -97,6 +100,7 @@ private:
     scene::Scene& scene_;
     SceneForm& form_;
     std::vector<MaterialSplice>& splices_;
+    std::uint64_t nodesDigest_ = 0;
     const std::function<void(std::size_t)>& passed_;
     std::vector<PendingMaterial> pending_;
     bool libraryComplete_ = false;
@@ -238,6 +242,9 @@ bool FastReader::ReadNode(od::value& value, scene::Node& node, std::size_t index
         }
     }
     splices_[index] = splice;
+    // The node is whole: what the writer would write of it goes into the digest now,
+    // while it is at hand.
+    nodesDigest_ += NodeDigest(node);
     return true;
 }
 
@@ -387,6 +394,7 @@ FastRead ReadSceneFast(std::string_view text, const std::string& folder,
         read.splices.clear();
         return read;
     }
+    read.nodesDigest = reader.NodesDigest();
     read.scene = std::move(scene);
     return read;
 }

@@ -24,6 +24,8 @@ struct FastRead {
     // One per node, in the scene's node order.
     std::vector<MaterialSplice> splices;
     SceneForm form;
+    // The sum of the nodes' NodeDigest (SceneRecord.h).
+    std::uint64_t nodesDigest = 0;
 };
 
 // passed(offset) is told now and then that the reader is done with the bytes before offset.

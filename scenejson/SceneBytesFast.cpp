@@ -35,7 +35,7 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path) {
     if (ec) absolute = path;
     SceneReadResult result;
     result.record = std::make_shared<const SceneRecord>(*read.scene, std::move(read.form), std::move(absolute),
-                                                        file->Stamp(), std::move(read.splices));
+                                                        file->Stamp(), std::move(read.splices), read.nodesDigest);
     result.scene = std::move(read.scene);
     return result;
 }

@@ -31,43 +31,36 @@ std::uint64_t WithName(std::uint64_t digest, std::string_view name) {
     return digest;
 }
 
-// What the writer writes of a node but its material. A node keeps its place in the node
-// order and its children for its life, so the count of the nodes stands for the tree.
-std::uint64_t WithNode(std::uint64_t digest, const scene::Node& node) {
-    const std::uint64_t flags = (node.HasObject() ? 1u : 0u) | (node.IsRenderable() ? 2u : 0u) |
-                                (node.Detail() ? 4u : 0u) | (std::uint64_t{node.Wire()} << 8);
-    return Step(Step(WithName(digest, node.Name()), flags), node.ObjectClass());
-}
-
-// The digest of the nodes; with names, the nodes whose materials differ from the splices'.
-std::uint64_t NodesDigest(const scene::Scene& scene, const std::vector<MaterialSplice>* splices = nullptr,
-                          MaterialNames* names = nullptr, std::vector<NodeIndex>* changed = nullptr) {
-    std::uint64_t digest = Step(0, scene.NodeCount());
-    for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
-        const scene::Node& node = scene.NodeAt(i);
-        digest = WithNode(digest, node);
-        // In the same walk: the nodes of a large scene are read from memory once.
-        if (changed && MaterialChanged(node, (*splices)[i], scene.Library(), *names)) {
-            changed->push_back(static_cast<NodeIndex>(i));
-        }
-    }
-    return digest;
+// splitmix64's finaliser: every bit of the input reaches every bit of the output, so that
+// a sum of digests tells one change from another.
+std::uint64_t Mixed(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
 
 }  // namespace
+
+std::uint64_t NodeDigest(const scene::Node& node) {
+    const std::uint64_t flags = (node.HasObject() ? 1u : 0u) | (node.IsRenderable() ? 2u : 0u) |
+                                (node.Detail() ? 4u : 0u) | (std::uint64_t{node.Wire()} << 8);
+    return Mixed(Step(Step(WithName(Step(0, node.Index()), node.Name()), flags), node.ObjectClass()));
+}
 
 SceneRecord::SceneRecord(const scene::Scene& scene, SceneForm form)
     : scene_(scene.AliveToken()), form_(std::move(form)) {}
 
 SceneRecord::SceneRecord(const scene::Scene& scene, SceneForm form, std::string path, const FileStamp& stamp,
-                         std::vector<MaterialSplice> splices)
+                         std::vector<MaterialSplice> splices, std::uint64_t nodesDigest)
     : scene_(scene.AliveToken()),
       form_(std::move(form)),
       path_(std::move(path)),
       stamp_(stamp),
       splices_(std::move(splices)),
       materialLibraryDir_(scene.MaterialLibraryDir()),
-      nodesDigest_(NodesDigest(scene)) {
+      nodesDigest_(nodesDigest) {
     const scene::MaterialLibrary& library = scene.Library();
     materials_.reserve(library.Size());
     for (std::size_t i = 0; i < library.Size(); ++i) materials_.push_back(library.At(i).Name());
@@ -89,9 +82,16 @@ std::optional<std::vector<NodeIndex>> SceneRecord::ChangedMaterials(const scene:
     for (std::size_t i = 0; i < library.Size(); ++i) {
         if (library.At(i).Name() != materials_[i] || !library.At(i).Look().Empty()) return std::nullopt;
     }
+    // The nodes of a large scene are read from memory once, for both.
     MaterialNames names(library);
     std::vector<NodeIndex> changed;
-    if (NodesDigest(scene, &splices_, &names, &changed) != nodesDigest_) return std::nullopt;
+    std::uint64_t digest = 0;
+    for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
+        const scene::Node& node = scene.NodeAt(i);
+        digest += NodeDigest(node);
+        if (MaterialChanged(node, splices_[i], library, names)) changed.push_back(static_cast<NodeIndex>(i));
+    }
+    if (digest != nodesDigest_) return std::nullopt;
     InFileOrder(changed, splices_);
     return changed;
 }

@@ -31,14 +31,20 @@ struct FileStamp {
     }
 };
 
+// What the writer writes of a node but its material, at its place in the node order, as
+// a number; a scene's digest is the sum of its nodes', so a reader adds each node as it
+// is done with it.
+std::uint64_t NodeDigest(const scene::Node& node);
+
 class SceneRecord {
 public:
     // The record of scene, just read from text with form.
     SceneRecord(const scene::Scene& scene, SceneForm form);
     // The record of scene, just read by its bytes from the file at path, as stamp says
-    // it was; splices as the fast reader found them, one per node in the node order.
+    // it was; splices as the fast reader found them, one per node in the node order, and
+    // nodesDigest the sum of the nodes' NodeDigest.
     SceneRecord(const scene::Scene& scene, SceneForm form, std::string path, const FileStamp& stamp,
-                std::vector<MaterialSplice> splices);
+                std::vector<MaterialSplice> splices, std::uint64_t nodesDigest);
 
     // Whether this is the record of scene's read.
     bool Of(const scene::Scene& scene) const;
