@@ -120,13 +120,16 @@ protected:
         return support::ReadBytes(path);
     }
 
-    // Whether the traced child's descriptor fd is open on a temporary file of the folder.
+    // Whether the traced child's descriptor fd is open on a temporary file of the folder:
+    // one without a name yet ("#INODE (deleted)"), or one named beside the output.
     bool OnTemporary(pid_t child, unsigned long long fd) const {
         std::error_code error;
         const fs::path file = fs::read_symlink(
             "/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd), error);
+        const std::string name = file.filename().string();
+        const bool unnamed = name.rfind('#', 0) == 0 && name.find(" (deleted)") != std::string::npos;
         return !error && file.parent_path() == work_.Path() &&
-               file.filename().string().rfind(".out.json.", 0) == 0;
+               (unnamed || name.rfind(".out.json.", 0) == 0);
     }
 
     // Lets the traced child run until it is about to write to its temporary file; false
