@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/OutputTarget.h"
 #include "cli/SceneInput.h"
 #include "tabletools/ReportText.h"
 #include "tabletools/TableCheck.h"
@@ -27,6 +29,11 @@ void CheckCommand::Register(CLI::App& app) {
 }
 
 int CheckCommand::Run(std::ostream& out, std::ostream& err) {
+    std::vector<CommandInput> inputs{{tablePath_, "table"}};
+    if (!scenePath_.empty()) inputs.push_back({scenePath_, "scene"});
+    if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
+    if (ToldOutputProblem(err, "check", {kStandardOutput, "standard output", "findings"}, inputs))
+        return 2;
     std::unique_ptr<scene::Scene> scene;
     if (!scenePath_.empty()) {
         scene = OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_}, err);

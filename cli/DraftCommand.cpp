@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -47,10 +48,13 @@ void DraftCommand::Register(CLI::App& app) {
 }
 
 int DraftCommand::Run(std::ostream& out, std::ostream& err) {
-    if (SameFile(outputPath_, scenePath_)) {
-        err << "chromabind draft: " << OverwriteRefusal(outputPath_, "scene", "table") << '\n';
-        return 2;
-    }
+    std::vector<CommandInput> inputs{{scenePath_, "scene"}};
+    if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
+    const bool toStandardOutput = outputPath_.empty() || outputPath_ == kStandardOutput;
+    const CommandOutput output = toStandardOutput
+                                     ? CommandOutput{kStandardOutput, "standard output", "table"}
+                                     : CommandOutput{outputPath_, "--output " + outputPath_, "table"};
+    if (ToldOutputProblem(err, "draft", output, inputs)) return 2;
     const std::unique_ptr<scene::Scene> scene =
         OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err);
     if (!scene) return 2;

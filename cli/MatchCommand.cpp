@@ -15,6 +15,7 @@
 #include "aci/AciFilter.h"
 #include "cli/LineReader.h"
 #include "cli/OutputBlock.h"
+#include "cli/OutputTarget.h"
 #include "tabletools/ColourText.h"
 
 namespace cli {
@@ -144,6 +145,11 @@ void MatchCommand::Register(CLI::App& app) {
 
 int MatchCommand::Run(std::ostream& out, std::ostream& err) {
     IgnoreBrokenPipes();
+    // Answers appended to the file they are read from would be read again, without end.
+    if (colours_.empty() &&
+        ToldOutputProblem(err, "match", {kStandardOutput, "standard output", "answers"},
+                          {{kStandardInput, "colour list"}}))
+        return 2;
     std::ios::sync_with_stdio(false);
     Answers answers(!noStrict_, !noFilter_, out, err);
     if (!colours_.empty()) {

@@ -18,6 +18,8 @@ namespace cli {
 CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path);
 // Refuses, as a usage error, a scene file name whose extension no writer knows.
 CLI::Option* CheckWritable(CLI::Option* option);
+// What writing a scene to path makes, for messages: "glTF" or "scene".
+const char* WrittenKind(const std::string& path);
 
 // The scene, or none after telling err why; a drawing's skipped entities are told on
 // err in one line unless quiet.

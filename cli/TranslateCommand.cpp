@@ -21,6 +21,7 @@
 #include "scene/SceneFile.h"
 #include "scenefiles/AnyScene.h"
 #include "scenefiles/OpenScene.h"
+#include "scenefiles/SceneFormat.h"
 #include "translate/Chromabind.h"
 
 namespace cli {
@@ -68,15 +69,6 @@ void PrintReport(std::ostream& out, const Chromabind& core,
         }
         out << '\n';
     }
-}
-
-// Usage errors of --output that no file system change can make right: checked before
-// the scene is read.
-std::string OutputUsageError(const std::string& output, const std::string& table, bool report) {
-    if (SameFile(output, table)) return OverwriteRefusal(output, "table", "scene");
-    if (report && output == kStandardOutput)
-        return "--report and --output - would both write to standard output";
-    return {};
 }
 
 // A drawing without a library takes its table's names, and the run needs a library from
@@ -128,12 +120,37 @@ void TranslateCommand::Register(CLI::App& app) {
     command_->add_flag("--report", report_, "Print each collected node with its materials");
 }
 
+std::vector<CommandInput> TranslateCommand::Inputs(const std::string& table) const {
+    std::vector<CommandInput> inputs{{scenePath_, "scene"}};
+    if (!table.empty()) inputs.push_back({table, "table"});
+    if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
+    return inputs;
+}
+
+bool TranslateCommand::ToldOutputProblems(const std::string& table, std::ostream& err,
+                                          const char* ending) const {
+    const std::vector<CommandInput> inputs = Inputs(table);
+    // Only a scene file replaces the scene file it was read from: as a new file, whole.
+    const char* const inPlace = scenefiles::FormatOf(scenePath_) == scenefiles::SceneFormat::Json &&
+                                        scenefiles::FormatOf(outputPath_) == scenefiles::SceneFormat::Json
+                                    ? "scene"
+                                    : nullptr;
+    if (!outputPath_.empty() && outputPath_ != kStandardOutput &&
+        ToldOutputProblem(err, "translate", {outputPath_, "--output " + outputPath_, WrittenKind(outputPath_)},
+                          inputs, inPlace, ending))
+        return true;
+    if (!report_ && outputPath_ != kStandardOutput) return false;
+    return ToldOutputProblem(err, "translate",
+                             {kStandardOutput, "standard output", report_ ? "report" : "scene"},
+                             inputs, nullptr, ending);
+}
+
 int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
-    if (const std::string usage = OutputUsageError(outputPath_, tablePath_, report_);
-        !usage.empty()) {
-        err << "chromabind translate: " << usage << '\n';
+    if (report_ && outputPath_ == kStandardOutput) {
+        err << "chromabind translate: --report and --output - would both write to standard output\n";
         return 2;
     }
+    if (ToldOutputProblems(tablePath_, err)) return 2;
     const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
     const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
@@ -182,11 +199,7 @@ int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, st
     }
     if (outputPath_.empty()) return 0;
     // A table chosen at the prompt is known only now.
-    if (SameFile(outputPath_, ending.windows.ChosenPath())) {
-        err << "chromabind translate: " << OverwriteRefusal(outputPath_, "table", "scene")
-            << unwritten;
-        return 2;
-    }
+    if (ToldOutputProblems(ending.windows.ChosenPath(), err, unwritten)) return 2;
     const std::string error = WriteScene(scene, outputPath_, out);
     if (error.empty()) return 0;
     err << "chromabind: " << error << '\n';
