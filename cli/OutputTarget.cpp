@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "scene/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 namespace cli {
 
@@ -43,7 +43,7 @@ Identity IdentityOfInput(const CommandInput& input) {
 // Where the output goes: a path is written where it is only when it names a device or
 // an open descriptor; standard output always is.
 bool WrittenWhereItIs(const CommandOutput& output) {
-    return output.path == kStandardOutput || scene::WritesInPlace(output.path);
+    return output.path == kStandardOutput || files::WritesInPlace(output.path);
 }
 
 std::string Described(const CommandInput& input, const CommandOutput& output) {
@@ -79,7 +79,7 @@ std::string OutputClash(const CommandOutput& output, const std::vector<CommandIn
 
 std::string OutputRefusal(const CommandOutput& output) {
     if (output.path.empty() || output.path == kStandardOutput) return {};
-    return scene::RefusalToWrite(output.path).Text();
+    return files::RefusalToWrite(output.path).Text();
 }
 
 bool ToldOutputProblem(std::ostream& err, const char* subcommand, const CommandOutput& output,
