@@ -34,13 +34,15 @@ int CheckCommand::Run(std::ostream& out, std::ostream& err) {
     if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
     if (ToldOutputProblem(err, "check", {kStandardOutput, "standard output", "findings"}, inputs))
         return 2;
+    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
     std::unique_ptr<scene::Scene> scene;
     if (!scenePath_.empty()) {
-        scene = OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_}, err);
+        scene = OpenCommandScene(request, err);
         if (!scene) return 2;
     }
-    const tabletools::TableCheck check =
-        tabletools::CheckTable(tablePath_, scene.get(), scenePath_, {!noStrict_, !noFilter_});
+    const bool tableGivesLibrary = scene && scenefiles::TableGivesLibrary(request);
+    const tabletools::TableCheck check = tabletools::CheckTable(
+        tablePath_, scene.get(), scenePath_, {!noStrict_, !noFilter_, tableGivesLibrary});
     for (const tabletools::Diagnostic& diagnostic : check.diagnostics)
         out << tabletools::FormatDiagnostic(diagnostic);
     out << tabletools::FormatCheckSummary(tablePath_, check);

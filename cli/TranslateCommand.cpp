@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <unordered_map>
+#include <vector>
 
 #include "aci/AciFilter.h"
 #include "cli/BindingHints.h"
@@ -13,6 +14,8 @@
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
 #include "tabletools/ColourText.h"
+#include "tabletools/LibraryNames.h"
+#include "tabletools/ReportText.h"
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
@@ -73,14 +76,22 @@ void PrintReport(std::ostream& out, const Chromabind& core,
 
 // A drawing without a library takes its table's names, and the run needs a library from
 // its start: without TABLE, the table is asked for before the run, whose own dialog then
-// hands back the same file. False when none was chosen.
-bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Scene& scene,
-                      bool filteredPalette) {
+// hands back the same file. Empty when none was chosen.
+std::string ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows) {
     const char* folder = core.ip->GetDir(APP_MATLIB_DIR);
     const std::string path = core.ChooseTableFile(nullptr, folder ? folder : "");
-    if (path.empty()) return false;
-    windows.KeepChosenPath();
-    scenefiles::TakeTableLibrary(scene, path, filteredPalette);
+    if (!path.empty()) windows.KeepChosenPath();
+    return path;
+}
+
+// A table whose names cannot be a drawing's library is refused before the run: every
+// file written of the drawing would have to hold them.
+bool ToldUnusableNames(const std::string& table, std::ostream& err) {
+    const std::vector<tabletools::Diagnostic> found = tabletools::CheckLibraryNames(table);
+    if (found.empty()) return false;
+    for (const tabletools::Diagnostic& diagnostic : found) err << tabletools::FormatDiagnostic(diagnostic);
+    err << "chromabind translate: the drawing's material library cannot take its names from "
+        << table << "; nothing was written\n";
     return true;
 }
 
@@ -152,6 +163,9 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     }
     if (ToldOutputProblems(tablePath_, err)) return 2;
     const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
+    if (scenefiles::TableGivesLibrary(request) && !tablePath_.empty() &&
+        ToldUnusableNames(tablePath_, err))
+        return 2;
     const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
     scene::Scene& scene = *opened;
@@ -173,8 +187,13 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     core.options.verbose = quiet_ ? 0 : 1;
 
     const auto before = report_ ? BeforeRun(scene) : std::unordered_map<INode*, NodeBefore>{};
-    const bool ready = !scenefiles::LibraryAwaitsTable(request) ||
-                       ChooseTableAhead(core, windows, scene, !noFilter_);
+    bool ready = true;
+    if (scenefiles::LibraryAwaitsTable(request)) {
+        const std::string chosen = ChooseTableAhead(core, windows);
+        if (!chosen.empty() && ToldUnusableNames(chosen, err)) return 2;
+        if (!chosen.empty()) scenefiles::TakeTableLibrary(scene, chosen, !noFilter_);
+        ready = !chosen.empty();
+    }
     const bool reachedEnd = ready && core.Translate(nullptr);
     hints.Offer();
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};

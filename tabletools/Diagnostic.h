@@ -29,8 +29,11 @@ enum class DiagnosticKind {
     LineEndAlone,
     PieceWithoutTab,
     PieceReadAsLine,
+    // The reading stopped, the findings so many that the rest would only repeat them.
+    TooManyFindings,
     // The definition in a piece.
     StrayCr,
+    CrHidesLines,
     NumberWithoutDigits,
     TextAfterNumber,
     NumberOutOfRange,
@@ -41,6 +44,11 @@ enum class DiagnosticKind {
     EmptyName,
     OddName,
     QuotedName,
+    NameNotUtf8,
+    // The names a drawing's library takes from the table, which scene files and glTF
+    // must be able to hold.
+    LibraryNameNotUtf8,
+    LibraryNameWithMark,
     // The table against a scene.
     EmptyLibrary,
     NoTranslatableNodes,

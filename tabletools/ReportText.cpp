@@ -6,6 +6,7 @@
 
 #include "tabletools/ColourText.h"
 #include "tabletools/SceneNodes.h"
+#include "tabletools/TableReading.h"
 #include "tabletools/Wording.h"
 #include "translate/TableFile.h"
 
@@ -107,11 +108,20 @@ std::string InexactColourText(const Diagnostic& d) {
            (d.filtered ? "the filtered palette" : "the plain palette") + what;
 }
 
+// Why a name of a drawing's library may not be as the table has it.
+const std::string kLibraryFromTable =
+    "the drawing's material library takes its names from this table";
+
+std::string Windows1252Reading(const Diagnostic& d) {
+    return d.suggestion ? "; read as Windows-1252 (\"ANSI\") it is " + Quoted(*d.suggestion) : "";
+}
+
 // The message of a finding about a piece's definition, without its place.
 std::string DefinitionText(const Diagnostic& d) {
     const std::string aci = Number(d.aci);
     switch (d.kind) {
         case K::StrayCr:
+        case K::CrHidesLines:
             return "CR at " + ByteText(d.at) + " is not at the line end" +
                    (d.text.empty() ? std::string()
                                    : ": the run ends lines at LF only, so " + Quoted(d.text) +
@@ -141,6 +151,18 @@ std::string DefinitionText(const Diagnostic& d) {
         case K::QuotedName:
             return "material name " + Quoted(d.text) + " of ACI " + aci +
                    " is in double quotes, which the run keeps as part of the name; remove them";
+        case K::NameNotUtf8:
+            return "material name " + Quoted(d.text) + " of ACI " + aci +
+                   " is not UTF-8, in which scene files and drawings name materials" +
+                   Windows1252Reading(d);
+        case K::LibraryNameNotUtf8:
+            return "material name " + Quoted(d.text) + " of ACI " + aci + " is not UTF-8, but " +
+                   kLibraryFromTable + ", and scene files and glTF hold UTF-8 text only" +
+                   Windows1252Reading(d) + ": save the table as UTF-8";
+        case K::LibraryNameWithMark:
+            return "the file starts with a UTF-8 byte-order mark, and " + kLibraryFromTable +
+                   ": material " + Quoted(d.text) + " of ACI " + aci +
+                   " would begin with the mark; save the table without it";
         case K::OddName:
             return "material name " + Quoted(d.text) + " of ACI " + aci + " " +
                    OdditiesText(d.oddities);
@@ -180,6 +202,9 @@ std::string MessageOf(const Diagnostic& d) {
         case K::PieceReadAsLine:
             return kTooLong + ": it is cut after " + ByteText(CutAfter(d.bytes)) + ", and " +
                    RangeText(d.bytes) + " are read as a line of their own";
+        case K::TooManyFindings:
+            return "the check stops here, after " + Number(static_cast<long long>(kMostFindings)) +
+                   " findings: fix those and check again";
         case K::EmptyLibrary: return "the run stops: \"No material defined in scene library!\"";
         case K::NoTranslatableNodes: return "the run stops: \"No translatable nodes in the scene!\"";
         case K::NumberNotDefined:

@@ -8,6 +8,7 @@
 
 #include "host/CFile.h"
 #include "tabletools/EncodingDiagnosis.h"
+#include "tabletools/LibraryNames.h"
 #include "tabletools/NameDiagnosis.h"
 #include "tabletools/SceneDiagnosis.h"
 #include "tabletools/TableReading.h"
@@ -63,6 +64,15 @@ TableCheck CheckTable(const std::string& tableFile, scene::Scene* scene,
         return Counted(std::move(diagnostics), reading.DefinedCount());
     Append(diagnostics, std::move(reading.diagnostics));
 
+    if (options.tableGivesLibrary) {
+        std::vector<Diagnostic> library = DiagnoseLibraryNames(reading, tableFile);
+        // Said of the first name itself.
+        if (std::any_of(library.begin(), library.end(), [](const Diagnostic& d) { return d.kind == DiagnosticKind::LibraryNameWithMark; }))
+            diagnostics.erase(std::remove_if(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) { return d.kind == DiagnosticKind::ByteOrderMark; }), diagnostics.end());
+        Append(diagnostics, std::move(library));
+    } else if (!scene) {
+        Append(diagnostics, DiagnoseNamesNotUtf8(reading, tableFile));
+    }
     // Against a library, a name is judged by whether the library holds it exactly.
     if (!scene || scene->Library().Size() == 0) Append(diagnostics, DiagnoseNames(reading, tableFile));
     if (scene) {

@@ -12,6 +12,8 @@ namespace tabletools {
 struct CheckOptions {
     bool strict = true;
     bool filtered = true;
+    // The scene is a drawing whose material library is made of the table's names.
+    bool tableGivesLibrary = false;
 };
 
 struct TableCheck {

@@ -77,6 +77,9 @@ public:
     // continues: the next piece belongs to the same line.
     void CheckPiece(const Piece& piece, bool continues);
     TableReading Take() { return std::move(reading_); }
+    std::size_t FindingCount() const { return reading_.diagnostics.size(); }
+    // Stops the reading at piece: the findings so far are all a reader can use.
+    void StopAt(const Piece& piece) { Add(K::TooManyFindings, piece, {}); }
     // Adds the piece's bytes to the file's head while it is short.
     void Keep(const Piece& piece);
 
@@ -148,7 +151,10 @@ TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece) {
 
     const std::size_t cr = body.find('\r', tab + 1);
     if (cr != std::string::npos) {
-        Diagnostic& stray = Add(K::StrayCr, piece, LaterPiece(piece));
+        // Text after the CR is what its writer meant as further lines, and the run never
+        // defines them.
+        const bool hidesLines = cr + 1 < body.size();
+        Diagnostic& stray = Add(hidesLines ? K::CrHidesLines : K::StrayCr, piece, LaterPiece(piece));
         stray.at = piece.offset + cr + 1;
         stray.text = body.substr(cr + 1);
     }
@@ -205,6 +211,12 @@ TableReading ReadTableFile(std::FILE* file, const std::string& fileName) {
     bool havePending = reader.Next(pending);
     Piece next;
     while (havePending) {
+        // An endless file (/dev/zero) or one of nothing but errors would fill the memory
+        // with findings that say the same again.
+        if (checker.FindingCount() >= kMostFindings) {
+            checker.StopAt(pending);
+            break;
+        }
         checker.Keep(pending);
         const bool haveNext = reader.Next(next);
         checker.CheckPiece(pending, haveNext && next.part > 0);

@@ -35,7 +35,11 @@ struct TableReading {
     int DefinedCount() const;
 };
 
-// fileName names the file in the diagnostics.
+// The findings about lines after which the reading stops.
+constexpr std::size_t kMostFindings = 1000;
+
+// fileName names the file in the diagnostics; the reading stops at a line that would
+// come after kMostFindings findings.
 TableReading ReadTableFile(std::FILE* file, const std::string& fileName);
 
 }  // namespace tabletools

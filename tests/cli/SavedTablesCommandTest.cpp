@@ -23,7 +23,10 @@ TEST(SavedTablesCommand, CheckFailsOnAByteOrderMarkThatTheRunWouldReadAsAName) {
     EXPECT_EQ(alone.out,
               "t.aci:1: error: the file starts with a UTF-8 byte-order mark, which becomes part of "
               "the first name; save without it\n"
-              "t.aci: 2 ACI numbers defined, 1 error, 0 warnings\n");
+              "t.aci:2: warning: material name \"B\\xE9ton\" of ACI 5 is not UTF-8, in which "
+              "scene files and drawings name materials; read as Windows-1252 (\"ANSI\") it is "
+              "\"Béton\"\n"
+              "t.aci: 2 ACI numbers defined, 1 error, 1 warning\n");
     const support::ProcessResult against = folder.Run({"check", "t.aci", "--scene", "s.json"});
     EXPECT_EQ(against.status, 1);
     EXPECT_EQ(against.out,
