@@ -17,6 +17,7 @@
 #include "cli/OutputBlock.h"
 #include "cli/OutputTarget.h"
 #include "tabletools/ColourText.h"
+#include "text/Quoted.h"
 
 namespace cli {
 
@@ -70,7 +71,7 @@ public:
 
     void AnswerArgument(std::string_view text) {
         if (!AnswerColour(text)) {
-            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got ")");
+            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got )");
             Quote(text);
         }
     }
@@ -81,7 +82,7 @@ public:
         if (!AnswerColour(text)) {
             err_.Append("chromabind match: standard input, line ");
             err_.Append(line_.Text());
-            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got ")");
+            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got )");
             Quote(text);
         }
     }
@@ -111,9 +112,12 @@ private:
         return true;
     }
 
+    // Cut and escaped, so that one line of the input makes one line of the message.
     void Quote(std::string_view text) {
-        err_.Append(text);
-        err_.Append("\"\n");
+        quoted_.clear();
+        text::AppendQuoted(quoted_, text);
+        quoted_ += '\n';
+        err_.Append(quoted_);
     }
 
     bool strict_;
@@ -122,6 +126,8 @@ private:
     OutputBlock err_;
     const AnswerTexts answerTexts_;
     LineNumber line_;
+    // Reused for each unreadable text.
+    std::string quoted_;
     bool unreadable_ = false;
     bool outputFailed_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -19,6 +22,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
+#include "cli/StandardOutput.h"
 #include "host/Interface.h"
 #include "host/Mtl.h"
 #include "scenefiles/AnyScene.h"
@@ -99,8 +103,13 @@ std::string WriteScene(const scene::Scene& scene, const std::string& path, std::
     if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
     const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene);
     if (!text) return text.error.Text();
-    // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.
-    out << text.text;
+    // A scene file, as no extension chooses another form. Written at once, so that the
+    // system's reason for a failure (a full disk) is still known when it is told.
+    out.flush();
+    errno = 0;
+    const bool written = std::fwrite(text.text.data(), 1, text.text.size(), stdout) == text.text.size() &&
+                         std::fflush(stdout) == 0;
+    if (!written) ReportStandardOutputFailure(errno != 0 ? std::strerror(errno) : nullptr);
     return {};
 }
 

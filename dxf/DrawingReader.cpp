@@ -9,6 +9,7 @@
 #include "dxf/EntityParser.h"
 #include "dxf/GroupReader.h"
 #include "dxf/SceneBuilder.h"
+#include "text/Quoted.h"
 
 namespace dxf {
 namespace {
@@ -22,7 +23,7 @@ constexpr int kBlockExternal = 4;
 std::string Describe(const Group& group) {
     if (group.code < 0) return "the end of the file";
     const std::string code = std::to_string(group.code);
-    if (group.type == ValueType::String) return code + " \"" + std::string(group.text) + "\"";
+    if (group.type == ValueType::String) return code + " " + text::Quoted(group.text);
     if (IsInteger(group.type)) return code + " " + std::to_string(group.integer);
     if (group.type == ValueType::Double) return code + " " + std::to_string(group.number);
     return "group " + code;
