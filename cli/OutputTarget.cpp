@@ -77,6 +77,8 @@ std::string OutputClash(const CommandOutput& output, const std::vector<CommandIn
     return {};
 }
 
+bool SameFile(const std::string& a, const std::string& b) { return IdentityOfPath(a) == IdentityOfPath(b); }
+
 std::string OutputRefusal(const CommandOutput& output) {
     if (output.path.empty() || output.path == kStandardOutput) return {};
     return files::RefusalToWrite(output.path).Text();

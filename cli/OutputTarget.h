@@ -42,6 +42,9 @@ struct CommandOutput {
 std::string OutputClash(const CommandOutput& output, const std::vector<CommandInput>& inputs,
                         const char* mayReplace = nullptr);
 
+// Whether a and b name the same existing regular file, whatever links lead to it.
+bool SameFile(const std::string& a, const std::string& b);
+
 // What refuses the output file before anything is written ("keep.json: cannot replace
 // it: Permission denied"), told before a run rather than after it; empty for none.
 std::string OutputRefusal(const CommandOutput& output);

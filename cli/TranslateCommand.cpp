@@ -13,6 +13,8 @@
 
 #include "aci/AciFilter.h"
 #include "cli/BindingHints.h"
+#include "cli/HeldSummary.h"
+#include "cli/LayerRun.h"
 #include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
@@ -128,6 +130,9 @@ void TranslateCommand::Register(CLI::App& app) {
     RefuseEmpty(*output);
     CheckWritable(output);
     AddMaterialsOption(*command_, materialsPath_);
+    AddLayersOption(*command_, layersPath_,
+                    "Layer Material Table: nodes on a layer it names take its material, "
+                    "whatever their colour");
     command_->add_flag("--update-all", updateAll_, "Also replace materials that nodes have");
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
@@ -143,6 +148,7 @@ void TranslateCommand::Register(CLI::App& app) {
 std::vector<CommandInput> TranslateCommand::Inputs(const std::string& table) const {
     std::vector<CommandInput> inputs{{scenePath_, "scene"}};
     if (!table.empty()) inputs.push_back({table, "table"});
+    if (!layersPath_.empty()) inputs.push_back({layersPath_, "layer table"});
     if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
     return inputs;
 }
@@ -171,7 +177,15 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
         return 2;
     }
     if (ToldOutputProblems(tablePath_, err)) return 2;
-    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
+    LayerRun layers;
+    if (!layersPath_.empty()) {
+        if (const std::string error = layers.Read(layersPath_); !error.empty()) {
+            err << "chromabind: " << error << '\n';
+            return 2;
+        }
+    }
+    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_,
+                                          layersPath_};
     if (scenefiles::TableGivesLibrary(request) && !tablePath_.empty() &&
         ToldUnusableNames(tablePath_, err))
         return 2;
@@ -184,7 +198,8 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     settings.tablePath = tablePath_;
     settings.interactive = isatty(STDIN_FILENO) != 0;
     TerminalWindowSystem windows(settings, std::cin, err);
-    BindingHints hints(windows, err, scene, scenePath_, materialsPath_);
+    HeldSummary summary(windows);
+    BindingHints hints(summary, err, scene, scenePath_, materialsPath_);
     TerminalHost host(scene, err, isatty(STDERR_FILENO) != 0);
 
     Chromabind core(hints);
@@ -200,11 +215,15 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     if (scenefiles::LibraryAwaitsTable(request)) {
         const std::string chosen = ChooseTableAhead(core, windows);
         if (!chosen.empty() && ToldUnusableNames(chosen, err)) return 2;
-        if (!chosen.empty()) scenefiles::TakeTableLibrary(scene, chosen, !noFilter_);
+        if (!chosen.empty())
+            scenefiles::TakeTableLibrary(scene, chosen, request.filteredPalette, request.layerTablePath);
         ready = !chosen.empty();
     }
+    if (ready && !layersPath_.empty())
+        ready = layers.Prepare(scene, core, summary, err, {scenePath_, materialsPath_});
     const bool reachedEnd = ready && core.Translate(nullptr);
     hints.Offer();
+    layers.Finish(reachedEnd && !host.Cancelled(), core, summary, err);
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};
     const int status = Finish(ending, scene, out, err);
     // After the output file: a reader of the report that goes away loses no file.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tabletools/Diagnostic.h"
+#include "tabletools/PieceChecks.h"
 #include "translate/MaterialTable.h"
 
 namespace tabletools {
@@ -24,22 +25,14 @@ struct KeptDefinition {
     std::string name;
 };
 
-struct TableReading {
+// The definitions kept, beside what the pieces show.
+struct TableReading : PieceFindings {
     std::array<std::optional<KeptDefinition>, kTableSize> entries;
-    std::vector<Diagnostic> diagnostics;
-    // Pieces without a TAB, as the run counts them.
-    long readingErrors = 0;
-    // The first bytes of the file, for what they tell about its encoding.
-    std::string head;
 
     int DefinedCount() const;
 };
 
-// The findings about lines after which the reading stops.
-constexpr std::size_t kMostFindings = 1000;
-
-// fileName names the file in the diagnostics; the reading stops at a line that would
-// come after kMostFindings findings.
+// fileName names the file in the diagnostics.
 TableReading ReadTableFile(std::FILE* file, const std::string& fileName);
 
 }  // namespace tabletools
