@@ -61,7 +61,8 @@ int CheckCommand::Run(std::ostream& out, std::ostream& err) {
     }
     if (!layersPath_.empty()) {
         // Beside an ACI table, whose check said what the scene lacks already.
-        const tabletools::LayerCheckOptions options{tablePath_.empty()};
+        const tabletools::LayerCheckOptions options{tablePath_.empty(),
+                                                    scene && scenefiles::TableGivesLibrary(request)};
         errors += Report(layersPath_, tabletools::CheckLayerTable(layersPath_, scene.get(), scenePath_, options), out);
     }
     return errors > 0 ? 1 : 0;

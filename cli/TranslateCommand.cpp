@@ -92,8 +92,8 @@ std::string ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows) {
 
 // A table whose names cannot be a drawing's library is refused before the run: every
 // file written of the drawing would have to hold them.
-bool ToldUnusableNames(const std::string& table, std::ostream& err) {
-    const std::vector<tabletools::Diagnostic> found = tabletools::CheckLibraryNames(table);
+bool ToldUnusableNames(const std::string& table, const std::vector<tabletools::Diagnostic>& found,
+                       std::ostream& err) {
     if (found.empty()) return false;
     for (const tabletools::Diagnostic& diagnostic : found) err << tabletools::FormatDiagnostic(diagnostic);
     err << "chromabind translate: the drawing's material library cannot take its names from "
@@ -186,9 +186,13 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     }
     const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_,
                                           layersPath_};
-    if (scenefiles::TableGivesLibrary(request) && !tablePath_.empty() &&
-        ToldUnusableNames(tablePath_, err))
-        return 2;
+    if (scenefiles::TableGivesLibrary(request)) {
+        if (!tablePath_.empty() && ToldUnusableNames(tablePath_, tabletools::CheckLibraryNames(tablePath_), err))
+            return 2;
+        if (!layersPath_.empty() &&
+            ToldUnusableNames(layersPath_, tabletools::CheckLayerLibraryNames(layersPath_), err))
+            return 2;
+    }
     const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
     scene::Scene& scene = *opened;
@@ -214,7 +218,7 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     bool ready = true;
     if (scenefiles::LibraryAwaitsTable(request)) {
         const std::string chosen = ChooseTableAhead(core, windows);
-        if (!chosen.empty() && ToldUnusableNames(chosen, err)) return 2;
+        if (!chosen.empty() && ToldUnusableNames(chosen, tabletools::CheckLibraryNames(chosen), err)) return 2;
         if (!chosen.empty())
             scenefiles::TakeTableLibrary(scene, chosen, request.filteredPalette, request.layerTablePath);
         ready = !chosen.empty();

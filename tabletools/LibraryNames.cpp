@@ -41,7 +41,35 @@ void AddNotUtf8(std::vector<Diagnostic>& out, DiagnosticKind kind, const TableRe
     }
 }
 
+// The findings about one name of the library, made by finding.
+template <typename Finding>
+void AddAboutName(std::vector<Diagnostic>& mark, std::vector<Diagnostic>& notUtf8,
+                  const KeptDefinition& definition, Finding finding) {
+    if (CarriesMark(definition)) mark.push_back(finding(DiagnosticKind::LibraryNameWithMark));
+    const std::string_view name = WithoutMark(definition);
+    if (IsUtf8(name)) return;
+    Diagnostic& found = notUtf8.emplace_back(finding(DiagnosticKind::LibraryNameNotUtf8));
+    found.suggestion = FromWindows1252(name);
+}
+
 }  // namespace
+
+std::vector<Diagnostic> DiagnoseLibraryNames(const LayerReading& reading, const std::string& tableFile) {
+    std::vector<Diagnostic> out;
+    std::vector<Diagnostic> notUtf8;
+    for (std::size_t i = 0; i < reading.names.size(); ++i) {
+        AddAboutName(out, notUtf8, reading.names[i],
+                     [&](DiagnosticKind kind) { return LayerFinding(kind, reading, i, tableFile); });
+    }
+    out.insert(out.end(), notUtf8.begin(), notUtf8.end());
+    return out;
+}
+
+std::vector<Diagnostic> CheckLayerLibraryNames(const std::string& tablePath) {
+    const cfile::File file = cfile::Open(tablePath.c_str(), "rb");
+    if (!file) return {};
+    return DiagnoseLibraryNames(ReadLayerTableFile(file.get(), tablePath), tablePath);
+}
 
 std::vector<Diagnostic> DiagnoseLibraryNames(const TableReading& reading, const std::string& tableFile) {
     std::vector<Diagnostic> out;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tabletools/Diagnostic.h"
+#include "tabletools/LayerReading.h"
 #include "tabletools/TableReading.h"
 
 namespace tabletools {
@@ -18,6 +19,11 @@ std::vector<Diagnostic> DiagnoseLibraryNames(const TableReading& reading, const 
 // DiagnoseLibraryNames of the table at tablePath; none for a file that cannot be opened,
 // which the run reports itself.
 std::vector<Diagnostic> CheckLibraryNames(const std::string& tablePath);
+
+// The same of a Layer Material Table, whose names a drawing's library takes after the
+// ACI table's.
+std::vector<Diagnostic> DiagnoseLibraryNames(const LayerReading& reading, const std::string& tableFile);
+std::vector<Diagnostic> CheckLayerLibraryNames(const std::string& tablePath);
 
 // Warnings for the names of a table checked without a scene that are not UTF-8.
 std::vector<Diagnostic> DiagnoseNamesNotUtf8(const TableReading& reading, const std::string& tableFile);

@@ -199,16 +199,16 @@ std::string DefinitionText(const Diagnostic& d) {
             return "material name " + Quoted(d.text) + " of " + owner +
                    " is in double quotes, which the run keeps as part of the name; remove them";
         case K::NameNotUtf8:
-            return "material name " + Quoted(d.text) + " of ACI " + aci +
+            return "material name " + Quoted(d.text) + " of " + owner +
                    " is not UTF-8, in which scene files and drawings name materials" +
                    Windows1252Reading(d);
         case K::LibraryNameNotUtf8:
-            return "material name " + Quoted(d.text) + " of ACI " + aci + " is not UTF-8, but " +
+            return "material name " + Quoted(d.text) + " of " + owner + " is not UTF-8, but " +
                    kLibraryFromTable + ", and scene files and glTF hold UTF-8 text only" +
                    Windows1252Reading(d) + ": save the table as UTF-8";
         case K::LibraryNameWithMark:
             return "the file starts with a UTF-8 byte-order mark, and " + kLibraryFromTable +
-                   ": material " + Quoted(d.text) + " of ACI " + aci +
+                   ": material " + Quoted(d.text) + " of " + owner +
                    " would begin with the mark; save the table without it";
         case K::OddName:
             return "material name " + Quoted(d.text) + " of " + owner + " " +

@@ -111,6 +111,7 @@ TableCheck CheckLayerTable(const std::string& tableFile, scene::Scene* scene,
                            const std::string& sceneFile, LayerCheckOptions options) {
     return CheckFile(tableFile, TableKind::Layer, [&](std::FILE* file) {
         LayerReading reading = ReadLayerTableFile(file, tableFile);
+        if (options.tableGivesLibrary) Append(reading.diagnostics, DiagnoseLibraryNames(reading, tableFile));
         if (!scene || scene->Library().Size() == 0) {
             for (std::size_t i = 0; i < reading.names.size(); ++i) {
                 DiagnoseName(reading.names[i],

@@ -24,6 +24,8 @@ struct LayerCheckOptions {
     // Whether to say that the scene has no material or no translatable node (the check of
     // an ACI table beside it says so already).
     bool sceneFindings = true;
+    // The scene is a drawing whose material library takes the table's names.
+    bool tableGivesLibrary = false;
 };
 
 struct TableCheck {

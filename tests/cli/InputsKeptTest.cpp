@@ -77,6 +77,7 @@ const std::map<std::string, std::string> kFiles = {
     {"table.aci", "Brick\t1\nGlass\t4\n"},
     {"lib.json", R"(["Brick", {"name": "Glass", "color": "#88CCEE"}])"},
     {"colours.txt", "#FC0000\n0,252,252\n"},
+    {"layers.txt", "Glass\tA-GLAZ\nConcrete\tS-*\n"},
 };
 
 class InputsKept : public ::testing::Test {
@@ -194,12 +195,18 @@ TEST_F(InputsKept, NoOutputOfAnySubcommandChangesAnInput) {
          sceneTableLibrary, "--output", "glTF", ".glb", ""},
         {{"translate", "drawing.dxf", "table.aci", "--quiet", "-o", "OUT"},
          {{"drawing.dxf", "scene"}, {"table.aci", "table"}}, "--output", "glTF", ".glb", ""},
+        {{"translate", "drawing.dxf", "table.aci", "--layers", "layers.txt", "--quiet", "-o", "OUT"},
+         {{"drawing.dxf", "scene"}, {"table.aci", "table"}, {"layers.txt", "layer table"}}, "--output", "glTF",
+         ".glb", ""},
         {{"translate", "scene.json", "table.aci", "--quiet", "-o", "-"},
          {{"scene.json", "scene"}, {"table.aci", "table"}}, "", "scene", ".txt", ""},
         {{"convert", "scene.json", "OUT", "--materials", "lib.json"}, sceneLibrary, "OUT", "glTF", ".glb", ""},
         {{"convert", "drawing.dxf", "OUT"}, {{"drawing.dxf", "scene"}}, "OUT", "scene", ".json", ""},
         {{"draft", "scene.json", "-o", "OUT", "--materials", "lib.json"}, sceneLibrary, "--output", "table", ".aci", ""},
         {{"draft", "scene.json"}, {{"scene.json", "scene"}}, "", "table", ".txt", ""},
+        {{"draft", "drawing.dxf", "--layers", "OUT"}, {{"drawing.dxf", "scene"}}, "--layers", "layer table", ".txt", ""},
+        {{"check", "table.aci", "--layers", "layers.txt", "--scene", "drawing.dxf"},
+         {{"table.aci", "table"}, {"layers.txt", "layer table"}, {"drawing.dxf", "scene"}}, "", "findings", ".txt", ""},
         {{"check", "table.aci", "--scene", "scene.json", "--materials", "lib.json"}, sceneTableLibrary, "",
          "findings", ".txt", ""},
         {{"match"}, {{"colours.txt", "colour list"}}, "", "answers", ".txt", "colours.txt"},
@@ -213,7 +220,8 @@ TEST_F(InputsKept, NoOutputOfAnySubcommandChangesAnInput) {
                 const bool named = attack == Attack::NamedAsInput && !command.ToStandardOutput();
                 // Only translate and convert look at the extension, and refuse these first.
                 const std::string extension = fs::path(input).extension().string();
-                if (named && command.args[0] != "draft" && (extension == ".aci" || extension == ".dxf"))
+                const bool sceneExtension = extension == ".json" || extension == ".glb" || extension == ".gltf";
+                if (named && command.args[0] != "draft" && !sceneExtension)
                     c.said = (command.args[0] == "translate" ? "--output" : "OUT") +
                              std::string(": cannot write \"") + extension + "\" files";
                 if (named && command.args[0] == "translate" && input == "scene.json")

@@ -225,6 +225,25 @@ TEST(TableCheck, NamesADrawingsLibraryCannotTakeAreErrorsWithTheirFix) {
     }
 }
 
+// A layer table's names join the drawing's library after the ACI table's, as they stand.
+TEST(TableCheck, NamesOfALayerTableADrawingsLibraryCannotTakeAreErrorsToo) {
+    std::string bytes = "\xEF\xBB\xBFGlass\tA-GLAZ\nB\xE9ton\tS-*\nGrass\tL-LAWN\n";
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fmemopen(bytes.data(), bytes.size(), "rb"),
+                                                        &std::fclose);
+    ASSERT_TRUE(file);
+    const std::vector<Finding> expected = {
+        {K::LibraryNameWithMark, 1, {},
+         "l.txt:1: error: the file starts with a UTF-8 byte-order mark, and the drawing's material "
+         "library takes its names from this table: material \"\\xEF\\xBB\\xBFGlass\" of layer "
+         "\"A-GLAZ\" would begin with the mark; save the table without it"},
+        {K::LibraryNameNotUtf8, 2, {},
+         "l.txt:2: error: material name \"B\\xE9ton\" of layers \"S-*\" is not UTF-8, but the "
+         "drawing's material library takes its names from this table, and scene files and glTF "
+         "hold UTF-8 text only; read as Windows-1252 (\"ANSI\") it is \"Béton\": save the table as "
+         "UTF-8"}};
+    EXPECT_EQ(FindingsOf(DiagnoseLibraryNames(ReadLayerTableFile(file.get(), "l.txt"), "l.txt")), expected);
+}
+
 // A file of nothing but errors, or one without end, is read up to a number of findings
 // that a reader can still use, and no further.
 TEST(TableCheck, StopsReadingAfterAThousandFindings) {
