@@ -46,7 +46,7 @@ int CheckCommand::Run(std::ostream& out, std::ostream& err) {
     const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_, layersPath_};
     std::unique_ptr<scene::Scene> scene;
     if (!scenePath_.empty()) {
-        scene = OpenCommandScene(request, err);
+        scene = OpenCommandScene(request, err).scene;
         if (!scene) return 2;
     }
     long errors = 0;

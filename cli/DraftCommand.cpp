@@ -82,7 +82,7 @@ int DraftCommand::Run(std::ostream& out, std::ostream& err) {
         ToldOutputProblem(err, "draft", outputOf(layersPath_, "--layers", "layer table"), inputs))
         return 2;
     const std::unique_ptr<scene::Scene> scene =
-        OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err);
+        OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err).scene;
     if (!scene) return 2;
     if (aciTable) {
         const tabletools::TableDraft draft = tabletools::DraftTable(*scene, !noStrict_, !noFilter_);

@@ -39,15 +39,15 @@ const char* WrittenKind(const std::string& path) {
     return gltf ? "glTF" : "scene";
 }
 
-std::unique_ptr<scene::Scene> OpenCommandScene(const scenefiles::OpenRequest& request,
-                                               std::ostream& err, bool quiet) {
+scenefiles::AnySceneRead OpenCommandScene(const scenefiles::OpenRequest& request, std::ostream& err,
+                                          bool quiet) {
     scenefiles::AnySceneRead read = scenefiles::OpenScene(request);
     if (!read) {
         err << "chromabind: " << read.error << '\n';
-        return nullptr;
+        return read;
     }
     if (!quiet && !read.skipped.empty()) err << request.scenePath << ": " << read.skipped << '\n';
-    return std::move(read.scene);
+    return read;
 }
 
 }  // namespace cli

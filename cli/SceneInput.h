@@ -23,9 +23,9 @@ CLI::Option* CheckWritable(CLI::Option* option);
 // What writing a scene to path makes, for messages: "glTF" or "scene".
 const char* WrittenKind(const std::string& path);
 
-// The scene, or none after telling err why; a drawing's skipped entities are told on
-// err in one line unless quiet.
-std::unique_ptr<scene::Scene> OpenCommandScene(const scenefiles::OpenRequest& request,
-                                               std::ostream& err, bool quiet = false);
+// The scene and the record of its read, or no scene after telling err why; a drawing's
+// skipped entities are told on err in one line unless quiet.
+scenefiles::AnySceneRead OpenCommandScene(const scenefiles::OpenRequest& request, std::ostream& err,
+                                          bool quiet = false);
 
 }  // namespace cli

@@ -18,9 +18,9 @@
 #include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
-#include "tabletools/ColourText.h"
 #include "tabletools/LibraryNames.h"
 #include "tabletools/ReportText.h"
+#include "text/Hex.h"
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
@@ -70,7 +70,7 @@ void PrintReport(std::ostream& out, const Chromabind& core,
         const int aci = was.origin ? was.origin->aci
                                    : AciFilter::MatchAci(wire, core.options.strict != 0,
                                                          core.options.filter != 0);
-        out << node->GetName() << '\t' << tabletools::FormatColour(wire) << '\t' << aci << '\t'
+        out << node->GetName() << '\t' << text::HexColour(wire) << '\t' << aci << '\t'
             << NameOf(was.material) << '\t' << NameOf(node->GetMtl());
         if (drawing) {
             out << '\t' << (was.origin ? was.origin->layer : "-") << '\t'
@@ -101,9 +101,10 @@ bool ToldUnusableNames(const std::string& table, const std::vector<tabletools::D
     return true;
 }
 
-std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
-    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
-    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene);
+std::string WriteScene(const scene::Scene& scene, const scenejson::SceneRecord* record, const std::string& path,
+                       std::ostream& out) {
+    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path, record).Text();
+    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene, record);
     if (!text) return text.error.Text();
     // A scene file, as no extension chooses another form. Written at once, so that the
     // system's reason for a failure (a full disk) is still known when it is told.
@@ -193,9 +194,9 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
             ToldUnusableNames(layersPath_, tabletools::CheckLayerLibraryNames(layersPath_), err))
             return 2;
     }
-    const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
+    const scenefiles::AnySceneRead opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
-    scene::Scene& scene = *opened;
+    scene::Scene& scene = *opened.scene;
 
     TerminalSettings settings;
     settings.answerYes = yes_;
@@ -229,14 +230,14 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     hints.Offer();
     layers.Finish(reachedEnd && !host.Cancelled(), core, summary, err);
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};
-    const int status = Finish(ending, scene, out, err);
+    const int status = Finish(ending, scene, opened.record.get(), out, err);
     // After the output file: a reader of the report that goes away loses no file.
     if (report_) PrintReport(out, core, before);
     return status;
 }
 
-int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
-                             std::ostream& err) {
+int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene,
+                             const scenejson::SceneRecord* record, std::ostream& out, std::ostream& err) {
     const char* const unwritten = "; nothing was written\n";
     if (ending.host.Cancelled()) {
         err << "chromabind: cancelled after " << ending.host.HandledBeforeCancel() << " of "
@@ -251,7 +252,7 @@ int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, st
     if (outputPath_.empty()) return 0;
     // A table chosen at the prompt is known only now.
     if (ToldOutputProblems(ending.windows.ChosenPath(), err, unwritten)) return 2;
-    const std::string error = WriteScene(scene, outputPath_, out);
+    const std::string error = WriteScene(scene, record, outputPath_, out);
     if (error.empty()) return 0;
     err << "chromabind: " << error << '\n';
     return 2;

@@ -4,6 +4,8 @@
 
 #include "host/CFile.h"
 #include "tabletools/TextEncoding.h"
+#include "text/CodePages.h"
+#include "text/Utf8.h"
 
 namespace tabletools {
 
@@ -36,8 +38,8 @@ void AddNotUtf8(std::vector<Diagnostic>& out, DiagnosticKind kind, const TableRe
         const auto& definition = reading.entries[static_cast<std::size_t>(aci)];
         if (!definition) continue;
         const std::string_view name = WithoutMark(*definition);
-        if (IsUtf8(name)) continue;
-        AddAbout(out, kind, tableFile, *definition, aci).suggestion = FromWindows1252(name);
+        if (text::IsUtf8(name)) continue;
+        AddAbout(out, kind, tableFile, *definition, aci).suggestion = text::FromWindows1252(name);
     }
 }
 
@@ -47,9 +49,9 @@ void AddAboutName(std::vector<Diagnostic>& mark, std::vector<Diagnostic>& notUtf
                   const KeptDefinition& definition, Finding finding) {
     if (CarriesMark(definition)) mark.push_back(finding(DiagnosticKind::LibraryNameWithMark));
     const std::string_view name = WithoutMark(definition);
-    if (IsUtf8(name)) return;
+    if (text::IsUtf8(name)) return;
     Diagnostic& found = notUtf8.emplace_back(finding(DiagnosticKind::LibraryNameNotUtf8));
-    found.suggestion = FromWindows1252(name);
+    found.suggestion = text::FromWindows1252(name);
 }
 
 }  // namespace

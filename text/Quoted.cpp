@@ -16,14 +16,6 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
     }
 }
 
-char32_t CodePointOf(std::string_view sequence) {
-    static constexpr unsigned char kLeadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
-    char32_t c = static_cast<unsigned char>(sequence[0]) & kLeadBits[sequence.size() - 1];
-    for (std::size_t i = 1; i < sequence.size(); ++i)
-        c = (c << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-    return c;
-}
-
 // Characters that print as nothing, or move the text around them: shown as bytes.
 bool IsInvisible(char32_t c) {
     return (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
@@ -38,7 +30,7 @@ std::size_t AppendMultibyte(std::string& out, std::string_view text, std::size_t
         return 1;
     }
     const std::string_view sequence = text.substr(at, length);
-    if (IsInvisible(CodePointOf(sequence))) {
+    if (IsInvisible(CodePointAt(text, at, length))) {
         AppendEscaped(out, sequence);
     } else {
         out += sequence;
