@@ -85,7 +85,7 @@ void PrintReport(std::ostream& out, const Chromabind& core,
 // hands back the same file. Empty when none was chosen.
 std::string ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows) {
     const char* folder = core.ip->GetDir(APP_MATLIB_DIR);
-    const std::string path = core.ChooseTableFile(nullptr, folder ? folder : "");
+    std::string path = core.ChooseTableFile(nullptr, folder ? folder : "");
     if (!path.empty()) windows.KeepChosenPath();
     return path;
 }

@@ -306,7 +306,7 @@ FileError PlaceUnnamed(int fd, const Target& target, const std::string& path) {
         WriteSignals::Pending(temporary);
     }
     if (rename(temporary.c_str(), target.path.c_str()) != 0) {
-        const FileError error = SystemError(FileErrorKind::Replace, errno, path);
+        FileError error = SystemError(FileErrorKind::Replace, errno, path);
         unlink(temporary.c_str());
         return error;
     }
