@@ -111,6 +111,11 @@ const char* KindName(tabletools::DiagnosticKind kind) {
         case K::LayerPatternUnmatched: return "LayerPatternUnmatched";
         case K::LayerLineOutrun: return "LayerLineOutrun";
         case K::LayersWithoutLine: return "LayersWithoutLine";
+        case K::TooManyFindings: return "TooManyFindings";
+        case K::CrHidesLines: return "CrHidesLines";
+        case K::NameNotUtf8: return "NameNotUtf8";
+        case K::LibraryNameNotUtf8: return "LibraryNameNotUtf8";
+        case K::LibraryNameWithMark: return "LibraryNameWithMark";
     }
     return "Unknown";
 }

@@ -71,9 +71,25 @@ def wait_for_question():
     yield 0.3
 
 
-def wait_for_run_end():
-    while session.running() is not None:
+def answer(window, key):
+    """Presses key until the box the run waits on has its answer: a box that is slow to
+    come up under load takes the press the next time round."""
+    yield from wait_for_question()
+    pending = session.running()._pending
+    for _ in range(50):
+        press(window, key)
+        yield 0.3
+        if pending._event.is_set():
+            return
+    raise AssertionError("the box did not take %s" % key)
+
+
+def wait_for_run_end(seconds=120):
+    for _ in range(seconds * 10):
+        if session.running() is None:
+            return
         yield 0.1
+    raise AssertionError("the run did not end")
 
 
 def steps():
@@ -92,11 +108,11 @@ def steps():
                  os.path.normpath(args.work), "the file browser starts in the .blend's folder")
     browser[1].filename = os.path.basename(TABLE)
     yield 0.3
-    press(browser[0], 'RET')
+    yield from answer(browser[0], 'RET')
     yield from wait_for_question()
     checks.true(session.running() is not None, "the run waits for the question")
     checks.equal(runs.last, None, "no run has ended yet")
-    press(window, 'RET')
+    yield from answer(window, 'RET')
     yield from wait_for_run_end()
     checks.equal(runs.last.boxes, [(runs.DIALOG, args.work, TABLE),
                                    (runs.QUESTION, "Material index 1 already defined\nContinue?",
@@ -107,8 +123,7 @@ def steps():
     # Esc while the run works: it stops, what it set stays, the rest keeps none.
     walls(6000)
     translate(window)
-    yield from wait_for_question()
-    press(window, 'RET')
+    yield from answer(window, 'RET')
     # Esc once the run has begun to set materials.
     while not any(o.material_slots and o.material_slots[0].material for o in bpy.data.objects):
         yield 0.01
@@ -128,9 +143,12 @@ def steps():
             'INVOKE_DEFAULT', filepath=os.path.join(args.examples, "office.dxf"),
             table=os.path.join(args.examples, "office.aci"),
             materials=os.path.join(args.examples, "office-materials.json"))
-    yield 1.0
-    press(bpy.context.window_manager.windows[-1], 'RET')
-    yield 0.5
+    browser_window, _ = yield from file_browser()
+    for _ in range(50):
+        press(browser_window, 'RET')
+        yield 0.3
+        if len(bpy.context.window_manager.windows) == 1:
+            break
     yield from wait_for_run_end()
     checks.equal(len([o for o in bpy.data.objects if o.type == 'MESH']), 49,
                  "the drawing imported from the file browser")
