@@ -17,13 +17,14 @@ void ConvertCommand::Register(CLI::App& app) {
     CheckWritable(command_->add_option("OUT", outputPath_, "FILE.json, FILE.glb or FILE.gltf"))
         ->required();
     AddMaterialsOption(*command_, materialsPath_);
+    AddUnitsOption(*command_, units_);
     command_->add_flag("--no-filter", noFilter_,
                        "A drawing's wire colours from the plain palette");
 }
 
 int ConvertCommand::Run(std::ostream&, std::ostream& err) {
     const std::unique_ptr<scene::Scene> scene =
-        OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
+        OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_, UnitsOf(units_)}, err);
     if (!scene) return 2;
     const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_);
     if (!error.empty()) {

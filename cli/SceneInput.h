@@ -3,6 +3,7 @@
 // the scene in any format the scene layer reads, and the check of an output's extension.
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "scene/Scene.h"
@@ -16,11 +17,14 @@ class Option;
 namespace cli {
 
 CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path);
+// --units UNIT, checked against the unit names; UnitsOf gives none for an empty one.
+CLI::Option* AddUnitsOption(CLI::App& command, std::string& unit);
+std::optional<scene::LengthUnit> UnitsOf(const std::string& unit);
 // Refuses, as a usage error, a scene file name whose extension no writer knows.
 CLI::Option* CheckWritable(CLI::Option* option);
 
 // The scene, or none after telling err why; a drawing's skipped entities are told on
-// err in one line unless quiet.
+// err in one line, and what its reader assumed in a line each, unless quiet.
 std::unique_ptr<scene::Scene> OpenCommandScene(const scenefiles::OpenRequest& request,
                                                std::ostream& err, bool quiet = false);
 

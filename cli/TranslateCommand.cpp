@@ -116,6 +116,7 @@ void TranslateCommand::Register(CLI::App& app) {
     RefuseEmpty(*output);
     CheckWritable(output);
     AddMaterialsOption(*command_, materialsPath_);
+    AddUnitsOption(*command_, units_);
     command_->add_flag("--update-all", updateAll_, "Also replace materials that nodes have");
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
@@ -134,7 +135,7 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
         err << "chromabind translate: " << usage << '\n';
         return 2;
     }
-    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
+    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_, UnitsOf(units_)};
     const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
     scene::Scene& scene = *opened;

@@ -39,6 +39,7 @@ private:
     std::string tablePath_;
     std::string outputPath_;
     std::string materialsPath_;
+    std::string units_;
     bool updateAll_ = false;
     bool noStrict_ = false;
     bool noFilter_ = false;

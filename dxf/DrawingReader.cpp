@@ -6,6 +6,7 @@
 
 #include "dxf/Drawing.h"
 #include "dxf/DrawingFile.h"
+#include "dxf/DrawingUnits.h"
 #include "dxf/EntityParser.h"
 #include "dxf/GroupReader.h"
 #include "dxf/SceneBuilder.h"
@@ -35,7 +36,8 @@ bool LeavesSection(const Group& group) {
 class DrawingReader {
 public:
     DrawingReader(ByteSource& source, const ReadOptions& options)
-        : reader_(source),
+        : options_(options),
+          reader_(source),
           scene_(std::make_unique<scene::Scene>()),
           parser_(reader_, drawing_),
           builder_(*scene_, drawing_, options, skipped_) {}
@@ -61,8 +63,11 @@ private:
     std::string SectionEnd() const { return "0 ENDSEC to end the " + section_ + " section of " + sectionPlace_.Text(); }
     ReadError FirstError() const;
 
+    ReadOptions options_;
     GroupReader reader_;
     Drawing drawing_;
+    std::optional<scene::LengthUnit> headerUnits_;
+    std::vector<std::string> notes_;
     std::unique_ptr<scene::Scene> scene_;
     SkippedCounts skipped_;
     EntityParser parser_;
@@ -112,6 +117,9 @@ DrawingReadResult DrawingReader::Read(const std::string& fileName) {
     if (Sections() && builder_.Finish()) {
         result.scene = std::move(scene_);
         result.skipped = skipped_;
+        result.unitless = !options_.units && !headerUnits_;
+        result.scene->SetUnits(options_.units ? options_.units : headerUnits_ ? headerUnits_ : scene::LengthUnit::Metres);
+        result.notes = std::move(notes_);
         return result;
     }
     result.error = FirstError();
@@ -152,6 +160,8 @@ bool DrawingReader::Header() {
             version = std::string(group.text);
         } else if (variable == "$DWGCODEPAGE" && group.code == 3) {
             codePage = std::string(group.text);
+        } else if (variable == "$INSUNITS" && group.code == 70) {
+            headerUnits_ = UnitOfInsunits(group.Int());
         }
     }
     bool ends = false;

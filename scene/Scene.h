@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "scene/FileForm.h"
+#include "scene/LengthUnit.h"
 #include "scene/Material.h"
 #include "scene/Node.h"
 #include "scene/NodeBlocks.h"
@@ -62,6 +64,14 @@ public:
     // The material-library directory as a path the host can hand out.
     std::string ResolvedMaterialLibraryDir() const;
 
+    // The unit of the scene's coordinates, for viewers that work in metres; none for a
+    // scene that does not say, taken as metres.
+    const std::optional<LengthUnit>& Units() const { return units_; }
+    void SetUnits(std::optional<LengthUnit> units) {
+        ForgetSource();
+        units_ = units;
+    }
+
     // How the document looked in its scene file; used by the scene file reader and writer.
     DocumentForm& Form() { return form_; }
     const DocumentForm& Form() const { return form_; }
@@ -87,6 +97,7 @@ private:
     MaterialLibrary library_;
     std::string materialLibraryDir_;
     std::string folder_;
+    std::optional<LengthUnit> units_;
     DocumentForm form_;
     std::unique_ptr<SceneSource> source_;
 };

@@ -13,6 +13,7 @@ namespace {
 AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     dxf::ReadOptions drawingOptions;
     drawingOptions.filteredPalette = options.filteredPalette;
+    drawingOptions.units = options.units;
     dxf::DrawingReadResult read = dxf::ReadDrawingFile(path, drawingOptions);
     AnySceneRead result;
     result.drawing = true;
@@ -22,6 +23,11 @@ AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     }
     result.scene = std::move(read.scene);
     result.skipped = dxf::SkippedSummary(read.skipped);
+    result.notes = std::move(read.notes);
+    if (read.unitless) {
+        result.notes.push_back("the drawing names no unit ($INSUNITS): its coordinates are taken as metres; "
+                               "--units UNIT (mm, cm, m, in, ft, ...) says otherwise");
+    }
     return result;
 }
 
@@ -41,16 +47,19 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
         return result;
     }
     result.scene = std::move(read.scene);
+    if (options.units) result.scene->SetUnits(options.units);
     return result;
 }
 
 std::string WriteAnyScene(const scene::Scene& scene, const std::string& path) {
     if (!CanWrite(path)) return UnwritableText(path);
+    gltf::WriteOptions options;
+    options.metresPerUnit = scene::MetresPer(scene.Units().value_or(scene::LengthUnit::Metres));
     switch (FormatOf(path)) {
         case SceneFormat::GltfBinary:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary).error.Text();
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary, options).error.Text();
         case SceneFormat::GltfEmbedded:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error.Text();
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded, options).error.Text();
         default:
             return scenejson::WriteSceneFile(scene, path).error.Text();
     }

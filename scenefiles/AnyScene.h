@@ -2,7 +2,9 @@
 // One scene model whatever the file: JSON scene files and DXF drawings are read, JSON
 // scene files and glTF written, each by its extension.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "scene/Scene.h"
 
@@ -12,6 +14,8 @@ struct ReadOptions {
     // Drawings: wire colours from the gamma-filtered palette (the run's default) or the
     // plain one, so that the run's matching gives back each entity's ACI number.
     bool filteredPalette = true;
+    // The unit of the scene's coordinates, over what the drawing or the scene file says.
+    std::optional<scene::LengthUnit> units;
 };
 
 struct AnySceneRead {
@@ -21,6 +25,8 @@ struct AnySceneRead {
     std::string error;
     // Drawings: "3 ACIS solids, 120 texts skipped"; empty when nothing was.
     std::string skipped;
+    // Drawings: what the reader assumed, one line each ("its coordinates are taken as metres ...").
+    std::vector<std::string> notes;
     bool drawing = false;
 
     explicit operator bool() const { return scene != nullptr; }
@@ -29,7 +35,8 @@ struct AnySceneRead {
 AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options = {});
 
 // Empty when the file was written; the error's text otherwise. A path whose extension
-// no writer knows is refused before anything is written.
+// no writer knows is refused before anything is written. glTF files are in metres: the
+// scene's coordinates are scaled from its unit (metres when it names none).
 std::string WriteAnyScene(const scene::Scene& scene, const std::string& path);
 
 }  // namespace scenefiles

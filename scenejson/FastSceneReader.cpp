@@ -190,6 +190,8 @@ bool FastReader::ReadDocumentMember(int code, std::size_t at, od::value& value) 
         return true;
     }
     if (code == scene::kDocMaterials) return text_[at] == '[' && ReadMaterials(value);
+    // A drawing's units: such files come from a drawing, left to the other reader.
+    if (code == scene::kDocDrawing) return false;
     return text_[at] == '{' && ReadNode(value, scene_.Root(), 0, 0);
 }
 
