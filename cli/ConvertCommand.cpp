@@ -24,7 +24,7 @@ void ConvertCommand::Register(CLI::App& app) {
 
 int ConvertCommand::Run(std::ostream&, std::ostream& err) {
     const std::unique_ptr<scene::Scene> scene =
-        OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_, UnitsOf(units_)}, err);
+        OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_, {}, UnitsOf(units_)}, err);
     if (!scene) return 2;
     const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_);
     if (!error.empty()) {

@@ -34,6 +34,12 @@ std::optional<scene::LengthUnit> UnitsOf(const std::string& unit) {
     return unit.empty() ? std::nullopt : scene::UnitNamed(unit);
 }
 
+CLI::Option* AddLayersOption(CLI::App& command, std::string& path, const std::string& description) {
+    CLI::Option* layers = command.add_option("--layers", path, description);
+    RefuseEmpty(*layers);
+    return layers;
+}
+
 CLI::Option* CheckWritable(CLI::Option* option) {
     return option->check(CLI::Validator(
         [](std::string& path) {

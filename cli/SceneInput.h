@@ -20,6 +20,8 @@ CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path);
 // --units UNIT, checked against the unit names; UnitsOf gives none for an empty one.
 CLI::Option* AddUnitsOption(CLI::App& command, std::string& unit);
 std::optional<scene::LengthUnit> UnitsOf(const std::string& unit);
+// --layers LAYERS.txt, a Layer Material Table, described as the subcommand uses it.
+CLI::Option* AddLayersOption(CLI::App& command, std::string& path, const std::string& description);
 // Refuses, as a usage error, a scene file name whose extension no writer knows.
 CLI::Option* CheckWritable(CLI::Option* option);
 
