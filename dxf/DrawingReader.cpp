@@ -167,7 +167,12 @@ bool DrawingReader::Header() {
     bool ends = false;
     if (!SectionEnds(ends)) return false;
     if (!ends) return Unexpected(SectionEnd());
-    drawing_.encoding = version >= kFirstUtf8Version ? TextEncoding::Utf8() : TextEncoding::OfCodePage(codePage);
+    const bool utf8 = version >= kFirstUtf8Version;
+    drawing_.encoding = utf8 ? TextEncoding::Utf8() : TextEncoding::OfCodePage(codePage);
+    if (!utf8 && !codePage.empty() && !TextEncoding::IsKnownCodePage(codePage)) {
+        notes_.push_back("code page \"" + DecodeText(codePage, TextEncoding::OfCodePage("ANSI_1252")) +
+                         "\" ($DWGCODEPAGE) is not known: its names are read as ANSI_1252");
+    }
     return true;
 }
 
