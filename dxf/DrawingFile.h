@@ -44,7 +44,7 @@ struct DrawingReadResult {
     bool unitless = false;
     // What the reader had to assume, one line each: "code page \"ANSI_999\" is not known ...".
     std::vector<std::string> notes;
-    ReadError error;
+    files::FileError error;
 
     explicit operator bool() const { return scene != nullptr; }
 };

@@ -465,6 +465,10 @@ TEST_F(DrawingCommand, AScenesUnitTravelsThroughItsSceneFile) {
     EXPECT_DOUBLE_EQ(ReadGlb("house.glb").json["nodes"][0]["matrix"][0].get<double>(), 0.001);
     ASSERT_EQ(Run({"convert", "house.json", "again.json", "--units", "in"}).status, 0);
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(work.Path() / "again.json"))["drawing"]["units"], "in");
+    // A plain file, which is written back as its own bytes when nothing else changed.
+    work.Write("plain.json", R"({"materials": [], "root": {"children": [{"name": "Wall"}]}})");
+    ASSERT_EQ(Run({"convert", "plain.json", "feet.json", "--units", "ft"}).status, 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(work.Path() / "feet.json"))["drawing"]["units"], "ft");
 
     const ProcessResult wrong = Run({"convert", "house.dxf", "house.glb", "--units", "furlong"});
     EXPECT_EQ(wrong.status, 2);
