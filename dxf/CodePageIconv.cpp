@@ -1,6 +1,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "dxf/CodePageConversion.h"
@@ -18,24 +19,28 @@ public:
     Converter& operator=(const Converter&) = delete;
     ~Converter() { Close(); }
 
-    iconv_t For(int codePage) {
-        if (codePage == codePage_) return handle_;
-        Close();
-        const std::string name = "CP" + std::to_string(codePage);
-        handle_ = iconv_open("UTF-8", name.c_str());
-        codePage_ = codePage;
-        return handle_;
+    // None when the system has no converter for the page.
+    iconv_t* For(int codePage) {
+        if (codePage != codePage_) {
+            Close();
+            const std::string name = "CP" + std::to_string(codePage);
+            handle_ = iconv_open("UTF-8", name.c_str());
+            // iconv_open says it failed with (iconv_t) -1.
+            open_ = reinterpret_cast<std::intptr_t>(handle_) != -1;
+            codePage_ = codePage;
+        }
+        return open_ ? &handle_ : nullptr;
     }
 
 private:
     void Close() {
-        if (handle_ != Invalid()) iconv_close(handle_);
-        handle_ = Invalid();
+        if (open_) iconv_close(handle_);
+        open_ = false;
         codePage_ = 0;
     }
-    static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
 
-    iconv_t handle_ = Invalid();
+    iconv_t handle_{};
+    bool open_ = false;
     int codePage_ = 0;
 };
 
@@ -43,8 +48,9 @@ private:
 
 bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8) {
     thread_local Converter converter;
-    const iconv_t handle = converter.For(codePage);
-    if (handle == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_t* const open = converter.For(codePage);
+    if (open == nullptr) return false;
+    const iconv_t handle = *open;
     iconv(handle, nullptr, nullptr, nullptr, nullptr);
     // iconv takes a pointer to non-const input, though it does not write through it.
     std::string input(bytes);

@@ -33,7 +33,7 @@ AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     result.skipped = dxf::SkippedSummary(read.skipped);
     result.notes = std::move(read.notes);
     if (read.unitless) {
-        result.notes.push_back("the drawing names no unit ($INSUNITS): its coordinates are taken as metres; "
+        result.notes.emplace_back("the drawing names no unit ($INSUNITS): its coordinates are taken as metres; "
                                "--units UNIT (mm, cm, m, in, ft, ...) says otherwise");
     }
     return result;
