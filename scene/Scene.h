@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "scene/FileForm.h"
 #include "scene/LengthUnit.h"
 #include "scene/Material.h"
 #include "scene/Node.h"
@@ -62,10 +61,6 @@ public:
     const std::optional<LengthUnit>& Units() const { return units_; }
     void SetUnits(std::optional<LengthUnit> units) { units_ = units; }
 
-    // How the document looked in its scene file; used by the scene file reader and writer.
-    DocumentForm& Form() { return form_; }
-    const DocumentForm& Form() const { return form_; }
-
     // Expires with the scene, so undo steps of a scene that is gone change nothing.
     std::weak_ptr<const int> AliveToken() const { return alive_; }
 
@@ -82,7 +77,6 @@ private:
     std::string materialLibraryDir_;
     std::string folder_;
     std::optional<LengthUnit> units_;
-    DocumentForm form_;
 };
 
 }  // namespace scene
