@@ -32,6 +32,12 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
         name="Layer Material Table", subtype='FILE_PATH',
         description="Objects on a layer it names take its material, whatever their colour; "
                     "empty: none")
+    units: bpy.props.EnumProperty(
+        name="Units", default='DRAWING',
+        items=[('DRAWING', "The drawing's", "The unit the drawing says; metres when it says none")] +
+              [(unit, unit, "The drawing's coordinates are in " + unit)
+               for unit in _core.unit_symbols().split(", ")],
+        description="The unit of the drawing's coordinates; the import is in metres")
     filter: settings.option_properties()["filter"]
     verbose: settings.option_properties()["verbose"]
     answers: bpy.props.StringProperty(
@@ -48,7 +54,7 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
     def draw(self, context):
         layout = self.layout
         layout.use_property_split = True
-        for name in ("table", "materials", "layers", "filter", "verbose"):
+        for name in ("table", "materials", "layers", "units", "filter", "verbose"):
             layout.prop(self, name)
 
     def invoke(self, context, event):
@@ -60,7 +66,8 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
         table = bpy.path.abspath(self.table) if self.table else ""
         materials = bpy.path.abspath(self.materials) if self.materials else ""
         layers = bpy.path.abspath(self.layers) if self.layers else ""
-        options = {"filter": self.filter, "verbose": self.verbose}
+        options = {"filter": self.filter, "verbose": self.verbose,
+                   "units": "" if self.units == 'DRAWING' else self.units}
 
         def job(host):
             return _core.import_drawing(drawing, output, host, table=table, materials=materials,
@@ -119,6 +126,8 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
             return {'CANCELLED'}
         if result.skipped:
             self.report({'INFO'}, "%s: %s" % (name, result.skipped))
+        for note in result.notes:
+            self.report({'INFO'}, "%s: %s" % (name, note))
         report_boxes(self, self._frontend.log)
         run = result.run
         if result.table and (not run.reached_end or run.cancelled):

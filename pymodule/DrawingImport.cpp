@@ -1,11 +1,13 @@
 #include "pymodule/DrawingImport.h"
 
+#include <optional>
 #include <sstream>
 
 #include "cli/HeldSummary.h"
 #include "cli/LayerRun.h"
 #include "pymodule/CallbackHost.h"
 #include "pymodule/CallbackWindowSystem.h"
+#include "scene/LengthUnit.h"
 #include "scenefiles/AnyScene.h"
 #include "scenefiles/OpenScene.h"
 
@@ -18,11 +20,18 @@ DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCal
         result.error = layers.Read(request.layers);
         if (!result.error.empty()) return result;
     }
+    const std::optional<scene::LengthUnit> units = scene::UnitNamed(request.units);
+    if (!request.units.empty() && !units) {
+        result.error = "unknown unit \"" + request.units + "\": use one of " + scene::UnitSymbols();
+        return result;
+    }
     scenefiles::OpenRequest open{request.drawing, request.materials, request.table,
-                                 request.options.filter != 0, request.layers};
+                                 request.options.filter != 0, request.layers,
+                                 request.units.empty() ? std::nullopt : units};
     if (open.tablePath.empty()) open = scenefiles::WithTableBeside(open);
     scenefiles::AnySceneRead read = scenefiles::OpenScene(open);
     result.skipped = read.skipped;
+    result.notes = read.notes;
     if (!read) {
         result.error = read.error.Text();
         return result;

@@ -2,6 +2,7 @@
 // A DXF drawing made into a glTF file with the table's materials, as the command's
 // translate --output does, for a host that imports glTF.
 #include <string>
+#include <vector>
 
 #include "pymodule/HostCallbacks.h"
 #include "pymodule/TranslationRun.h"
@@ -18,6 +19,9 @@ struct DrawingRequest {
     // A Layer Material Table, applied around the run as the command applies it; empty
     // for none.
     std::string layers;
+    // The unit of the drawing's coordinates, over what it says ("mm", "ft", ...); empty
+    // for its own.
+    std::string units;
     // FILE.glb or FILE.gltf.
     std::string output;
     TranslationOptions options;
@@ -34,6 +38,8 @@ struct DrawingResult {
     std::string error;
     // What of the drawing is no 3D geometry: "2 texts skipped"; empty when nothing was.
     std::string skipped;
+    // What the reader assumed, one line each ("its coordinates are taken as metres ...").
+    std::vector<std::string> notes;
 };
 
 // The run asks its questions and shows its boxes through callbacks; its open dialog

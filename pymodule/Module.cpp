@@ -14,6 +14,7 @@
 #include "pymodule/DrawingImport.h"
 #include "pymodule/TableRead.h"
 #include "pymodule/TranslationRun.h"
+#include "scene/LengthUnit.h"
 #include "tabletools/ReportText.h"
 
 namespace py = pybind11;
@@ -179,10 +180,10 @@ RunOutcome Translate(std::vector<FedNode> nodes, std::vector<std::string> materi
 }
 
 DrawingResult Import(std::string drawing, std::string output, const py::object& host,
-                     std::string table, std::string materials, std::string layers, bool filter,
-                     bool verbose) {
+                     std::string table, std::string materials, std::string layers,
+                     std::string units, bool filter, bool verbose) {
     DrawingRequest request{std::move(drawing), std::move(table), std::move(materials),
-                           std::move(layers), std::move(output),
+                           std::move(layers), std::move(units), std::move(output),
                            OptionsOf(false, true, filter, verbose)};
     HostCallbacks callbacks = CallbacksOf(host);
     py::gil_scoped_release release;
@@ -295,11 +296,19 @@ void BindRun(py::module_& m) {
                                "the table the run used; empty when there was no run")
         .def_readonly("run", &DrawingResult::run)
         .def_property_readonly("error", [](const DrawingResult& r) { return Text(r.error); })
-        .def_property_readonly("skipped", [](const DrawingResult& r) { return Text(r.skipped); });
+        .def_property_readonly("skipped", [](const DrawingResult& r) { return Text(r.skipped); })
+        .def_property_readonly("notes", [](const DrawingResult& r) {
+            py::list notes;
+            for (const std::string& note : r.notes) notes.append(Text(note));
+            return notes;
+        }, "what the reader assumed, one line each");
+    m.def("unit_symbols", [] { return scene::UnitSymbols(); },
+          "The units import_drawing takes, as \"mm, cm, m, ...\"");
 
     m.def("import_drawing", &Import, py::arg("drawing"), py::arg("output"), py::arg("host"),
           py::arg("table") = std::string(), py::arg("materials") = std::string(),
-          py::arg("layers") = std::string(), py::arg("filter") = true, py::arg("verbose") = true,
+          py::arg("layers") = std::string(), py::arg("units") = std::string(),
+          py::arg("filter") = true, py::arg("verbose") = true,
           "Reads a DXF drawing, translates it with table (by default the .aci beside it) and "
           "writes output (.glb or .gltf), as chromabind translate --output does, with the "
           "Layer Material Table layers when given; the host as "

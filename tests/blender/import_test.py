@@ -28,6 +28,7 @@ def scene_record():
     for obj in bpy.data.objects:
         objects[obj.name] = (
             obj.type, obj.parent.name if obj.parent else None,
+            tuple(round(x, 4) for x in obj.dimensions),
             tuple(slot.material.name if slot.material else None for slot in obj.material_slots),
             {key: obj[key] for key in ("aci", "layer", "handle") if key in obj})
     materials = {m.name: tuple(round(c, 4) for c in m.diffuse_color) for m in bpy.data.materials}
@@ -45,8 +46,10 @@ def commands_gltf(*extra):
 
 
 # The command's options, and the import's of the same name.
+imported = {}
 for extra, options in (([], {}), (["--materials", LIBRARY], {"materials": LIBRARY}),
-                       (["--layers", LAYERS], {"layers": LAYERS})):
+                       (["--layers", LAYERS], {"layers": LAYERS}),
+                       (["--units", "mm"], {"units": "mm"})):
     what = "office.dxf with office.aci " + " ".join(os.path.basename(e) for e in extra)
     expected = commands_gltf(*extra)
     harness.empty_scene()
@@ -56,7 +59,13 @@ for extra, options in (([], {}), (["--materials", LIBRARY], {"materials": LIBRAR
     checks.equal(sorted(got[0]), sorted(expected[0]), what + ": the objects")
     checks.equal(got[0], expected[0], what + ": materials, parents and custom properties")
     checks.equal(got[1], expected[1], what + ": the materials and their colours")
-    checks.true(any(props for _, _, _, props in got[0].values()), what + ": custom properties")
+    checks.true(any(record[-1] for record in got[0].values()), what + ": custom properties")
+    imported[" ".join(extra)] = got[0]
+
+# A drawing said to be in millimetres comes in a thousand times smaller.
+wall = next(name for name, record in imported[""].items() if record[-1].get("layer") == "A-WALL")
+checks.equal(tuple(round(x / 1000, 4) for x in imported[""][wall][2]),
+             tuple(round(x, 4) for x in imported["--units mm"][wall][2]), "--units mm")
 
 # The table beside the drawing is taken when none is named; a second import uses the
 # materials the file has instead of making "Brick.001".
