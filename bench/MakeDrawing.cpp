@@ -91,11 +91,17 @@ void Layer(GroupWriter& out, long entity) {
 double GridX(long entity) { return static_cast<double>(entity % 1000) * 1.25; }
 double GridY(long entity) { return static_cast<double>(entity / 1000) * 0.75; }
 
-void Face(GroupWriter& out, long entity, const double (&corners)[4][3]) {
+// On a layer of its own and a colour of its own, or on layer 0 BYBLOCK (in a block).
+void Face(GroupWriter& out, long entity, const double (&corners)[4][3], bool inBlock = false) {
     out.Text(0, "3DFACE");
     Handle(out, entity);
-    Layer(out, entity);
-    out.Integer(62, entity % 255 + 1);
+    if (inBlock) {
+        out.Text(8, "0");
+        out.Integer(62, 0);
+    } else {
+        Layer(out, entity);
+        out.Integer(62, entity % 255 + 1);
+    }
     for (int corner = 0; corner < 4; ++corner)
         out.Point(10 + corner, corners[corner][0], corners[corner][1], corners[corner][2]);
 }
@@ -148,12 +154,7 @@ void BoxBlock(GroupWriter& out) {
                                           {c[half[1]][0], c[half[1]][1], c[half[1]][2]},
                                           {c[half[2]][0], c[half[2]][1], c[half[2]][2]},
                                           {c[half[2]][0], c[half[2]][1], c[half[2]][2]}};
-            out.Text(0, "3DFACE");
-            Handle(out, 0x10000000 + face++);
-            out.Text(8, "0");
-            out.Integer(62, 0);  // BYBLOCK: the insert's colour
-            for (int corner = 0; corner < 4; ++corner)
-                out.Point(10 + corner, corners[corner][0], corners[corner][1], corners[corner][2]);
+            Face(out, 0x10000000 + face++, corners, true);  // BYBLOCK: the insert's colour
         }
     }
     out.Text(0, "ENDBLK");

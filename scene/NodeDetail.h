@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/HostTypes.h"
+#include "scene/Boxed.h"
 
 namespace scene {
 
@@ -53,7 +54,8 @@ struct DrawingOrigin {
 bool FindMeshProblem(const Mesh& mesh, std::string& place, std::string& text);
 
 struct NodeDetail {
-    std::optional<Transform> transform;
+    // Most nodes of a drawing, its surfaces, have none.
+    Boxed<Transform> transform;
     std::optional<Mesh> mesh;
     std::optional<DrawingOrigin> origin;
 };
