@@ -73,7 +73,7 @@ public:
 
     // Transform, mesh and drawing origin; none for a node that has none of them. Editing
     // them makes the scene one to be written anew.
-    const NodeDetail* Detail() const { return detail_.get(); }
+    const NodeDetail* Detail() const { return detail_; }
     NodeDetail& EditDetail();
 
     // How the node looked in its scene file; used by the scene file reader and writer.
@@ -94,7 +94,7 @@ private:
     bool renderable_ = true;
     Mtl* mtl_ = nullptr;
     NodeForm form_;
-    std::unique_ptr<NodeDetail> detail_;
+    NodeDetail* detail_ = nullptr;  // in the scene's blocks of details
 };
 
 }  // namespace scene
