@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "aci/AciFilter.h"
 #include "dxf/InsertTransform.h"
@@ -107,16 +108,38 @@ scene::Node* SceneBuilder::AddMeshNode(scene::Node& parent, std::string name, co
     return &node;
 }
 
-bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from) {
+bool SceneBuilder::MakeSurface(const Entity& entity, BlockSurface& made) {
+    made.made = true;
     scene::Mesh mesh;
     if (!BuildSurface(entity, mesh)) {
-        skipped_.Add(Skip::CurvesWithoutThickness);
-        return true;
+        made.skip = Skip::CurvesWithoutThickness;
+        return false;
     }
     if (mesh.Empty()) {
-        skipped_.Add(Skip::EmptyGeometry);
+        made.skip = Skip::EmptyGeometry;
+        return false;
+    }
+    made.mesh = std::move(mesh);
+    return true;
+}
+
+SceneBuilder::BlockSurface& SceneBuilder::SurfaceOf(const Block& block, std::size_t entity) {
+    if (blockSurfaces_.size() < drawing_.BlockCount()) blockSurfaces_.resize(drawing_.BlockCount());
+    std::vector<BlockSurface>& surfaces = blockSurfaces_[block.index];
+    if (surfaces.size() < block.entities.size()) surfaces.resize(block.entities.size());
+    return surfaces[entity];
+}
+
+bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from,
+                              BlockSurface* made) {
+    BlockSurface own;
+    BlockSurface& surface = made != nullptr ? *made : own;
+    if (!surface.made) MakeSurface(entity, surface);
+    if (!surface.mesh) {
+        skipped_.Add(surface.skip);
         return true;
     }
+    const scene::Mesh& mesh = *std::as_const(surface.mesh);
     // A layer gets its node with its first node, not for what is skipped.
     if (parent == nullptr) parent = &LayerNode(entity.layer);
     const Resolved resolved = Resolve(entity.colour, entity.trueColor, entity.layer, from);
@@ -137,7 +160,9 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
             single.aci = colours.front();
             single.trueColor.reset();
         }
-        AddMeshNode(*parent, NodeName(entity), single, entity.handle)->EditDetail().mesh = std::move(mesh);
+        // A model-space entity's mesh is its node's alone; a block entity's, every placement's.
+        scene::Node* node = AddMeshNode(*parent, NodeName(entity), single, entity.handle);
+        node->EditDetail().mesh = made != nullptr ? surface.mesh : std::move(own.mesh);
         return true;
     }
     for (const int aci : colours) {
@@ -233,7 +258,8 @@ bool SceneBuilder::Expand(scene::Node& parent, const Entity& insert, const Inher
             stack.pop_back();
             continue;
         }
-        const Entity& entity = top.block->entities[top.next++];
+        const std::size_t index = top.next++;
+        const Entity& entity = top.block->entities[index];
         if (++placed_ > options_.maxPlacedEntities)
             return Fail(ErrorKind::Limit, entity.place, "the drawing places more than " +
                                                             std::to_string(options_.maxPlacedEntities) +
@@ -241,7 +267,8 @@ bool SceneBuilder::Expand(scene::Node& parent, const Entity& insert, const Inher
         scene::Node& into = *top.parent;
         const Inherited inherited = top.inherited;  // Enter may move the stack
         const bool added = entity.kind == EntityKind::Insert ? Enter(stack, into, entity, inherited)
-                                                             : AddSurface(&into, entity, inherited);
+                                                             : AddSurface(&into, entity, inherited,
+                                                                          &SurfaceOf(*top.block, index));
         if (!added) return false;
     }
     return true;

@@ -52,11 +52,23 @@ private:
         scene::Node* parent;
     };
 
+    // What a block entity's surface came to, made at its first placement and shared by
+    // the nodes of every other one.
+    struct BlockSurface {
+        bool made = false;
+        Skip skip = Skip::EmptyGeometry;  // when there is no mesh
+        scene::Shared<scene::Mesh> mesh;
+    };
+
     Resolved Resolve(int colour, const std::optional<PackedColor>& trueColor, std::uint32_t layer,
                      const Inherited& from) const;
     scene::Node& LayerNode(std::uint32_t layer);
-    // Under parent; none: under the node of the entity's layer.
-    bool AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from);
+    // Under parent; none: under the node of the entity's layer. A block entity brings the
+    // surface of its block.
+    bool AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from,
+                    BlockSurface* made = nullptr);
+    static bool MakeSurface(const Entity& entity, BlockSurface& made);
+    BlockSurface& SurfaceOf(const Block& block, std::size_t entity);
     scene::Node* AddMeshNode(scene::Node& parent, std::string name, const Resolved& resolved,
                              const std::string& handle);
     bool Expand(scene::Node& parent, const Entity& insert, const Inherited& from);
@@ -71,6 +83,7 @@ private:
     SkippedCounts& skipped_;
     std::vector<scene::Node*> layerNodes_;
     std::vector<char> active_;  // per block: on the stack of inserts being expanded
+    std::vector<std::vector<BlockSurface>> blockSurfaces_;  // per block, per entity
     std::vector<Pending> pending_;
     std::uint64_t nodes_ = 0;
     std::uint64_t vertices_ = 0;

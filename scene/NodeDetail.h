@@ -10,6 +10,7 @@
 
 #include "host/HostTypes.h"
 #include "scene/Boxed.h"
+#include "scene/Shared.h"
 
 namespace scene {
 
@@ -56,7 +57,8 @@ bool FindMeshProblem(const Mesh& mesh, std::string& place, std::string& text);
 struct NodeDetail {
     // Most nodes of a drawing, its surfaces, have none.
     Boxed<Transform> transform;
-    std::optional<Mesh> mesh;
+    // Shared by the nodes of one block entity that its inserts place.
+    Shared<Mesh> mesh;
     std::optional<DrawingOrigin> origin;
 };
 
