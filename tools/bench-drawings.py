@@ -6,8 +6,8 @@ Each drawing is written on the fly into BUILD/drawings (never kept in git), then
 contestant runs once per round, in turns, under /usr/bin/time -v: our command, assimp
 (after a first run checked to give the same number of triangles), and the floors: the
 file's lines read with std::getline, its bytes copied, the output's bytes written.
-Figures are medians of the rounds. Outputs of drawings up to --validate-up-to entities
-go through the Khronos validator (tests/gltf/validate.js).
+Figures are medians of the rounds. Outputs up to --validate-up-to megabytes go through
+the Khronos validator (tests/gltf/validate.js), which cannot hold larger ones.
 """
 import argparse
 import json
@@ -158,10 +158,11 @@ def run_case(case, args, programs, folder, table, merge_supported):
         path = os.path.join(folder, leftover)
         if os.path.exists(path):
             os.remove(path)
-    if entities <= args.validate_up_to:
+    if result["ours_output"]["bytes"] <= args.validate_up_to * 1e6:
         check = subprocess.run(["node", "--max-old-space-size=12000", os.path.join(ROOT, "tests", "gltf", "validate.js"), ours_out],
                                capture_output=True, text=True)
-        result["valid"] = check.returncode == 0
+        # 1: errors or warnings; anything else: the validator itself gave up.
+        result["valid"] = {0: "yes", 1: "NO"}.get(check.returncode, "validator failed")
         result["validator"] = (check.stdout + check.stderr).strip().splitlines()[-1:]
     return result
 
@@ -194,7 +195,7 @@ def print_table(results):
             versus = "—"
         floor = f"{ours[0] / (lines[0] + write[0]):.2f}" if lines and write else "—"
         beyond = (ours[1] - result["ours_output"]["bin_bytes"]) / result["entities"]
-        valid = {True: "yes", False: "NO"}.get(result.get("valid"), "not checked")
+        valid = result.get("valid", "not checked")
         seconds = lambda f: f"{f[0]:.2f} s" if f else "—"
         print(f"| {result['name']} | {result['entities']:,} | {shown(ours)} | {shown(theirs)} | "
               f"{seconds(lines)} | {seconds(copy)} | {seconds(write)} | {versus} | {floor} | "
@@ -227,8 +228,9 @@ def main():
     parser.add_argument("--only", help="comma-separated case names")
     parser.add_argument("--huge", action="store_true", help="also the 10M-face drawing (a 1.7 GB file)")
     parser.add_argument("--no-assimp", dest="assimp", action="store_false")
-    parser.add_argument("--validate-up-to", type=int, default=100_000,
-                        help="validate the outputs of drawings of at most this many entities")
+    # The validator holds the whole file as JavaScript objects: a million nodes exhaust it.
+    parser.add_argument("--validate-up-to", type=int, default=200,
+                        help="validate the outputs of at most this many megabytes")
     parser.add_argument("--limit", type=int, default=16 << 30, help="address-space limit of every run, bytes")
     args = parser.parse_args()
     programs = {"chromabind": os.path.join(args.build, "cli", "chromabind"),
