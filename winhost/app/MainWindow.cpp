@@ -152,7 +152,7 @@ bool MainWindow::Save() {
 bool MainWindow::OpenFile(const std::string& path) {
     HostOpened opened = OpenForHost(path, materialsPath_);
     if (!opened.read) {
-        MessageBoxA(window_, opened.read.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+        MessageBoxA(window_, opened.read.error.Text().c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
     ChooseDrawingLibrary(window_, opened);
@@ -168,7 +168,7 @@ bool MainWindow::Export(const std::string& path) {
     // A scene whose file does not fit this 32-bit process's memory is refused with a box;
     // the exception would otherwise end the host inside its window procedure.
     try {
-        error = scenefiles::WriteAnyScene(scene_, path);
+        error = scenefiles::WriteAnyScene(scene_, path).Text();
     } catch (const std::bad_alloc&) {
         error = path + ": not enough memory to write the scene";
     }
