@@ -19,13 +19,18 @@ void ConvertCommand::Register(CLI::App& app) {
     AddMaterialsOption(*command_, materialsPath_);
     command_->add_flag("--no-filter", noFilter_,
                        "A drawing's wire colours from the plain palette");
+    AddGltfOptions(*command_, gltf_);
 }
 
 int ConvertCommand::Run(std::ostream&, std::ostream& err) {
+    if (const std::string usage = GltfOptionsUsage(gltf_, outputPath_); !usage.empty()) {
+        err << "chromabind convert: " << usage << '\n';
+        return 2;
+    }
     const std::unique_ptr<scene::Scene> scene =
         OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
     if (!scene) return 2;
-    const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_);
+    const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_, gltf_.write);
     if (!error.empty()) {
         err << "chromabind: " << error << '\n';
         return 2;

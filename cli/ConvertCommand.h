@@ -2,15 +2,17 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/GltfOptions.h"
 #include "cli/Subcommand.h"
 
 namespace cli {
 
 // chromabind convert IN OUT [--materials LIBRARY.json] [--no-filter]
+//                    [--merge none|layer|material] [--smooth DEGREES]
 class ConvertCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
-    // 0: written; 2: a file could not be read or written.
+    // 0: written; 2: a usage error, or a file that could not be read or written.
     int Run(std::ostream& out, std::ostream& err) override;
 
 private:
@@ -18,6 +20,7 @@ private:
     std::string outputPath_;
     std::string materialsPath_;
     bool noFilter_ = false;
+    GltfOutputOptions gltf_;
 };
 
 }  // namespace cli

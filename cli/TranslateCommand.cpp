@@ -92,8 +92,9 @@ bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Sc
     return true;
 }
 
-std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
-    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
+std::string WriteScene(const scene::Scene& scene, const std::string& path, const gltf::WriteOptions& gltf,
+                       std::ostream& out) {
+    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path, gltf);
     const scene::SceneTextResult text = scene::WriteSceneText(scene);
     if (!text) return text.error.Text();
     // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.
@@ -126,11 +127,16 @@ void TranslateCommand::Register(CLI::App& app) {
                        "reading errors and the error boxes still come");
     command_->add_flag("--yes,-y", yes_, "Answer every question Yes");
     command_->add_flag("--report", report_, "Print each collected node with its materials");
+    AddGltfOptions(*command_, gltf_);
 }
 
 int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     if (const std::string usage = OutputUsageError(outputPath_, tablePath_, report_);
         !usage.empty()) {
+        err << "chromabind translate: " << usage << '\n';
+        return 2;
+    }
+    if (const std::string usage = GltfOptionsUsage(gltf_, outputPath_); !usage.empty()) {
         err << "chromabind translate: " << usage << '\n';
         return 2;
     }
@@ -187,7 +193,7 @@ int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, st
             << unwritten;
         return 2;
     }
-    const std::string error = WriteScene(scene, outputPath_, out);
+    const std::string error = WriteScene(scene, outputPath_, gltf_.write, out);
     if (error.empty()) return 0;
     err << "chromabind: " << error << '\n';
     return 2;

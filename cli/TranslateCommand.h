@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/GltfOptions.h"
 #include "cli/Subcommand.h"
 
 namespace scene {
@@ -16,6 +17,7 @@ class TerminalWindowSystem;
 
 // chromabind translate SCENE [TABLE] [--output FILE|-] [--materials LIBRARY.json]
 //                      [--update-all] [--no-strict] [--no-filter] [--quiet] [--yes] [--report]
+//                      [--merge none|layer|material] [--smooth DEGREES]
 class TranslateCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
@@ -45,6 +47,7 @@ private:
     bool quiet_ = false;
     bool yes_ = false;
     bool report_ = false;
+    GltfOutputOptions gltf_;
 };
 
 }  // namespace cli

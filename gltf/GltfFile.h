@@ -1,14 +1,16 @@
 #pragma once
 // glTF 2.0 files of a scene, for viewers and 3D tools outside the host. The drawing's
-// Z up becomes glTF's Y up at the root; meshes are flat shaded and triangulated; every
-// library material a mesh uses becomes a glTF material of the same name, and meshes
-// without one share a material per wire colour. Nodes that do not render are left out
-// (but kept as transform nodes when nodes below them render).
+// Z up becomes glTF's Y up at the root, and its unit metres; meshes are triangulated,
+// their vertices shared by faces of one surface, near their node's origin; every library
+// material a mesh uses becomes a glTF material of the same name, and meshes without one
+// share a material per wire colour. Nodes that do not render are left out (but kept as
+// transform nodes when nodes below them render). WriteOptions say what is merged.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "scene/FileError.h"
+#include "gltf/WriteOptions.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -25,14 +27,14 @@ std::optional<Container> ContainerFor(std::string_view path);
 struct GltfBytes {
     std::string bytes;
     // None on success; an encoding error for a text that is not valid UTF-8 and a content
-    // error for a mesh that refers to vertices it lacks, each with its place
-    // ("root.children[1].name").
+    // error for a mesh that refers to vertices it lacks or a node placed beyond the range
+    // of the file's numbers, each with its place ("root.children[1].name").
     scene::FileError error;
 
     explicit operator bool() const { return !error; }
 };
 
-GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container);
+GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container, const WriteOptions& options = {});
 
 struct GltfWriteResult {
     // None when the file was written; otherwise as for GltfBytes, or a failure of the file
@@ -44,6 +46,7 @@ struct GltfWriteResult {
 
 // Writes through a temporary file in the same folder and a rename: on failure the file
 // at path is left as it was.
-GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container);
+GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container,
+                              const WriteOptions& options = {});
 
 }  // namespace gltf

@@ -18,8 +18,8 @@ double ColumnDot(const Transform& t, std::size_t a, std::size_t b) {
     return t.m[a * 4] * t.m[b * 4] + t.m[a * 4 + 1] * t.m[b * 4 + 1] + t.m[a * 4 + 2] * t.m[b * 4 + 2];
 }
 
-// A translation, a rotation and a scale along the axes, which is all a glTF node may
-// hold: no projection, and the axes stay at right angles without collapsing.
+}  // namespace
+
 bool IsTrs(const Transform& t) {
     for (double v : t.m) {
         if (!std::isfinite(v)) return false;
@@ -38,6 +38,8 @@ bool IsTrs(const Transform& t) {
     }
     return true;
 }
+
+namespace {
 
 std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root) {
     std::vector<NodeLayout::Visit> visits{{&root, NodeLayout::kNoParent, 0}};

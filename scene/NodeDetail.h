@@ -56,6 +56,10 @@ struct NodeDetail {
     std::optional<Transform> transform;
     std::optional<Mesh> mesh;
     std::optional<DrawingOrigin> origin;
+    // The block whose entities are this node's children: set on an insert, or on each
+    // cell of a multiple insert. Nodes placing the same block hold the same geometry, which
+    // a writer may keep once.
+    std::optional<std::string> placesBlock;
 };
 
 }  // namespace scene

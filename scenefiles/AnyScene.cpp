@@ -44,13 +44,13 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
     return result;
 }
 
-std::string WriteAnyScene(const scene::Scene& scene, const std::string& path) {
+std::string WriteAnyScene(const scene::Scene& scene, const std::string& path, const gltf::WriteOptions& gltfOptions) {
     if (!CanWrite(path)) return UnwritableText(path);
     switch (FormatOf(path)) {
         case SceneFormat::GltfBinary:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary).error.Text();
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary, gltfOptions).error.Text();
         case SceneFormat::GltfEmbedded:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error.Text();
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded, gltfOptions).error.Text();
         default:
             return scene::WriteSceneFile(scene, path).error.Text();
     }

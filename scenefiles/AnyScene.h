@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "gltf/WriteOptions.h"
 #include "scene/Scene.h"
 
 namespace scenefiles {
@@ -29,7 +30,9 @@ struct AnySceneRead {
 AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options = {});
 
 // Empty when the file was written; the error's text otherwise. A path whose extension
-// no writer knows is refused before anything is written.
-std::string WriteAnyScene(const scene::Scene& scene, const std::string& path);
+// no writer knows is refused before anything is written. glTF files are written as
+// gltfOptions say.
+std::string WriteAnyScene(const scene::Scene& scene, const std::string& path,
+                          const gltf::WriteOptions& gltfOptions = {});
 
 }  // namespace scenefiles

@@ -328,7 +328,8 @@ TEST_F(DrawingCommand, ConvertKeepsEveryNameAndMaterialOfAScene) {
     ASSERT_EQ(Run({"translate", example, table, "--yes", "--quiet", "-o", "office.json"}).status, 0);
     for (const char* out : {"office.glb", "office.gltf"}) {
         SCOPED_TRACE(out);
-        const ProcessResult outcome = Run({"convert", "office.json", out});
+        // A node per scene node, so that each one's material can be looked up by its name.
+        const ProcessResult outcome = Run({"convert", "office.json", out, "--merge", "none"});
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(Validate(out), "");
     }
@@ -396,9 +397,10 @@ TEST_F(DrawingCommand, ConvertWritesADrawingAsASceneFileWithItsMeshesAndOrigins)
     EXPECT_EQ(wall["drawing"]["layer"], "A-WALL");
     EXPECT_EQ(wall["drawing"]["handle"], "2A");
     EXPECT_EQ(wall["mesh"]["positions"].size(), 12u);
-    // And back: the scene file converts to the same glTF as the drawing.
-    ASSERT_EQ(Run({"convert", "house.json", "again.glb"}).status, 0);
-    ASSERT_EQ(Run({"convert", "house.dxf", "direct.glb"}).status, 0);
+    // And back: the scene file converts to the same glTF as the drawing, node for node (a
+    // scene file does not say which nodes place a block, which merging keeps apart).
+    ASSERT_EQ(Run({"convert", "house.json", "again.glb", "--merge", "none"}).status, 0);
+    ASSERT_EQ(Run({"convert", "house.dxf", "direct.glb", "--merge", "none"}).status, 0);
     EXPECT_EQ(ReadBytes(work.Path() / "again.glb"), ReadBytes(work.Path() / "direct.glb"));
 }
 

@@ -1,0 +1,211 @@
+#include "gltf/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace gltf {
+namespace {
+
+constexpr double kLargest = std::numeric_limits<float>::max();
+
+bool FitsFloats(const Point& point) {
+    return std::fabs(point[0]) <= kLargest && std::fabs(point[1]) <= kLargest && std::fabs(point[2]) <= kLargest;
+}
+
+Point PointOf(const Piece& piece, std::uint32_t index) {
+    const double* p = &piece.mesh->positions[3 * static_cast<std::size_t>(index)];
+    if (piece.place) return piece.place->Apply({p[0], p[1], p[2]});
+    return {p[0], p[1], p[2]};
+}
+
+using Vertex = std::array<float, 6>;  // position, normal
+
+// One vertex for every distinct position and normal: an open-addressed table of
+// positions in the vertices written so far.
+class Welder {
+public:
+    Welder(std::vector<float>& vertices, std::size_t first, std::size_t expected)
+        : vertices_(vertices), first_(first) {
+        std::size_t size = 16;
+        while (size < 2 * expected) size *= 2;
+        slots_.assign(size, kEmpty);
+    }
+
+    std::uint32_t IndexOf(const Vertex& vertex) {
+        std::uint32_t bits[6];
+        std::memcpy(bits, vertex.data(), sizeof bits);
+        std::uint64_t hash = 0x9E3779B97F4A7C15u;
+        for (std::uint32_t b : bits) hash = (hash ^ b) * 0x100000001B3u;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = (hash ^ (hash >> 29)) & mask;; slot = (slot + 1) & mask) {
+            if (slots_[slot] == kEmpty) {
+                const auto index = static_cast<std::uint32_t>((vertices_.size() - first_) / 6);
+                vertices_.insert(vertices_.end(), vertex.begin(), vertex.end());
+                slots_[slot] = index;
+                return index;
+            }
+            if (std::memcmp(&vertices_[first_ + 6 * std::size_t{slots_[slot]}], vertex.data(), sizeof(Vertex)) == 0) {
+                return slots_[slot];
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+    std::vector<float>& vertices_;
+    std::size_t first_;
+    std::vector<std::uint32_t> slots_;
+};
+
+// The triangles of every face, before their vertices are shared.
+struct Triangles {
+    std::vector<std::array<float, 3>> corners;  // three per triangle, as written
+    std::vector<std::uint32_t> faceOf;          // per corner
+    std::vector<std::array<float, 3>> normals;  // per face
+};
+
+class TriangleTaker {
+public:
+    TriangleTaker(const Shading& shading, Triangles& out) : shading_(shading), out_(out) {}
+
+    void Take(const Piece& piece) {
+        const scene::Mesh& mesh = *piece.mesh;
+        std::size_t next = 0;
+        for (std::uint32_t size : mesh.faceSizes) {
+            points_.clear();
+            for (std::size_t i = next; i < next + size; ++i) points_.push_back(PointOf(piece, mesh.faceIndices[i]));
+            next += size;
+            TakeFace();
+        }
+    }
+
+private:
+    void TakeFace() {
+        if (points_.size() < 3) return;
+        Point normal{};
+        if (!FaceNormal(points_, normal)) return;
+        written_.clear();
+        for (const Point& p : points_) {
+            Point relative{};
+            for (std::size_t k = 0; k < 3; ++k) relative[k] = shading_.scale * (p[k] - shading_.origin[k]);
+            // Points past the float range would make the file unreadable: the face is dropped.
+            if (!FitsFloats(p) || !FitsFloats(relative)) return;
+            written_.push_back({static_cast<float>(relative[0]), static_cast<float>(relative[1]),
+                                static_cast<float>(relative[2])});
+        }
+        triangles_.clear();
+        Triangulate(points_, normal, scratch_, triangles_);
+        if (triangles_.empty()) return;
+        const auto face = static_cast<std::uint32_t>(out_.normals.size());
+        out_.normals.push_back({static_cast<float>(normal[0]), static_cast<float>(normal[1]),
+                                static_cast<float>(normal[2])});
+        for (std::uint32_t corner : triangles_) {
+            out_.corners.push_back(written_[corner]);
+            out_.faceOf.push_back(face);
+        }
+    }
+
+    const Shading& shading_;
+    Triangles& out_;
+    std::vector<Point> points_;
+    std::vector<std::array<float, 3>> written_;
+    std::vector<std::uint32_t> triangles_;
+    TriangulationScratch scratch_;
+};
+
+float Dot(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Per corner: the normals of the faces at its position that turn from its own face by
+// less than the crease angle, added up. Faces are counted once at each position.
+std::vector<std::array<float, 3>> SmoothNormals(const Triangles& triangles, double degrees) {
+    const std::size_t n = triangles.corners.size();
+    std::vector<std::array<float, 3>> normals(n);
+    std::vector<std::uint32_t> order(n);
+    for (std::uint32_t i = 0; i < n; ++i) order[i] = i;
+    const auto& corners = triangles.corners;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return corners[a] < corners[b]; });
+    const auto limit = static_cast<float>(std::cos(degrees * std::acos(-1.0) / 180));
+    std::vector<std::uint32_t> faces;
+    for (std::size_t start = 0; start < n;) {
+        std::size_t end = start;
+        faces.clear();
+        for (; end < n && corners[order[end]] == corners[order[start]]; ++end) faces.push_back(triangles.faceOf[order[end]]);
+        std::sort(faces.begin(), faces.end());
+        faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+        for (std::size_t i = start; i < end; ++i) {
+            const std::array<float, 3>& own = triangles.normals[triangles.faceOf[order[i]]];
+            double sum[3] = {0, 0, 0};
+            for (std::uint32_t face : faces) {
+                const std::array<float, 3>& other = triangles.normals[face];
+                if (Dot(own, other) < limit) continue;
+                for (std::size_t k = 0; k < 3; ++k) sum[k] += other[k];
+            }
+            const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+            // Faces turned against each other may cancel out: the face's own normal then.
+            std::array<float, 3> normal = own;
+            if (length > 1e-6) {
+                for (std::size_t k = 0; k < 3; ++k) normal[k] = static_cast<float>(sum[k] / length);
+            }
+            normals[order[i]] = normal;
+        }
+        start = end;
+    }
+    return normals;
+}
+
+}  // namespace
+
+Point BoxCentre(const std::vector<Piece>& pieces) {
+    Point low{kLargest, kLargest, kLargest};
+    Point high{-kLargest, -kLargest, -kLargest};
+    bool any = false;
+    for (const Piece& piece : pieces) {
+        for (std::uint32_t i = 0; i < piece.mesh->VertexCount(); ++i) {
+            const Point p = PointOf(piece, i);
+            if (!FitsFloats(p)) continue;
+            any = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
+        }
+    }
+    if (!any) return {0, 0, 0};
+    return {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2, low[2] / 2 + high[2] / 2};
+}
+
+GeometryArrays GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& shading) {
+    Triangles triangles;
+    TriangleTaker taker(shading, triangles);
+    for (const Piece& piece : pieces) taker.Take(piece);
+
+    GeometryArrays arrays;
+    arrays.firstVertex = vertices_.size() / 6;
+    arrays.firstIndex = indices_.size();
+    const std::size_t n = triangles.corners.size();
+    if (n == 0) return arrays;
+    std::vector<std::array<float, 3>> smoothed;
+    if (shading.smoothDegrees > 0) smoothed = SmoothNormals(triangles, shading.smoothDegrees);
+    Welder welder(vertices_, vertices_.size(), n);
+    indices_.reserve(indices_.size() + n);
+    arrays.min.fill(std::numeric_limits<float>::infinity());
+    arrays.max.fill(-std::numeric_limits<float>::infinity());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::array<float, 3>& p = triangles.corners[i];
+        const std::array<float, 3>& normal = smoothed.empty() ? triangles.normals[triangles.faceOf[i]] : smoothed[i];
+        indices_.push_back(welder.IndexOf({p[0], p[1], p[2], normal[0], normal[1], normal[2]}));
+        for (std::size_t k = 0; k < 3; ++k) {
+            arrays.min[k] = std::min(arrays.min[k], p[k]);
+            arrays.max[k] = std::max(arrays.max[k], p[k]);
+        }
+    }
+    arrays.vertexCount = vertices_.size() / 6 - arrays.firstVertex;
+    arrays.indexCount = n;
+    return arrays;
+}
+
+}  // namespace gltf
