@@ -29,11 +29,11 @@ bool WriteData(const Document& document, const Write& write) {
     return write(buffer.Vertices().data(), buffer.VertexBytes()) && write(buffer.Indices().data(), buffer.IndexBytes());
 }
 
-scene::FileError CannotWrite() { return scene::SystemError(scene::FileErrorKind::Write, errno); }
+files::FileError CannotWrite() { return files::SystemError(files::FileErrorKind::Write, errno); }
 
 }  // namespace
 
-scene::FileError WriteBinary(const Document& document, const ByteSink& sink) {
+files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     // The header states the JSON chunk's length, so its text is made first.
     std::string text;
     const ByteSink toText = [&text](const char* data, std::size_t size) {
@@ -48,8 +48,8 @@ scene::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     const std::uint64_t data = document.BufferBytes();
     const std::uint64_t total = 12 + 8 + jsonChunk + (data > 0 ? 8 + Padded(data) : 0);
     if (total > std::numeric_limits<std::uint32_t>::max()) {
-        scene::FileError error;
-        error.kind = scene::FileErrorKind::Write;
+        files::FileError error;
+        error.kind = files::FileErrorKind::Write;
         error.detail = "the scene needs " + std::to_string(total) + " bytes, more than a .glb file can hold";
         return error;
     }
@@ -78,7 +78,7 @@ scene::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     return {};
 }
 
-scene::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
+files::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
     JsonWriter json(sink);
     // The data goes into the buffer's "uri" as the text reaches it, never held as text.
     WriteJson(document, json, [&document](JsonWriter& buffer) {
@@ -88,7 +88,7 @@ scene::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
             return WriteData(document, write) && base64.Finish();
         });
     });
-    return json.Flush() ? scene::FileError{} : CannotWrite();
+    return json.Flush() ? files::FileError{} : CannotWrite();
 }
 
 }  // namespace gltf

@@ -12,7 +12,7 @@
 #include "gltf/JsonWriter.h"
 #include "gltf/MaterialTable.h"
 #include "gltf/WriteOptions.h"
-#include "scene/FileError.h"
+#include "files/FileError.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -60,7 +60,7 @@ struct Document {
 // None on success; an encoding error for a text that is not valid UTF-8, a content error
 // for a mesh that refers to vertices it lacks or a transform past the range of the
 // file's numbers, each with its place ("root.children[1].name").
-scene::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document);
+files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document);
 
 // The document's JSON text. bufferMembers adds what the container puts into the buffer's
 // object after its length (the embedded container's data); it is called only when the

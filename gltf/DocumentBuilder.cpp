@@ -9,7 +9,7 @@
 
 #include "gltf/Document.h"
 #include "gltf/NodeLayout.h"
-#include "scene/Utf8.h"
+#include "text/Utf8.h"
 
 namespace gltf {
 namespace {
@@ -21,7 +21,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 bool IsUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = scene::Utf8SequenceLength(text, at);
+        const std::size_t length = text::Utf8SequenceLength(text, at);
         if (length == 0) return false;
         at += length;
     }
@@ -125,7 +125,7 @@ public:
         document_.materials.emplace(scene.Library());
     }
 
-    scene::FileError Build() {
+    files::FileError Build() {
         const bool built = options_.merge == Merge::None ? BuildEach() : BuildMerged();
         if (built) FinishTransforms();
         return error_;
@@ -140,17 +140,17 @@ private:
         std::vector<std::size_t> placed;                             // document nodes below it
     };
 
-    bool Fail(scene::FileErrorKind kind, std::string place, std::string what) {
+    bool Fail(files::FileErrorKind kind, std::string place, std::string what) {
         error_.kind = kind;
         error_.place = std::move(place);
         error_.detail = std::move(what);
         return false;
     }
-    bool FailAt(std::size_t n, const std::string& key, scene::FileErrorKind kind, std::string what) {
+    bool FailAt(std::size_t n, const std::string& key, files::FileErrorKind kind, std::string what) {
         return Fail(kind, layout_.PlaceOf(layout_.nodes[n].visit) + "." + key, std::move(what));
     }
     bool NotUtf8(std::size_t n, const std::string& key) {
-        return FailAt(n, key, scene::FileErrorKind::Encoding, kNotUtf8);
+        return FailAt(n, key, files::FileErrorKind::Encoding, kNotUtf8);
     }
 
     const scene::Node& SourceOf(std::size_t n) const { return *layout_.visits[layout_.nodes[n].visit].node; }
@@ -165,7 +165,7 @@ private:
             return true;
         }
         const std::string problem = CheckFaces(*detail->mesh);
-        if (!problem.empty()) return FailAt(n, "mesh", scene::FileErrorKind::Content, problem);
+        if (!problem.empty()) return FailAt(n, "mesh", files::FileErrorKind::Content, problem);
         shown = &*detail->mesh;
         return true;
     }
@@ -177,7 +177,7 @@ private:
         if (materials.Size() == known || IsUtf8(materials.NameAt(material))) return true;
         const auto inLibrary = materials.LibraryPosition(material);
         if (!inLibrary) return NotUtf8(n, "material");
-        return Fail(scene::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
+        return Fail(files::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
     }
 
     bool CheckName(std::size_t n) { return IsUtf8(SourceOf(n).Name()) || NotUtf8(n, "name"); }
@@ -459,7 +459,7 @@ private:
             what += " is placed beyond the range of the 32-bit floats a glTF file holds";
             const std::string place = visitOf_[n] == kNone ? "nodes[" + std::to_string(n) + "]"
                                                            : layout_.PlaceOf(visitOf_[n]);
-            Fail(scene::FileErrorKind::Content, place + ".transform", what);
+            Fail(files::FileErrorKind::Content, place + ".transform", what);
             return;
         }
     }
@@ -473,12 +473,12 @@ private:
     MeshIds meshIds_;
     std::unordered_map<std::string, std::optional<std::size_t>> geometryByKey_;
     std::unordered_map<std::string, std::size_t> meshByKey_;
-    scene::FileError error_;
+    files::FileError error_;
 };
 
 }  // namespace
 
-scene::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document) {
+files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document) {
     document = Document{};
     return DocumentBuilder(scene, options, document).Build();
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/FileError.h"
+#include "files/FileError.h"
 #include "gltf/WriteOptions.h"
 #include "scene/Scene.h"
 
@@ -29,7 +29,7 @@ struct GltfBytes {
     // None on success; an encoding error for a text that is not valid UTF-8 and a content
     // error for a mesh that refers to vertices it lacks or a node placed beyond the range
     // of the file's numbers, each with its place ("root.children[1].name").
-    scene::FileError error;
+    files::FileError error;
 
     explicit operator bool() const { return !error; }
 };
@@ -39,7 +39,7 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container, const W
 struct GltfWriteResult {
     // None when the file was written; otherwise as for GltfBytes, or a failure of the file
     // system's (creating the temporary file, writing, replacing the file), naming the file.
-    scene::FileError error;
+    files::FileError error;
 
     explicit operator bool() const { return !error; }
 };

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "scene/JsonText.h"
+#include "text/JsonText.h"
 
 namespace gltf {
 namespace {
@@ -72,7 +72,7 @@ void JsonWriter::Bool(bool value) {
 
 void JsonWriter::String(std::string_view text) {
     BeforeValue();
-    scene::AppendJsonString(text_, text);
+    text::AppendJsonString(text_, text);
 }
 
 void JsonWriter::StreamedString(std::string_view start, const std::function<bool(const ByteSink&)>& body) {

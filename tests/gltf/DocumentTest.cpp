@@ -326,7 +326,7 @@ TEST(GltfDocument, BothContainersHoldTheSameDocumentAndData) {
 }
 
 TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
-    using Kind = scene::FileErrorKind;
+    using Kind = files::FileErrorKind;
     struct Case {
         const char* name;
         std::function<void(scene::Scene&)> spoil;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "host/Hold.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "winhost/app/SaveAsDialog.h"
 
 namespace winhost {
@@ -29,7 +29,7 @@ std::string SceneDocument::FileName() const { return FileNameOf(path_); }
 std::string SceneDocument::TitleName() { return FileName() + (Modified() ? " *" : ""); }
 
 bool SceneDocument::WriteTo(HWND owner, const std::string& path) {
-    const scene::SceneWriteResult written = scene::WriteSceneFile(scene_, path);
+    const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene_, path);
     if (!written) {
         MessageBoxA(owner, written.error.Text().c_str(), kCaption, MB_OK | MB_ICONERROR);
         return false;
