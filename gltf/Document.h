@@ -18,7 +18,8 @@
 namespace gltf {
 
 struct DocumentPrimitive {
-    std::size_t geometry;
+    std::size_t vertices;  // in vertexSets
+    std::size_t indices;   // in indexSpans
     std::size_t material;
     // Where the faces came from in a drawing, when the node does not say it for all of
     // its primitives.
@@ -51,7 +52,9 @@ struct Document {
     std::vector<DocumentNode> nodes;  // the first one is the root
     std::vector<DocumentMesh> meshes;
     std::optional<MaterialTable> materials;
-    std::vector<GeometryArrays> geometries;  // each three accessors: positions, normals, indices
+    // Accessors: positions and normals of each vertex set, then the indices of each span.
+    std::vector<VertexSet> vertexSets;
+    std::vector<IndexSpan> indexSpans;
     GeometryBuffer buffer;
 
     std::size_t BufferBytes() const { return buffer.VertexBytes() + buffer.IndexBytes(); }

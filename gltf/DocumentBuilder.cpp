@@ -193,9 +193,9 @@ private:
 
     Shading ShadingAt(const Point& origin) const { return {origin, options_.metresPerUnit, options_.smoothDegrees}; }
 
-    // The geometry of the pieces; none when no face of them can be written. Geometry that
-    // may repeat is made once for every equal set of pieces.
-    std::optional<std::size_t> GeometryOf(const std::vector<Piece>& pieces, const Point& origin, bool mayRepeat) {
+    // The vertices of the pieces; none when no face of them can be written. Vertices that
+    // may repeat are made once for every equal set of pieces, whatever their materials.
+    std::optional<std::size_t> VerticesOf(const std::vector<Piece>& pieces, const Point& origin, bool mayRepeat) {
         std::string key;
         if (mayRepeat) {
             AppendBytes(key, origin);
@@ -204,17 +204,36 @@ private:
                 if (piece.place) AppendBytes(key, piece.place->m);
                 key += piece.place ? 'p' : '.';
             }
-            const auto found = geometryByKey_.find(key);
-            if (found != geometryByKey_.end()) return found->second;
+            const auto found = verticesByKey_.find(key);
+            if (found != verticesByKey_.end()) return found->second;
         }
-        const GeometryArrays arrays = document_.buffer.Add(pieces, ShadingAt(origin));
-        std::optional<std::size_t> geometry;
-        if (arrays.indexCount > 0) {
-            geometry = document_.geometries.size();
-            document_.geometries.push_back(arrays);
+        VertexSet set = document_.buffer.Add(pieces, ShadingAt(origin));
+        std::optional<std::size_t> vertices;
+        if (set.vertexCount > 0) {
+            vertices = document_.vertexSets.size();
+            document_.vertexSets.push_back(std::move(set));
         }
-        if (mayRepeat) geometryByKey_.emplace(std::move(key), geometry);
-        return geometry;
+        if (mayRepeat) verticesByKey_.emplace(std::move(key), vertices);
+        return vertices;
+    }
+
+    // The triangles of some pieces of a vertex set; none when they have none.
+    std::optional<std::size_t> IndicesOf(std::size_t vertices, const std::vector<std::size_t>& pieces, bool mayRepeat) {
+        std::string key;
+        if (mayRepeat) {
+            AppendBytes(key, vertices);
+            for (std::size_t piece : pieces) AppendBytes(key, piece);
+            const auto found = indicesByKey_.find(key);
+            if (found != indicesByKey_.end()) return found->second;
+        }
+        const IndexSpan span = document_.buffer.Gather(document_.vertexSets[vertices], pieces);
+        std::optional<std::size_t> indices;
+        if (span.count > 0) {
+            indices = document_.indexSpans.size();
+            document_.indexSpans.push_back(span);
+        }
+        if (mayRepeat) indicesByKey_.emplace(std::move(key), indices);
+        return indices;
     }
 
     std::size_t MeshOf(DocumentMesh mesh, bool mayRepeat) {
@@ -223,7 +242,8 @@ private:
             key = mesh.name;
             key += '\0';
             for (const DocumentPrimitive& primitive : mesh.primitives) {
-                AppendBytes(key, primitive.geometry);
+                AppendBytes(key, primitive.vertices);
+                AppendBytes(key, primitive.indices);
                 AppendBytes(key, primitive.material);
                 AppendBytes(key, primitive.aci.value_or(0));
                 if (primitive.layer) key += *primitive.layer;
@@ -261,11 +281,14 @@ private:
             if (shown) {
                 const std::vector<Piece> pieces{{shown, written.meshPlace}};
                 const Point centre = BoxCentre(pieces);
-                const std::optional<std::size_t> geometry = GeometryOf(pieces, centre, inBlock[n]);
-                if (geometry) {
+                const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, inBlock[n]);
+                const std::optional<std::size_t> indices =
+                    vertices ? IndicesOf(*vertices, {0}, inBlock[n]) : std::nullopt;
+                if (indices) {
                     std::size_t material = 0;
                     if (!MaterialOf(n, material)) return false;
-                    node.mesh = MeshOf({source.Name(), {{*geometry, material, std::nullopt, nullptr}}}, inBlock[n]);
+                    node.mesh =
+                        MeshOf({source.Name(), {{*vertices, *indices, material, std::nullopt, nullptr}}}, inBlock[n]);
                     node.matrix = MovedBy(node.matrix, centre);
                     for (std::size_t child : written.children) parentCentre[child] = centre;
                 }
@@ -381,19 +404,19 @@ private:
         return true;
     }
 
-    // The faces of the container's surfaces as one mesh, a primitive for each material
-    // and origin; near its box's centre unless it is a block's, which keeps the origin
-    // of the insert.
+    // The faces of the container's surfaces as one mesh over one vertex set, a primitive
+    // for each material and origin; near its box's centre unless it is a block's, which
+    // keeps the origin of the insert.
     bool Merge(const Container& container, bool centred) {
         std::vector<PrimitiveKey> keys;
-        std::vector<std::vector<Piece>> pieces;
-        std::vector<Piece> all;
-        for (const auto& surface : container.surfaces) {
+        std::vector<std::vector<std::size_t>> members;  // surfaces of each key
+        for (std::size_t s = 0; s < container.surfaces.size(); ++s) {
+            const std::size_t n = container.surfaces[s].first;
             PrimitiveKey key{0, std::nullopt, nullptr};
-            if (!MaterialOf(surface.first, key.material)) return false;
-            const scene::NodeDetail* detail = SourceOf(surface.first).Detail();
+            if (!MaterialOf(n, key.material)) return false;
+            const scene::NodeDetail* detail = SourceOf(n).Detail();
             if (detail->origin) {
-                if (!CheckOrigin(surface.first, false)) return false;
+                if (!CheckOrigin(n, false)) return false;
                 key.aci = detail->origin->aci;
                 key.layer = &detail->origin->layer;
             }
@@ -401,22 +424,38 @@ private:
             while (k < keys.size() && !(keys[k] == key)) ++k;
             if (k == keys.size()) {
                 keys.push_back(key);
-                pieces.emplace_back();
+                members.emplace_back();
             }
-            pieces[k].push_back(PieceOf(surface));
-            all.push_back(pieces[k].back());
+            members[k].push_back(s);
         }
-        const Point centre = centred ? BoxCentre(all) : Point{0, 0, 0};
+        // A block's vertices stay in its own order, the same whatever materials an insert
+        // gives it; a mesh of its own has its primitives' faces one after another.
+        const bool shared = container.instance;
+        std::vector<Piece> pieces;
+        std::vector<std::vector<std::size_t>> piecesOf(keys.size());
+        if (shared) {
+            for (const auto& surface : container.surfaces) pieces.push_back(PieceOf(surface));
+            piecesOf = members;
+        } else {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                for (std::size_t s : members[k]) {
+                    piecesOf[k].push_back(pieces.size());
+                    pieces.push_back(PieceOf(container.surfaces[s]));
+                }
+            }
+        }
+        const Point centre = centred ? BoxCentre(pieces) : Point{0, 0, 0};
         DocumentNode& node = document_.nodes[container.node];
         DocumentMesh mesh;
-        mesh.name = container.instance ? *node.source->Detail()->placesBlock : std::string();
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            const std::optional<std::size_t> geometry = GeometryOf(pieces[k], centre, container.instance);
-            if (geometry) mesh.primitives.push_back({*geometry, keys[k].material, keys[k].aci, keys[k].layer});
+        mesh.name = shared ? *node.source->Detail()->placesBlock : std::string();
+        const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, shared);
+        for (std::size_t k = 0; vertices && k < keys.size(); ++k) {
+            const std::optional<std::size_t> indices = IndicesOf(*vertices, piecesOf[k], shared);
+            if (indices) mesh.primitives.push_back({*vertices, *indices, keys[k].material, keys[k].aci, keys[k].layer});
         }
         if (!mesh.primitives.empty()) {
-            if (!container.instance) ShareOrigins(node, mesh);
-            node.mesh = MeshOf(std::move(mesh), container.instance);
+            if (!shared) ShareOrigins(node, mesh);
+            node.mesh = MeshOf(std::move(mesh), shared);
         }
         node.matrix = MovedBy(node.matrix, centre);
         for (std::size_t placed : container.placed) {
@@ -471,7 +510,8 @@ private:
     std::deque<Transform> transforms_;
     std::vector<Container> containers_;
     MeshIds meshIds_;
-    std::unordered_map<std::string, std::optional<std::size_t>> geometryByKey_;
+    std::unordered_map<std::string, std::optional<std::size_t>> verticesByKey_;
+    std::unordered_map<std::string, std::optional<std::size_t>> indicesByKey_;
     std::unordered_map<std::string, std::size_t> meshByKey_;
     files::FileError error_;
 };

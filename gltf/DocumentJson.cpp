@@ -51,7 +51,7 @@ void WriteNode(JsonWriter& json, const DocumentNode& node) {
     WriteExtras(json, node);
 }
 
-void WriteMesh(JsonWriter& json, const DocumentMesh& mesh) {
+void WriteMesh(JsonWriter& json, const Document& document, const DocumentMesh& mesh) {
     JsonObject object(json);
     if (!mesh.name.empty()) json.Key("name").String(mesh.name);
     json.Key("primitives");
@@ -61,10 +61,10 @@ void WriteMesh(JsonWriter& json, const DocumentMesh& mesh) {
         {
             json.Key("attributes");
             JsonObject attributes(json);
-            json.Key("POSITION").Number(3 * primitive.geometry);
-            json.Key("NORMAL").Number(3 * primitive.geometry + 1);
+            json.Key("POSITION").Number(2 * primitive.vertices);
+            json.Key("NORMAL").Number(2 * primitive.vertices + 1);
         }
-        json.Key("indices").Number(3 * primitive.geometry + 2);
+        json.Key("indices").Number(2 * document.vertexSets.size() + primitive.indices);
         json.Key("material").Number(primitive.material);
         if (primitive.aci || primitive.layer) {
             json.Key("extras");
@@ -75,7 +75,7 @@ void WriteMesh(JsonWriter& json, const DocumentMesh& mesh) {
 }
 
 void WriteAccessor(JsonWriter& json, std::size_t view, std::size_t offset, int componentType, std::size_t count,
-                   const char* type, const GeometryArrays* bounds) {
+                   const char* type, const VertexSet* bounds) {
     JsonObject accessor(json);
     json.Key("bufferView").Number(view);
     json.Key("byteOffset").Number(offset);
@@ -93,12 +93,13 @@ void WriteAccessors(JsonWriter& json, const Document& document) {
     constexpr int kUnsignedInt = 5125;
     json.Key("accessors");
     JsonArray accessors(json);
-    for (const GeometryArrays& arrays : document.geometries) {
-        const std::size_t vertices = arrays.firstVertex * GeometryBuffer::kVertexBytes;
-        WriteAccessor(json, 0, vertices, kFloat, arrays.vertexCount, "VEC3", &arrays);
-        WriteAccessor(json, 0, vertices + 3 * sizeof(float), kFloat, arrays.vertexCount, "VEC3", nullptr);
-        WriteAccessor(json, 1, arrays.firstIndex * sizeof(std::uint32_t), kUnsignedInt, arrays.indexCount, "SCALAR",
-                      nullptr);
+    for (const VertexSet& set : document.vertexSets) {
+        const std::size_t vertices = set.firstVertex * GeometryBuffer::kVertexBytes;
+        WriteAccessor(json, 0, vertices, kFloat, set.vertexCount, "VEC3", &set);
+        WriteAccessor(json, 0, vertices + 3 * sizeof(float), kFloat, set.vertexCount, "VEC3", nullptr);
+    }
+    for (const IndexSpan& span : document.indexSpans) {
+        WriteAccessor(json, 1, span.first * sizeof(std::uint32_t), kUnsignedInt, span.count, "SCALAR", nullptr);
     }
 }
 
@@ -147,7 +148,7 @@ void WriteJson(const Document& document, JsonWriter& json, const std::function<v
     {
         json.Key("meshes");
         JsonArray meshes(json);
-        for (const DocumentMesh& mesh : document.meshes) WriteMesh(json, mesh);
+        for (const DocumentMesh& mesh : document.meshes) WriteMesh(json, document, mesh);
     }
     json.Key("materials");
     document.materials->Write(json);

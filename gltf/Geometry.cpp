@@ -178,34 +178,55 @@ Point BoxCentre(const std::vector<Piece>& pieces) {
     return {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2, low[2] / 2 + high[2] / 2};
 }
 
-GeometryArrays GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& shading) {
+VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& shading) {
     Triangles triangles;
     TriangleTaker taker(shading, triangles);
-    for (const Piece& piece : pieces) taker.Take(piece);
-
-    GeometryArrays arrays;
-    arrays.firstVertex = vertices_.size() / 6;
-    arrays.firstIndex = indices_.size();
+    VertexSet set;
+    set.firstVertex = vertices_.size() / 6;
+    for (const Piece& piece : pieces) {
+        const std::size_t before = triangles.corners.size();
+        taker.Take(piece);
+        set.pieces.push_back({indices_.size() + before, triangles.corners.size() - before});
+    }
     const std::size_t n = triangles.corners.size();
-    if (n == 0) return arrays;
+    if (n == 0) return set;
     std::vector<std::array<float, 3>> smoothed;
     if (shading.smoothDegrees > 0) smoothed = SmoothNormals(triangles, shading.smoothDegrees);
     Welder welder(vertices_, vertices_.size(), n);
     indices_.reserve(indices_.size() + n);
-    arrays.min.fill(std::numeric_limits<float>::infinity());
-    arrays.max.fill(-std::numeric_limits<float>::infinity());
+    set.min.fill(std::numeric_limits<float>::infinity());
+    set.max.fill(-std::numeric_limits<float>::infinity());
     for (std::size_t i = 0; i < n; ++i) {
         const std::array<float, 3>& p = triangles.corners[i];
         const std::array<float, 3>& normal = smoothed.empty() ? triangles.normals[triangles.faceOf[i]] : smoothed[i];
         indices_.push_back(welder.IndexOf({p[0], p[1], p[2], normal[0], normal[1], normal[2]}));
         for (std::size_t k = 0; k < 3; ++k) {
-            arrays.min[k] = std::min(arrays.min[k], p[k]);
-            arrays.max[k] = std::max(arrays.max[k], p[k]);
+            set.min[k] = std::min(set.min[k], p[k]);
+            set.max[k] = std::max(set.max[k], p[k]);
         }
     }
-    arrays.vertexCount = vertices_.size() / 6 - arrays.firstVertex;
-    arrays.indexCount = n;
-    return arrays;
+    set.vertexCount = vertices_.size() / 6 - set.firstVertex;
+    return set;
+}
+
+IndexSpan GeometryBuffer::Gather(const VertexSet& set, const std::vector<std::size_t>& pieces) {
+    IndexSpan span{pieces.empty() ? 0 : set.pieces[pieces.front()].first, 0};
+    bool following = true;
+    for (std::size_t piece : pieces) {
+        following = following && set.pieces[piece].first == span.first + span.count;
+        span.count += set.pieces[piece].count;
+    }
+    if (following || span.count == 0) return span;
+    span.first = indices_.size();
+    for (std::size_t piece : pieces) {
+        const IndexSpan& own = set.pieces[piece];
+        // Not a range insert: the vector may move as it grows from itself.
+        for (std::size_t i = own.first; i < own.first + own.count; ++i) {
+            const std::uint32_t index = indices_[i];
+            indices_.push_back(index);
+        }
+    }
+    return span;
 }
 
 }  // namespace gltf

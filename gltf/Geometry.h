@@ -19,15 +19,20 @@ struct Piece {
     std::optional<scene::Transform> place;  // none: where the mesh has its points
 };
 
-// Where one geometry lies in the buffer.
-struct GeometryArrays {
+// Triangles of one vertex set: where their indices lie in the buffer.
+struct IndexSpan {
+    std::size_t first = 0;
+    std::size_t count = 0;  // 0: no face could be written
+};
+
+// The vertices of one or more meshes, shared by every primitive drawn from them.
+struct VertexSet {
     std::size_t firstVertex = 0;  // position and normal, side by side
-    std::size_t vertexCount = 0;
-    std::size_t firstIndex = 0;
-    std::size_t indexCount = 0;  // 0: no face could be written
+    std::size_t vertexCount = 0;  // 0: no face could be written
     // Over the positions as written, as the file must state them.
     std::array<float, 3> min{};
     std::array<float, 3> max{};
+    std::vector<IndexSpan> pieces;  // the triangles of each piece, in order
 };
 
 struct Shading {
@@ -48,7 +53,10 @@ public:
 
     // The meshes must index their own vertices. Faces without area, or with a point the
     // file cannot hold, are left out.
-    GeometryArrays Add(const std::vector<Piece>& pieces, const Shading& shading);
+    VertexSet Add(const std::vector<Piece>& pieces, const Shading& shading);
+    // The triangles of these pieces of the set (in ascending order) in one span: theirs
+    // when they follow each other, else a copy.
+    IndexSpan Gather(const VertexSet& set, const std::vector<std::size_t>& pieces);
 
     const std::vector<float>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
