@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gltf/WriteOptions.h"
 #include "host/Hold.h"
 #include "scene/Scene.h"
 #include "scenejson/SceneFile.h"
@@ -163,7 +164,8 @@ bool MainWindow::OpenFile(const std::string& path) {
 HostOpened MainWindow::TakeOpened() { return std::exchange(opened_, HostOpened{}); }
 
 bool MainWindow::Export(const std::string& path) {
-    const std::string error = scenefiles::WriteAnyScene(scene_, path);
+    // With the command's defaults: a node per layer, blocks kept once, flat normals.
+    const std::string error = scenefiles::WriteAnyScene(scene_, path, gltf::WriteOptions{});
     if (!error.empty()) {
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
