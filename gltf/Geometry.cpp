@@ -22,14 +22,19 @@ Point PointOf(const Piece& piece, std::uint32_t index) {
 
 using Vertex = std::array<float, 6>;  // position, normal
 
-// One vertex for every distinct position and normal: an open-addressed table of
-// positions in the vertices written so far.
+// One vertex for every distinct position and normal among the recent ones: an
+// open-addressed table of the vertices written, each slot with a fingerprint of its
+// vertex. The table stays small enough for the caches and starts over when half full,
+// so a mesh of more vertices than that may repeat a vertex it met long before: a vertex
+// shared by faces far apart in the mesh, which are rare, costs its bytes twice rather
+// than every vertex a miss in memory.
 class Welder {
 public:
-    Welder(std::vector<float>& vertices, std::size_t first, std::size_t expected)
-        : vertices_(vertices), first_(first) {
+    // slots: the table's memory, kept from one set to the next.
+    Welder(std::vector<float>& vertices, std::size_t first, std::size_t expected, std::vector<std::uint64_t>& slots)
+        : vertices_(vertices), first_(first), slots_(slots) {
         std::size_t size = 16;
-        while (size < 2 * expected) size *= 2;
+        while (size < 2 * expected && size < kMostSlots) size *= 2;
         slots_.assign(size, kEmpty);
     }
 
@@ -37,83 +42,116 @@ public:
         std::uint32_t bits[6];
         std::memcpy(bits, vertex.data(), sizeof bits);
         std::uint64_t hash = 0x9E3779B97F4A7C15u;
-        for (std::uint32_t b : bits) hash = (hash ^ b) * 0x100000001B3u;
+        for (std::uint32_t b : bits) {
+            hash = (hash ^ b) * 0xBF58476D1CE4E5B9u;
+            hash ^= hash >> 31;
+        }
+        const std::uint64_t fingerprint = hash >> 32;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = (hash ^ (hash >> 29)) & mask;; slot = (slot + 1) & mask) {
-            if (slots_[slot] == kEmpty) {
-                const auto index = static_cast<std::uint32_t>((vertices_.size() - first_) / 6);
-                vertices_.insert(vertices_.end(), vertex.begin(), vertex.end());
-                slots_[slot] = index;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = slots_[slot];
+            if (entry == kEmpty) return Insert(vertex, slot, fingerprint);
+            const auto index = static_cast<std::uint32_t>(entry);
+            if ((entry >> 32) == fingerprint &&
+                std::memcmp(&vertices_[first_ + 6 * std::size_t{index}], vertex.data(), sizeof(Vertex)) == 0) {
                 return index;
-            }
-            if (std::memcmp(&vertices_[first_ + 6 * std::size_t{slots_[slot]}], vertex.data(), sizeof(Vertex)) == 0) {
-                return slots_[slot];
             }
         }
     }
 
 private:
-    static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
+    static constexpr std::size_t kMostSlots = std::size_t{1} << 15;
+
+    std::uint32_t Insert(const Vertex& vertex, std::size_t slot, std::uint64_t fingerprint) {
+        if (2 * ++used_ > slots_.size()) {
+            std::fill(slots_.begin(), slots_.end(), kEmpty);
+            used_ = 1;
+        }
+        const auto index = static_cast<std::uint32_t>((vertices_.size() - first_) / 6);
+        vertices_.insert(vertices_.end(), vertex.begin(), vertex.end());
+        slots_[slot] = (fingerprint << 32) | index;
+        return index;
+    }
+
     std::vector<float>& vertices_;
     std::size_t first_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint64_t>& slots_;
+    std::size_t used_ = 0;
 };
+
+// Many sets in a row still grow the arrays by a factor, not set by set.
+template <typename Vector>
+void Grow(Vector& vector, std::size_t more) {
+    const std::size_t needed = vector.size() + more;
+    if (needed > vector.capacity()) vector.reserve(std::max(needed, 2 * vector.capacity()));
+}
+
+using Vec = std::array<float, 3>;
 
 // The triangles of every face, before their vertices are shared.
 struct Triangles {
-    std::vector<std::array<float, 3>> corners;  // three per triangle, as written
-    std::vector<std::uint32_t> faceOf;          // per corner
-    std::vector<std::array<float, 3>> normals;  // per face
+    std::vector<Vec> corners;          // three per triangle, as written
+    std::vector<std::uint32_t> faceOf;  // per corner
+    std::vector<Vec> normals;           // per face
 };
 
+// Hands each face that can be written to face(normal) and then its triangles' corners,
+// as written, to corner(position).
 class TriangleTaker {
 public:
-    TriangleTaker(const Shading& shading, Triangles& out) : shading_(shading), out_(out) {}
+    explicit TriangleTaker(const Shading& shading) : shading_(shading) {}
 
-    void Take(const Piece& piece) {
+    template <typename Face, typename Corner>
+    void Take(const Piece& piece, const Face& face, const Corner& corner) {
         const scene::Mesh& mesh = *piece.mesh;
         std::size_t next = 0;
         for (std::uint32_t size : mesh.faceSizes) {
             points_.clear();
             for (std::size_t i = next; i < next + size; ++i) points_.push_back(PointOf(piece, mesh.faceIndices[i]));
             next += size;
-            TakeFace();
+            if (!TakeFace()) continue;
+            face(normal_);
+            for (std::uint32_t k : triangles_) corner(written_[k]);
         }
     }
 
 private:
-    void TakeFace() {
-        if (points_.size() < 3) return;
+    bool TakeFace() {
+        if (points_.size() < 3) return false;
         Point normal{};
-        if (!FaceNormal(points_, normal)) return;
+        if (!FaceNormal(points_, normal)) return false;
         written_.clear();
         for (const Point& p : points_) {
             Point relative{};
             for (std::size_t k = 0; k < 3; ++k) relative[k] = shading_.scale * (p[k] - shading_.origin[k]);
             // Points past the float range would make the file unreadable: the face is dropped.
-            if (!FitsFloats(p) || !FitsFloats(relative)) return;
+            if (!FitsFloats(p) || !FitsFloats(relative)) return false;
             written_.push_back({static_cast<float>(relative[0]), static_cast<float>(relative[1]),
                                 static_cast<float>(relative[2])});
         }
         triangles_.clear();
         Triangulate(points_, normal, scratch_, triangles_);
-        if (triangles_.empty()) return;
-        const auto face = static_cast<std::uint32_t>(out_.normals.size());
-        out_.normals.push_back({static_cast<float>(normal[0]), static_cast<float>(normal[1]),
-                                static_cast<float>(normal[2])});
-        for (std::uint32_t corner : triangles_) {
-            out_.corners.push_back(written_[corner]);
-            out_.faceOf.push_back(face);
-        }
+        normal_ = {static_cast<float>(normal[0]), static_cast<float>(normal[1]), static_cast<float>(normal[2])};
+        return !triangles_.empty();
     }
 
     const Shading& shading_;
-    Triangles& out_;
     std::vector<Point> points_;
-    std::vector<std::array<float, 3>> written_;
+    std::vector<Vec> written_;
     std::vector<std::uint32_t> triangles_;
+    Vec normal_{};
     TriangulationScratch scratch_;
 };
+
+// Triangles a polygon of n corners gives at most, three corners each.
+std::size_t MostCorners(const std::vector<Piece>& pieces) {
+    std::size_t corners = 0;
+    for (const Piece& piece : pieces) {
+        for (std::uint32_t size : piece.mesh->faceSizes) corners += size >= 3 ? 3 * (std::size_t{size} - 2) : 0;
+    }
+    return corners;
+}
 
 float Dot(const std::array<float, 3>& a, const std::array<float, 3>& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -121,7 +159,7 @@ float Dot(const std::array<float, 3>& a, const std::array<float, 3>& b) {
 
 // Per corner: the normals of the faces at its position that turn from its own face by
 // less than the crease angle, added up. Faces are counted once at each position.
-std::vector<std::array<float, 3>> SmoothNormals(const Triangles& triangles, double degrees) {
+std::vector<Vec> SmoothNormals(const Triangles& triangles, double degrees) {
     const std::size_t n = triangles.corners.size();
     std::vector<std::array<float, 3>> normals(n);
     std::vector<std::uint32_t> order(n);
@@ -179,30 +217,49 @@ Point BoxCentre(const std::vector<Piece>& pieces) {
 }
 
 VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& shading) {
-    Triangles triangles;
-    TriangleTaker taker(shading, triangles);
     VertexSet set;
     set.firstVertex = vertices_.size() / 6;
-    for (const Piece& piece : pieces) {
-        const std::size_t before = triangles.corners.size();
-        taker.Take(piece);
-        set.pieces.push_back({indices_.size() + before, triangles.corners.size() - before});
-    }
-    const std::size_t n = triangles.corners.size();
-    if (n == 0) return set;
-    std::vector<std::array<float, 3>> smoothed;
-    if (shading.smoothDegrees > 0) smoothed = SmoothNormals(triangles, shading.smoothDegrees);
-    Welder welder(vertices_, vertices_.size(), n);
-    indices_.reserve(indices_.size() + n);
     set.min.fill(std::numeric_limits<float>::infinity());
     set.max.fill(-std::numeric_limits<float>::infinity());
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::array<float, 3>& p = triangles.corners[i];
-        const std::array<float, 3>& normal = smoothed.empty() ? triangles.normals[triangles.faceOf[i]] : smoothed[i];
+    const std::size_t corners = MostCorners(pieces);
+    Grow(indices_, corners);
+    Grow(vertices_, 6 * corners);
+    Welder welder(vertices_, vertices_.size(), corners, slots_);
+    const auto weld = [&](const Vec& p, const Vec& normal) {
         indices_.push_back(welder.IndexOf({p[0], p[1], p[2], normal[0], normal[1], normal[2]}));
         for (std::size_t k = 0; k < 3; ++k) {
             set.min[k] = std::min(set.min[k], p[k]);
             set.max[k] = std::max(set.max[k], p[k]);
+        }
+    };
+    TriangleTaker taker(shading);
+    if (shading.smoothDegrees > 0) {
+        // Smoothing looks at every face at a position before any vertex is made.
+        Triangles triangles;
+        std::vector<std::size_t> ends;
+        for (const Piece& piece : pieces) {
+            taker.Take(
+                piece, [&](const Vec& normal) { triangles.normals.push_back(normal); },
+                [&](const Vec& p) {
+                    triangles.corners.push_back(p);
+                    triangles.faceOf.push_back(static_cast<std::uint32_t>(triangles.normals.size() - 1));
+                });
+            ends.push_back(triangles.corners.size());
+        }
+        const std::vector<Vec> normals = SmoothNormals(triangles, shading.smoothDegrees);
+        std::size_t corner = 0;
+        for (std::size_t end : ends) {
+            const std::size_t first = indices_.size();
+            for (; corner < end; ++corner) weld(triangles.corners[corner], normals[corner]);
+            set.pieces.push_back({first, indices_.size() - first});
+        }
+    } else {
+        for (const Piece& piece : pieces) {
+            const std::size_t first = indices_.size();
+            Vec normal{};
+            taker.Take(
+                piece, [&](const Vec& n) { normal = n; }, [&](const Vec& p) { weld(p, normal); });
+            set.pieces.push_back({first, indices_.size() - first});
         }
     }
     set.vertexCount = vertices_.size() / 6 - set.firstVertex;

@@ -66,6 +66,7 @@ public:
 private:
     std::vector<float> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<std::uint64_t> slots_;  // the welding table's memory
 };
 
 }  // namespace gltf
