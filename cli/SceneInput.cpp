@@ -18,6 +18,12 @@ CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path) {
         "a drawing without one takes the table's names");
 }
 
+CLI::Option* AddLayersOption(CLI::App& command, std::string& path, const std::string& description) {
+    CLI::Option* layers = command.add_option("--layers", path, description);
+    RefuseEmpty(*layers);
+    return layers;
+}
+
 CLI::Option* CheckWritable(CLI::Option* option) {
     return option->check(CLI::Validator(
         [](std::string& path) {

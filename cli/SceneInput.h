@@ -16,6 +16,8 @@ class Option;
 namespace cli {
 
 CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path);
+// --layers LAYERS.txt, a Layer Material Table, described as the subcommand uses it.
+CLI::Option* AddLayersOption(CLI::App& command, std::string& path, const std::string& description);
 // Refuses, as a usage error, a scene file name whose extension no writer knows.
 CLI::Option* CheckWritable(CLI::Option* option);
 

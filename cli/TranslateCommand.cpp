@@ -9,6 +9,8 @@
 
 #include "aci/AciFilter.h"
 #include "cli/BindingHints.h"
+#include "cli/HeldSummary.h"
+#include "cli/LayerRun.h"
 #include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
@@ -72,8 +74,10 @@ void PrintReport(std::ostream& out, const Chromabind& core,
 
 // Usage errors of --output that no file system change can make right: checked before
 // the scene is read.
-std::string OutputUsageError(const std::string& output, const std::string& table, bool report) {
+std::string OutputUsageError(const std::string& output, const std::string& table,
+                             const std::string& layers, bool report) {
     if (SameFile(output, table)) return OverwriteRefusal(output, "table", "scene");
+    if (SameFile(output, layers)) return OverwriteRefusal(output, "layer table", "scene");
     if (report && output == kStandardOutput)
         return "--report and --output - would both write to standard output";
     return {};
@@ -83,12 +87,12 @@ std::string OutputUsageError(const std::string& output, const std::string& table
 // its start: without TABLE, the table is asked for before the run, whose own dialog then
 // hands back the same file. False when none was chosen.
 bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Scene& scene,
-                      bool filteredPalette) {
+                      const scenefiles::OpenRequest& request) {
     const char* folder = core.ip->GetDir(APP_MATLIB_DIR);
     const std::string path = core.ChooseTableFile(nullptr, folder ? folder : "");
     if (path.empty()) return false;
     windows.KeepChosenPath();
-    scenefiles::TakeTableLibrary(scene, path, filteredPalette);
+    scenefiles::TakeTableLibrary(scene, path, request.filteredPalette, request.layerTablePath);
     return true;
 }
 
@@ -117,6 +121,9 @@ void TranslateCommand::Register(CLI::App& app) {
     RefuseEmpty(*output);
     CheckWritable(output);
     AddMaterialsOption(*command_, materialsPath_);
+    AddLayersOption(*command_, layersPath_,
+                    "Layer Material Table: nodes on a layer it names take its material, "
+                    "whatever their colour");
     command_->add_flag("--update-all", updateAll_, "Also replace materials that nodes have");
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
@@ -131,7 +138,7 @@ void TranslateCommand::Register(CLI::App& app) {
 }
 
 int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
-    if (const std::string usage = OutputUsageError(outputPath_, tablePath_, report_);
+    if (const std::string usage = OutputUsageError(outputPath_, tablePath_, layersPath_, report_);
         !usage.empty()) {
         err << "chromabind translate: " << usage << '\n';
         return 2;
@@ -140,7 +147,15 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
         err << "chromabind translate: " << usage << '\n';
         return 2;
     }
-    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
+    LayerRun layers;
+    if (!layersPath_.empty()) {
+        if (const std::string error = layers.Read(layersPath_); !error.empty()) {
+            err << "chromabind: " << error << '\n';
+            return 2;
+        }
+    }
+    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_,
+                                          layersPath_};
     const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
     scene::Scene& scene = *opened;
@@ -150,7 +165,8 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     settings.tablePath = tablePath_;
     settings.interactive = isatty(STDIN_FILENO) != 0;
     TerminalWindowSystem windows(settings, std::cin, err);
-    BindingHints hints(windows, err, scene, scenePath_, materialsPath_);
+    HeldSummary summary(windows);
+    BindingHints hints(summary, err, scene, scenePath_, materialsPath_);
     TerminalHost host(scene, err, isatty(STDERR_FILENO) != 0);
 
     Chromabind core(hints);
@@ -162,10 +178,12 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     core.options.verbose = quiet_ ? 0 : 1;
 
     const auto before = report_ ? BeforeRun(scene) : std::unordered_map<INode*, NodeBefore>{};
-    const bool ready = !scenefiles::LibraryAwaitsTable(request) ||
-                       ChooseTableAhead(core, windows, scene, !noFilter_);
+    bool ready = !scenefiles::LibraryAwaitsTable(request) || ChooseTableAhead(core, windows, scene, request);
+    if (ready && !layersPath_.empty())
+        ready = layers.Prepare(scene, core, summary, err, {scenePath_, materialsPath_});
     const bool reachedEnd = ready && core.Translate(nullptr);
     hints.Offer();
+    layers.Finish(reachedEnd && !host.Cancelled(), core, summary, err);
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};
     const int status = Finish(ending, scene, out, err);
     // After the output file: a reader of the report that goes away loses no file.

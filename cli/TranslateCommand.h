@@ -16,7 +16,8 @@ class TerminalHost;
 class TerminalWindowSystem;
 
 // chromabind translate SCENE [TABLE] [--output FILE|-] [--materials LIBRARY.json]
-//                      [--update-all] [--no-strict] [--no-filter] [--quiet] [--yes] [--report]
+//                      [--layers LAYERS.txt] [--update-all] [--no-strict] [--no-filter]
+//                      [--quiet] [--yes] [--report]
 //                      [--merge none|layer|material] [--smooth DEGREES]
 class TranslateCommand final : public Subcommand {
 public:
@@ -41,6 +42,7 @@ private:
     std::string tablePath_;
     std::string outputPath_;
     std::string materialsPath_;
+    std::string layersPath_;
     bool updateAll_ = false;
     bool noStrict_ = false;
     bool noFilter_ = false;

@@ -82,7 +82,6 @@ double LittleEndianDouble(const char* bytes) {
 std::size_t BinaryWidth(ValueType type) {
     switch (type) {
         case ValueType::Double: return 8;
-        case ValueType::Int8:
         case ValueType::Boolean: return 1;
         case ValueType::Int16: return 2;
         case ValueType::Int32: return 4;
@@ -284,7 +283,6 @@ bool GroupReader::ReadBinaryValue() {
                 return Fail(ErrorKind::Syntax, group_.place,
                             "expected a finite number for group " + std::to_string(group_.code));
             return true;
-        case ValueType::Int8:
         case ValueType::Boolean: group_.integer = static_cast<unsigned char>(bytes[0]); break;
         case ValueType::Int16: group_.integer = LittleEndian<std::int16_t>(bytes); break;
         case ValueType::Int32: group_.integer = LittleEndian<std::int32_t>(bytes); break;

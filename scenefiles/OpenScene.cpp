@@ -43,8 +43,8 @@ AnySceneRead OpenScene(const OpenRequest& request) {
             return read;
         }
         ApplyLibrary(*read.scene, library.materials);
-    } else if (read.drawing && !request.tablePath.empty()) {
-        TakeTableLibrary(*read.scene, request.tablePath, request.filteredPalette);
+    } else if (read.drawing && (!request.tablePath.empty() || !request.layerTablePath.empty())) {
+        TakeTableLibrary(*read.scene, request.tablePath, request.filteredPalette, request.layerTablePath);
     }
     return read;
 }
@@ -54,8 +54,10 @@ bool LibraryAwaitsTable(const OpenRequest& request) {
            FormatOf(request.scenePath) == SceneFormat::Drawing;
 }
 
-void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette) {
-    ApplyLibrary(scene, TableLibrary(tablePath, filteredPalette));
+void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette,
+                      const std::string& layerTablePath) {
+    if (!tablePath.empty()) ApplyLibrary(scene, TableLibrary(tablePath, filteredPalette));
+    if (!layerTablePath.empty()) ApplyLibrary(scene, LayerTableLibrary(layerTablePath));
 }
 
 OpenRequest WithTableBeside(OpenRequest request) {

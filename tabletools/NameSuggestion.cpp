@@ -84,4 +84,27 @@ std::vector<Diagnostic> SuggestForMissing(const MaterialTable& table,
     return found;
 }
 
+std::vector<Diagnostic> SuggestForMissingLayers(const layertable::LayerTable& table,
+                                                const layertable::BoundTable& bound,
+                                                const scene::MaterialLibrary& library,
+                                                const std::string& tableFile,
+                                                const std::string& sceneFile) {
+    std::vector<Diagnostic> found;
+    const std::vector<layertable::LayerDefinition>& definitions = table.Definitions();
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        if (bound.materials[i]) continue;
+        const std::optional<Suggestion> suggestion = SuggestName(library, definitions[i].name);
+        if (!suggestion) continue;
+        Diagnostic& missing =
+            found.emplace_back(Diagnosed(DiagnosticKind::NameNotInLibrary, tableFile, definitions[i].line));
+        missing.table = TableKind::Layer;
+        missing.pattern = definitions[i].pattern;
+        missing.sceneFile = sceneFile;
+        missing.text = definitions[i].name;
+        missing.suggestion = suggestion->name;
+        missing.fixes = suggestion->fixes;
+    }
+    return found;
+}
+
 }  // namespace tabletools
