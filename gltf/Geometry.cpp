@@ -39,13 +39,12 @@ public:
     }
 
     std::uint32_t IndexOf(const Vertex& vertex) {
-        std::uint32_t bits[6];
-        std::memcpy(bits, vertex.data(), sizeof bits);
-        std::uint64_t hash = 0x9E3779B97F4A7C15u;
-        for (std::uint32_t b : bits) {
-            hash = (hash ^ b) * 0xBF58476D1CE4E5B9u;
-            hash ^= hash >> 31;
-        }
+        // Three independent products, so that they overlap rather than wait on each other.
+        std::uint64_t words[3];
+        std::memcpy(words, vertex.data(), sizeof words);
+        std::uint64_t hash = words[0] * 0x9E3779B97F4A7C15u ^ words[1] * 0xBF58476D1CE4E5B9u ^
+                             words[2] * 0x94D049BB133111EBu;
+        hash ^= hash >> 29;
         const std::uint64_t fingerprint = hash >> 32;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
