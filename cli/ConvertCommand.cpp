@@ -27,10 +27,9 @@ int ConvertCommand::Run(std::ostream&, std::ostream& err) {
         err << "chromabind convert: " << usage << '\n';
         return 2;
     }
-    const std::unique_ptr<scene::Scene> scene =
-        OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
-    if (!scene) return 2;
-    const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_, gltf_.write);
+    const scenefiles::AnySceneRead read = OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
+    if (!read) return 2;
+    const std::string error = scenefiles::WriteAnyScene(*read.scene, outputPath_, read.record.get(), gltf_.write).Text();
     if (!error.empty()) {
         err << "chromabind: " << error << '\n';
         return 2;

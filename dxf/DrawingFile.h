@@ -34,7 +34,7 @@ struct DrawingReadResult {
     // None when the drawing could not be read.
     std::unique_ptr<scene::Scene> scene;
     SkippedCounts skipped;
-    ReadError error;
+    files::FileError error;
 
     explicit operator bool() const { return scene != nullptr; }
 };

@@ -62,8 +62,8 @@ constexpr int kPolyfaceRecord = 128;
 
 bool EntityParser::Fail(Place place, std::string message) {
     error_.kind = ErrorKind::Content;
-    error_.place = place;
-    error_.message = std::move(message);
+    error_.place = place.Text();
+    error_.detail = std::move(message);
     return false;
 }
 

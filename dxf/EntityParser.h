@@ -23,7 +23,7 @@ public:
     // skipped, and so are the attributes of an insert; so are invisible ones.
     Outcome Parse(Entity& entity, SkippedCounts& skipped);
     // Set when Parse failed on the entity's content; errors of the stream are the reader's.
-    const ReadError& Error() const { return error_; }
+    const files::FileError& Error() const { return error_; }
 
 private:
     struct PolylineVertex {
@@ -58,7 +58,7 @@ private:
 
     GroupReader& reader_;
     Drawing& drawing_;
-    ReadError error_;
+    files::FileError error_;
     // The state of the entity being read.
     bool paperSpace_ = false;
     bool invisible_ = false;

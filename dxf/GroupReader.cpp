@@ -147,15 +147,15 @@ GroupReader::Piece GroupReader::Until(char terminator, std::string_view& piece) 
 
 bool GroupReader::Fail(ErrorKind kind, Place place, std::string message) {
     error_.kind = kind;
-    error_.place = place;
-    error_.message = std::move(message);
+    error_.place = place.Text();
+    error_.detail = std::move(message);
     return false;
 }
 
 bool GroupReader::Truncated(Place place, const std::string& what) {
     if (source_.Failure() != 0) {
-        error_.systemError = source_.Failure();
-        return Fail(ErrorKind::Read, place, "cannot be read");
+        error_.number = source_.Failure();
+        return Fail(ErrorKind::Read, place, {});
     }
     return Fail(ErrorKind::Syntax, place, "the file ends early: expected " + what);
 }

@@ -58,8 +58,8 @@ SceneBuilder::SceneBuilder(scene::Scene& scene, const Drawing& drawing, const Re
 
 bool SceneBuilder::Fail(ErrorKind kind, Place place, std::string message) {
     error_.kind = kind;
-    error_.place = place;
-    error_.message = std::move(message);
+    error_.place = place.Text();
+    error_.detail = std::move(message);
     return false;
 }
 

@@ -24,7 +24,7 @@ public:
     // read yet is expanded by Finish.
     bool Add(const Entity& entity);
     bool Finish();
-    const ReadError& Error() const { return error_; }
+    const files::FileError& Error() const { return error_; }
 
 private:
     // What an insert hands to the entities of its block.
@@ -91,7 +91,7 @@ private:
     std::uint64_t nodes_ = 0;
     std::uint64_t vertices_ = 0;
     std::uint64_t placed_ = 0;  // entities of blocks placed by inserts
-    ReadError error_;
+    files::FileError error_;
 };
 
 }  // namespace dxf

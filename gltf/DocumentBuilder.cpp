@@ -19,15 +19,6 @@ using scene::Transform;
 const char* const kNotUtf8 = "not valid UTF-8 text";
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-bool IsUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = text::Utf8SequenceLength(text, at);
-        if (length == 0) return false;
-        at += length;
-    }
-    return true;
-}
-
 std::string CheckFaces(const scene::Mesh& mesh) {
     std::size_t total = 0;
     for (std::uint32_t size : mesh.faceSizes) total += size;
@@ -174,19 +165,19 @@ private:
         MaterialTable& materials = *document_.materials;
         const std::size_t known = materials.Size();
         material = materials.For(SourceOf(n));
-        if (materials.Size() == known || IsUtf8(materials.NameAt(material))) return true;
+        if (materials.Size() == known || text::IsUtf8(materials.NameAt(material))) return true;
         const auto inLibrary = materials.LibraryPosition(material);
         if (!inLibrary) return NotUtf8(n, "material");
         return Fail(files::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
     }
 
-    bool CheckName(std::size_t n) { return IsUtf8(SourceOf(n).Name()) || NotUtf8(n, "name"); }
+    bool CheckName(std::size_t n) { return text::IsUtf8(SourceOf(n).Name()) || NotUtf8(n, "name"); }
 
     bool CheckOrigin(std::size_t n, bool withHandle) {
         const scene::NodeDetail* detail = SourceOf(n).Detail();
         if (!detail || !detail->origin) return true;
-        if (!IsUtf8(detail->origin->layer)) return NotUtf8(n, "layer");
-        return !withHandle || IsUtf8(detail->origin->handle) || NotUtf8(n, "handle");
+        if (!text::IsUtf8(detail->origin->layer)) return NotUtf8(n, "layer");
+        return !withHandle || text::IsUtf8(detail->origin->handle) || NotUtf8(n, "handle");
     }
 
     static bool PlacesBlock(const scene::Node& node) { return node.Detail() && node.Detail()->placesBlock; }
@@ -295,7 +286,7 @@ private:
             }
             if (!node.mesh && source.AssignedMtl()) {
                 node.unshownMaterial = source.AssignedMtl()->GetName();
-                if (!IsUtf8(node.unshownMaterial)) return NotUtf8(n, "material");
+                if (!text::IsUtf8(node.unshownMaterial)) return NotUtf8(n, "material");
             }
             if (!CheckOrigin(n, true)) return false;
         }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "gltf/Document.h"
+#include "text/Hex.h"
 
 namespace gltf {
 namespace {
@@ -29,7 +30,7 @@ void WriteExtras(JsonWriter& json, const DocumentNode& node) {
         json.Key("aci").Number(origin->aci);
         json.Key("layer").String(origin->layer);
         json.Key("handle").String(origin->handle);
-        if (origin->trueColor) json.Key("trueColor").String(HexColor(*origin->trueColor));
+        if (origin->trueColor) json.Key("trueColor").String(text::HexColour(*origin->trueColor));
     }
     WriteDrawingExtras(json, node.aci, node.layer);
 }

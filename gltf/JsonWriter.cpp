@@ -43,11 +43,9 @@ void JsonWriter::Close(char bracket) {
     MaybeFlush();
 }
 
-// The shortest text that reads back as the same number.
 void JsonWriter::Number(double value) {
     BeforeValue();
-    char digits[32];
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    text::AppendJsonNumber(text_, value);
 }
 
 // A float as the double it is, since readers compare the bounds of float data as doubles.

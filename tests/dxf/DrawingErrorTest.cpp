@@ -159,8 +159,8 @@ TEST(DrawingError, EachBrokenDrawingGivesItsErrorAtItsPlace) {
         const dxf::DrawingReadResult read = dxf::ReadDrawingText(error.bytes, "broken.dxf", options);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error.kind, error.kind);
-        EXPECT_EQ(read.error.place.Text(), error.place);
-        EXPECT_EQ(read.error.message, error.message);
+        EXPECT_EQ(read.error.place, error.place);
+        EXPECT_EQ(read.error.detail, error.message);
         const std::string where = error.place[0] == '\0' ? "" : std::string(error.place) + ": ";
         EXPECT_EQ(read.error.Text(), "broken.dxf: " + where + error.message);
     }
@@ -171,7 +171,7 @@ TEST(DrawingError, AFileThatIsNotThereCannotBeOpened) {
     const dxf::DrawingReadResult read = dxf::ReadDrawingFile(path);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error.kind, ErrorKind::Open);
-    EXPECT_EQ(read.error.systemError, ENOENT);
+    EXPECT_EQ(read.error.number, ENOENT);
     EXPECT_EQ(read.error.Text(), path + ": cannot open: No such file or directory");
 }
 

@@ -152,7 +152,7 @@ bool MainWindow::Save() {
 bool MainWindow::OpenFile(const std::string& path) {
     HostOpened opened = OpenForHost(path, materialsPath_);
     if (!opened.read) {
-        MessageBoxA(window_, opened.read.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+        MessageBoxA(window_, opened.read.error.Text().c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
     ChooseDrawingLibrary(window_, opened);
@@ -165,7 +165,7 @@ HostOpened MainWindow::TakeOpened() { return std::exchange(opened_, HostOpened{}
 
 bool MainWindow::Export(const std::string& path) {
     // With the command's defaults: a node per layer, blocks kept once, flat normals.
-    const std::string error = scenefiles::WriteAnyScene(scene_, path, gltf::WriteOptions{});
+    const std::string error = scenefiles::WriteAnyScene(scene_, path, nullptr, gltf::WriteOptions{}).Text();
     if (!error.empty()) {
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
