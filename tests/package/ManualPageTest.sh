@@ -27,13 +27,16 @@ for subcommand in $(help_subcommands); do
     # Each subcommand has its own heading under COMMANDS and its exit statuses.
     grep -Eq "^   $subcommand( |$)" <<<"$text" || fail "no heading for $subcommand"
     grep -Eq "^       $subcommand( |$)" <<<"$text" || fail "no exit status for $subcommand"
-    # --help is described once, under OPTIONS, for all of them.
+    # --help is described once, under OPTIONS, for all of them. The section is taken
+    # whole first: grep -q stops reading at its match, and under pipefail the writer
+    # that it leaves in mid-write would fail the check.
+    section=$(command_section "$subcommand")
     for option in $(help_options "$subcommand" | grep -vx -- --help); do
-        command_section "$subcommand" | grep -q -- "^       .*$option" ||
+        grep -q -- "^       .*$option" <<<"$section" ||
             fail "$subcommand $option is not described under its heading"
     done
     while read -r option; do
-        command_section "$subcommand" | grep -qF -- "$option" ||
+        grep -qF -- "$option" <<<"$section" ||
             fail "$subcommand $option: the short form is not under its heading"
     done < <(help_short_options "$subcommand" | grep -vxF -- "-h, --help")
 done
