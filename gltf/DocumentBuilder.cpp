@@ -387,6 +387,7 @@ private:
         }
         std::vector<std::size_t>& children = document_.nodes[0].children;
         std::vector<std::size_t> first;
+        first.reserve(groups.size());
         for (const Container& group : groups) first.push_back(group.node);
         children.insert(children.begin(), first.begin(), first.end());
         for (const Container& group : groups) {

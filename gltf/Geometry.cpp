@@ -52,7 +52,7 @@ public:
             if (entry == kEmpty) return Insert(vertex, slot, fingerprint);
             const auto index = static_cast<std::uint32_t>(entry);
             if ((entry >> 32) == fingerprint &&
-                std::memcmp(&vertices_[first_ + 6 * std::size_t{index}], vertex.data(), sizeof(Vertex)) == 0) {
+                std::equal(vertex.begin(), vertex.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first_ + 6 * std::size_t{index}))) {
                 return index;
             }
         }
