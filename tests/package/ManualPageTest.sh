@@ -27,10 +27,10 @@ for subcommand in $(help_subcommands); do
     # Each subcommand has its own heading under COMMANDS and its exit statuses.
     grep -Eq "^   $subcommand( |$)" <<<"$text" || fail "no heading for $subcommand"
     grep -Eq "^       $subcommand( |$)" <<<"$text" || fail "no exit status for $subcommand"
-    # --help is described once, under OPTIONS, for all of them. The section is taken
-    # whole first: grep -q stops reading at its match, and under pipefail the writer
-    # that it leaves in mid-write would fail the check.
+    # Taken whole first: grep -q leaves a pipe early, which pipefail would count against
+    # a section longer than one write.
     section=$(command_section "$subcommand")
+    # --help is described once, under OPTIONS, for all of them.
     for option in $(help_options "$subcommand" | grep -vx -- --help); do
         grep -q -- "^       .*$option" <<<"$section" ||
             fail "$subcommand $option is not described under its heading"
