@@ -7,7 +7,7 @@
 
 namespace cli {
 
-// chromabind convert IN OUT [--materials LIBRARY.json] [--no-filter]
+// chromabind convert IN OUT [--materials LIBRARY.json] [--units UNIT] [--no-filter]
 //                    [--merge none|layer|material] [--smooth DEGREES]
 class ConvertCommand final : public Subcommand {
 public:
@@ -19,6 +19,7 @@ private:
     std::string inputPath_;
     std::string outputPath_;
     std::string materialsPath_;
+    std::string units_;
     bool noFilter_ = false;
     GltfOutputOptions gltf_;
 };
