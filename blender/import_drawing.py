@@ -38,6 +38,15 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
               [(unit, unit, "The drawing's coordinates are in " + unit)
                for unit in _core.unit_symbols().split(", ")],
         description="The unit of the drawing's coordinates; the import is in metres")
+    merge: bpy.props.EnumProperty(
+        name="Merge", default='layer',
+        items=[('layer', "By Layer", "An object per layer"),
+               ('material', "By Material", "An object per material"),
+               ('none', "None", "An object per entity")],
+        description="How the drawing's entities become objects")
+    smooth: bpy.props.FloatProperty(
+        name="Smooth", default=0.0, min=0.0, max=180.0,
+        description="Faces meeting at less than this many degrees share smooth normals; 0: flat")
     filter: settings.option_properties()["filter"]
     verbose: settings.option_properties()["verbose"]
     answers: bpy.props.StringProperty(
@@ -54,7 +63,8 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
     def draw(self, context):
         layout = self.layout
         layout.use_property_split = True
-        for name in ("table", "materials", "layers", "units", "filter", "verbose"):
+        for name in ("table", "materials", "layers", "units", "merge", "smooth", "filter",
+                     "verbose"):
             layout.prop(self, name)
 
     def invoke(self, context, event):
@@ -67,7 +77,8 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
         materials = bpy.path.abspath(self.materials) if self.materials else ""
         layers = bpy.path.abspath(self.layers) if self.layers else ""
         options = {"filter": self.filter, "verbose": self.verbose,
-                   "units": "" if self.units == 'DRAWING' else self.units}
+                   "units": "" if self.units == 'DRAWING' else self.units,
+                   "merge": self.merge, "smooth": self.smooth}
 
         def job(host):
             return _core.import_drawing(drawing, output, host, table=table, materials=materials,

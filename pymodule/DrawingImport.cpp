@@ -5,6 +5,7 @@
 
 #include "cli/HeldSummary.h"
 #include "cli/LayerRun.h"
+#include "gltf/WriteOptions.h"
 #include "pymodule/CallbackHost.h"
 #include "pymodule/CallbackWindowSystem.h"
 #include "scene/LengthUnit.h"
@@ -23,6 +24,11 @@ DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCal
     const std::optional<scene::LengthUnit> units = scene::UnitNamed(request.units);
     if (!request.units.empty() && !units) {
         result.error = "unknown unit \"" + request.units + "\": use one of " + scene::UnitSymbols();
+        return result;
+    }
+    const std::optional<gltf::Merge> merge = gltf::MergeNamed(request.merge);
+    if (!merge) {
+        result.error = "unknown merge \"" + request.merge + "\": use none, layer or material";
         return result;
     }
     scenefiles::OpenRequest open{request.drawing, request.materials, request.table,
@@ -66,7 +72,11 @@ DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCal
             result.run.assigned += scene.NodeAt(i).AssignedMtl() ? 1 : 0;
         if (!result.run.reachedEnd || result.run.cancelled) return result;
     }
-    const files::FileError written = scenefiles::WriteAnyScene(scene, request.output);
+    gltf::WriteOptions gltfOptions;
+    gltfOptions.merge = *merge;
+    gltfOptions.smoothDegrees = request.smoothDegrees;
+    const files::FileError written =
+        scenefiles::WriteAnyScene(scene, request.output, nullptr, gltfOptions);
     result.error = written ? written.Text() : std::string();
     result.written = !written;
     return result;

@@ -22,6 +22,10 @@ struct DrawingRequest {
     // The unit of the drawing's coordinates, over what it says ("mm", "ft", ...); empty
     // for its own.
     std::string units;
+    // "layer" (a node per layer), "material" or "none" (a node per entity).
+    std::string merge = "layer";
+    // Faces meeting at less than this share smooth normals; 0: flat.
+    double smoothDegrees = 0;
     // FILE.glb or FILE.gltf.
     std::string output;
     TranslationOptions options;

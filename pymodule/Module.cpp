@@ -181,10 +181,11 @@ RunOutcome Translate(std::vector<FedNode> nodes, std::vector<std::string> materi
 
 DrawingResult Import(std::string drawing, std::string output, const py::object& host,
                      std::string table, std::string materials, std::string layers,
-                     std::string units, bool filter, bool verbose) {
+                     std::string units, std::string merge, double smooth, bool filter,
+                     bool verbose) {
     DrawingRequest request{std::move(drawing), std::move(table), std::move(materials),
-                           std::move(layers), std::move(units), std::move(output),
-                           OptionsOf(false, true, filter, verbose)};
+                           std::move(layers), std::move(units), std::move(merge), smooth,
+                           std::move(output), OptionsOf(false, true, filter, verbose)};
     HostCallbacks callbacks = CallbacksOf(host);
     py::gil_scoped_release release;
     return ImportDrawing(request, std::move(callbacks));
@@ -308,6 +309,7 @@ void BindRun(py::module_& m) {
     m.def("import_drawing", &Import, py::arg("drawing"), py::arg("output"), py::arg("host"),
           py::arg("table") = std::string(), py::arg("materials") = std::string(),
           py::arg("layers") = std::string(), py::arg("units") = std::string(),
+          py::arg("merge") = std::string("layer"), py::arg("smooth") = 0.0,
           py::arg("filter") = true, py::arg("verbose") = true,
           "Reads a DXF drawing, translates it with table (by default the .aci beside it) and "
           "writes output (.glb or .gltf), as chromabind translate --output does, with the "

@@ -49,7 +49,9 @@ def commands_gltf(*extra):
 imported = {}
 for extra, options in (([], {}), (["--materials", LIBRARY], {"materials": LIBRARY}),
                        (["--layers", LAYERS], {"layers": LAYERS}),
-                       (["--units", "mm"], {"units": "mm"})):
+                       (["--units", "mm"], {"units": "mm"}),
+                       (["--merge", "none"], {"merge": "none"}),
+                       (["--merge", "material", "--smooth", "30"], {"merge": "material", "smooth": 30})):
     what = "office.dxf with office.aci " + " ".join(os.path.basename(e) for e in extra)
     expected = commands_gltf(*extra)
     harness.empty_scene()

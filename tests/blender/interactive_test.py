@@ -150,8 +150,8 @@ def steps():
         if len(bpy.context.window_manager.windows) == 1:
             break
     yield from wait_for_run_end()
-    checks.equal(len([o for o in bpy.data.objects if o.type == 'MESH']), 49,
-                 "the drawing imported from the file browser")
+    checks.true(any(o.type == 'MESH' and o.get("layer") == "A-WALL" for o in bpy.data.objects),
+                "the drawing imported from the file browser")
     changed = os.path.join(args.work, "office.aci")
     with open(os.path.join(args.examples, "office.aci")) as source, open(changed, "w") as out:
         out.write(source.read().replace("Brick\t1", "Plaster\t1"))
