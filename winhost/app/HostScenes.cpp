@@ -7,11 +7,20 @@
 
 namespace winhost {
 
+std::string FullPath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
 HostOpened OpenForHost(const std::string& path, const std::string& materialsPath) {
-    const scenefiles::OpenRequest request = scenefiles::WithTableBeside({path, materialsPath, {}, true});
+    const std::string full = FullPath(path);
+    const scenefiles::OpenRequest request =
+        scenefiles::WithTableBeside({full, FullPath(materialsPath), {}, true});
     HostOpened opened;
     opened.read = scenefiles::OpenScene(request);
-    opened.path = path;
+    opened.path = full;
     opened.awaitsLibrary = opened.read && scenefiles::LibraryAwaitsTable(request);
     return opened;
 }

@@ -11,6 +11,7 @@ namespace winhost {
 // material library.
 struct HostOpened {
     scenefiles::AnySceneRead read;
+    // Full: the dialogs of the host and of its plug-ins move the current folder.
     std::string path;
     // A drawing with neither a library file nor a table beside it: its library is to be
     // chosen by the user.
@@ -19,8 +20,13 @@ struct HostOpened {
     std::string note;
 };
 
+// path as a full path, against the current folder when it is relative; unchanged when it is
+// empty or the system cannot say.
+std::string FullPath(const std::string& path);
+
 // A drawing brings no material library: it takes the one of materialsPath when given,
 // else the names of the table beside it (house.aci beside house.dxf) when there is one.
+// Both paths may be relative to the current folder.
 HostOpened OpenForHost(const std::string& path, const std::string& materialsPath);
 scenefiles::AnySceneRead OpenHostScene(const std::string& path, const std::string& materialsPath = {});
 

@@ -69,7 +69,7 @@ MainWindow::MainWindow(scene::Scene& scene, std::string scenePath)
 }
 
 MainWindow::MainWindow(const HostOpened& opened)
-    : MainWindow(*opened.read.scene, SavePathFor(opened.path)) {
+    : MainWindow(*opened.read.scene, opened.path) {
     firstNote_ = opened.note;
 }
 
@@ -141,11 +141,18 @@ bool MainWindow::Redo() {
     return true;
 }
 
-bool MainWindow::Save() {
-    if (!document_.Save(window_)) return false;
-    status_.SetText("Saved " + document_.FileName());
-    UpdateTitle();
-    return true;
+bool MainWindow::Save() { return Saved(document_.Save(window_), "Saved "); }
+
+bool MainWindow::SaveAs() { return Saved(document_.SaveAs(window_), "Saved as "); }
+
+bool MainWindow::Saved(SaveOutcome outcome, const char* done) {
+    if (outcome == SaveOutcome::Saved) {
+        status_.SetText(done + FileNameOf(document_.Path()));
+        UpdateTitle();
+    } else if (outcome == SaveOutcome::Declined) {
+        status_.SetText("Nothing saved; File > Save As saves under another name");
+    }
+    return outcome == SaveOutcome::Saved;
 }
 
 bool MainWindow::OpenFile(const std::string& path) {
@@ -156,6 +163,8 @@ bool MainWindow::OpenFile(const std::string& path) {
     }
     ChooseDrawingLibrary(window_, opened);
     opened_ = std::move(opened);
+    // The changes of this document were asked about before the file was picked.
+    leaving_ = true;
     PostMessageA(window_, WM_CLOSE, 0, 0);
     return true;
 }
@@ -169,13 +178,6 @@ bool MainWindow::Export(const std::string& path) {
         return false;
     }
     status_.SetText("Exported " + FileNameOf(path));
-    return true;
-}
-
-bool MainWindow::SaveAs() {
-    if (!document_.SaveAs(window_)) return false;
-    status_.SetText("Saved as " + document_.Path());
-    UpdateTitle();
     return true;
 }
 
@@ -300,8 +302,10 @@ bool MainWindow::OnCommand(int id, int code, HWND from) {
         SaveAs();
         return true;
     case kOpenCommand: {
-        const std::string path = AskOpenScenePath(window_);
-        if (!path.empty()) OpenFile(path);
+        // The open document's changes come first; only then the new document's questions.
+        if (!document_.ConfirmLeave(window_)) return true;
+        const std::string path = AskOpenScenePath(window_, document_.Path());
+        if (!path.empty() && !OpenFile(path)) UpdateTitle();
         return true;
     }
     case kExportCommand: {
@@ -361,10 +365,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ReportRun();
         return 0;
     case WM_CLOSE:
-        if (!document_.ConfirmClose(window_)) {
-            opened_ = {};  // File > Open of another scene is called off with the close
-            return 0;
-        }
+        if (!std::exchange(leaving_, false) && !document_.ConfirmLeave(window_)) return 0;
         // The open utility ends editing while its rollouts still exist.
         utilities_.CloseUtility();
         DestroyWindow(window_);

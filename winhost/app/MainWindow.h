@@ -37,8 +37,9 @@ enum MenuCommand {
 
 class MainWindow {
 public:
-    // scenePath is where File > Save writes the scene, until File > Save As picks another.
-    MainWindow(scene::Scene& scene, std::string scenePath);
+    // openedPath is the full path the scene was read from; File > Save writes the scene
+    // file there, or beside it for a drawing, until File > Save As picks another.
+    MainWindow(scene::Scene& scene, std::string openedPath);
     // Shows what the host opened, kept where SavePathFor says; its note, when it has one,
     // is what the status bar says first, in place of the scene's summary.
     explicit MainWindow(const HostOpened& opened);
@@ -63,10 +64,11 @@ public:
     SceneDocument& Document() { return document_; }
     // The library file (--materials) the host was started with, which File > Open gives
     // to what it reads, as at the start; none by default.
-    void UseMaterials(std::string materialsPath) { materialsPath_ = std::move(materialsPath); }
+    void UseMaterials(const std::string& materialsPath) { materialsPath_ = FullPath(materialsPath); }
     // Reads the scene file or drawing at path, asking for the library of a drawing that
-    // has none; on success the window closes and the program shows the new scene
-    // (TakeOpened). An error box and false otherwise.
+    // has none; on success the window closes without a question about its changes (the
+    // caller asked) and the program shows the new scene (TakeOpened). An error box and
+    // false otherwise.
     bool OpenFile(const std::string& path);
     // What File > Open read; its scene is none when nothing was opened.
     HostOpened TakeOpened();
@@ -94,6 +96,7 @@ private:
     void ReportRun();
     void UpdateTitle();
     void LimitSize(MINMAXINFO& limits);
+    bool Saved(SaveOutcome outcome, const char* done);
 
     scene::Scene& scene_;
     std::string materialsPath_;
@@ -103,6 +106,8 @@ private:
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;
     bool quitOnDestroy_ = false;
+    // The window closes for File > Open, whose question about the changes came first.
+    bool leaving_ = false;
     RollupPanel panel_;
     StatusBar status_;
     NodeView nodes_;
