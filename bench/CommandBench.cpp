@@ -14,7 +14,7 @@
 #include "bench/BenchScenes.h"
 #include "host/Hold.h"
 #include "scene/MemoryHost.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "translate/Chromabind.h"
 
 namespace {
@@ -26,7 +26,7 @@ const std::string& SceneFile() {
         scene::Scene scene;
         bench::BuildScene(scene, kNodes, bench::Colours::Drawing);
         const std::string file = bench::TempPath("million.json");
-        if (!scene::WriteSceneFile(scene, file)) std::abort();
+        if (!scenejson::WriteSceneFile(scene, file)) std::abort();
         return file;
     }();
     return path;
@@ -35,12 +35,12 @@ const std::string& SceneFile() {
 // Every benchmark names the file before its loop: the first one made it there, untimed.
 void BM_CommandRead(benchmark::State& state) {
     const std::string& file = SceneFile();
-    for (auto _ : state) benchmark::DoNotOptimize(scene::ReadSceneFile(file));
+    for (auto _ : state) benchmark::DoNotOptimize(scenejson::ReadSceneFile(file));
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 
 void BM_CommandTranslate(benchmark::State& state) {
-    scene::SceneReadResult read = scene::ReadSceneFile(SceneFile());
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(SceneFile());
     scene::MemoryHost host(*read.scene);
     bench::YesWindows windows(bench::WriteAciTable());
     Chromabind core(windows);
@@ -54,9 +54,9 @@ void BM_CommandTranslate(benchmark::State& state) {
 }
 
 void BM_CommandWrite(benchmark::State& state) {
-    scene::SceneReadResult read = scene::ReadSceneFile(SceneFile());
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(SceneFile());
     const std::string out = bench::TempPath("written.json");
-    for (auto _ : state) benchmark::DoNotOptimize(scene::WriteSceneFile(*read.scene, out));
+    for (auto _ : state) benchmark::DoNotOptimize(scenejson::WriteSceneFile(*read.scene, out));
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 
@@ -92,7 +92,9 @@ void BM_CopyBaseline(benchmark::State& state) {
     for (auto _ : state) {
         std::FILE* in = std::fopen(file.c_str(), "rb");
         std::FILE* copy = std::fopen(out.c_str(), "wb");
-        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in)) std::fwrite(buffer.data(), 1, got, copy);
+        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in)) {
+            std::fwrite(buffer.data(), 1, got, copy);
+        }
         std::fclose(in);
         std::fclose(copy);
     }

@@ -6,8 +6,8 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/OutputTarget.h"
-#include "scene/AtomicFile.h"
 #include "cli/SceneInput.h"
+#include "files/AtomicFile.h"
 #include "tabletools/ReportText.h"
 #include "tabletools/TableDraft.h"
 
@@ -21,10 +21,10 @@ std::string WriteTable(const std::string& text, const std::string& path, std::os
         out << text;
         return {};
     }
-    return scene::WriteFileAtomically(path, [&](std::FILE* file) {
-        scene::FileError error;
+    return files::WriteFileAtomically(path, [&](std::FILE* file) {
+        files::FileError error;
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-            error.kind = scene::FileErrorKind::Write;
+            error.kind = files::FileErrorKind::Write;
             error.detail = "cannot write the table";
         }
         return error;

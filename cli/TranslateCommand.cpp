@@ -8,19 +8,19 @@
 #include <unordered_map>
 
 #include "aci/AciFilter.h"
-#include "cli/OutputTarget.h"
-#include "tabletools/ColourText.h"
 #include "cli/BindingHints.h"
+#include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
+#include "tabletools/ColourText.h"
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
 #include "host/Interface.h"
 #include "host/Mtl.h"
-#include "scene/SceneFile.h"
 #include "scenefiles/AnyScene.h"
 #include "scenefiles/OpenScene.h"
+#include "scenejson/SceneFile.h"
 #include "translate/Chromabind.h"
 
 namespace cli {
@@ -94,7 +94,7 @@ bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Sc
 
 std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
     if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
-    const scene::SceneTextResult text = scene::WriteSceneText(scene);
+    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene);
     if (!text) return text.error.Text();
     // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.
     out << text.text;

@@ -1,6 +1,6 @@
 #include "dxf/TextDecoding.h"
 
-#include "scene/Utf8.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 namespace dxf {
 namespace {
 
-using scene::AppendUtf8;
+using text::AppendUtf8;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -81,7 +81,7 @@ std::string CapitalName(std::string_view utf8) {
             utf8.remove_prefix(1);
             continue;
         }
-        const std::size_t length = scene::Utf8SequenceLength(utf8, 0);
+        const std::size_t length = text::Utf8SequenceLength(utf8, 0);
         if (length == 0) {
             out += utf8[0];
             utf8.remove_prefix(1);
@@ -115,7 +115,7 @@ std::string DecodeText(std::string_view raw, const TextEncoding& encoding) {
             const char32_t mapped = encoding.upperHalf[byte - 0x80];
             AppendUtf8(out, mapped != 0 ? mapped : kReplacement);
             raw.remove_prefix(1);
-        } else if (const std::size_t length = scene::Utf8SequenceLength(raw, 0); length > 0) {
+        } else if (const std::size_t length = text::Utf8SequenceLength(raw, 0); length > 0) {
             out.append(raw.data(), length);
             raw.remove_prefix(length);
         } else {

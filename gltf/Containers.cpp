@@ -28,19 +28,19 @@ bool WriteData(const Document& document, const Write& write) {
     return document.buffer.WriteVertices(write) && write(indices.data(), indices.size() * sizeof(std::uint32_t));
 }
 
-scene::FileError CannotWrite() { return scene::SystemError(scene::FileErrorKind::Write, errno); }
+files::FileError CannotWrite() { return files::SystemError(files::FileErrorKind::Write, errno); }
 
 }  // namespace
 
-scene::FileError WriteBinary(const Document& document, const ByteSink& sink) {
+files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     const std::string& text = document.json;
     const std::string padding(Padded(text.size()) - text.size(), ' ');
     const std::uint64_t jsonChunk = text.size() + padding.size();
     const std::uint64_t data = document.BufferBytes();
     const std::uint64_t total = 12 + 8 + jsonChunk + (data > 0 ? 8 + Padded(data) : 0);
     if (total > std::numeric_limits<std::uint32_t>::max()) {
-        scene::FileError error;
-        error.kind = scene::FileErrorKind::Write;
+        files::FileError error;
+        error.kind = files::FileErrorKind::Write;
         error.detail = "the scene needs " + std::to_string(total) + " bytes, more than a .glb file can hold";
         return error;
     }
@@ -69,9 +69,9 @@ scene::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     return {};
 }
 
-scene::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
+files::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
     const std::string& json = document.json;
-    if (document.BufferBytes() == 0) return sink(json.data(), json.size()) ? scene::FileError{} : CannotWrite();
+    if (document.BufferBytes() == 0) return sink(json.data(), json.size()) ? files::FileError{} : CannotWrite();
     // The buffer is the document's last member: its object is reopened before the last
     // three closing brackets and the data streamed into it, never held as text.
     const std::string uri = ",\"uri\":\"data:application/octet-stream;base64,";

@@ -7,7 +7,7 @@
 
 #include "gltf/MaterialTable.h"
 #include "gltf/NodeLayout.h"
-#include "scene/JsonText.h"
+#include "text/JsonText.h"
 
 namespace gltf {
 namespace {
@@ -16,7 +16,7 @@ const char* const kNotUtf8 = "not valid UTF-8 text";
 
 bool IsUtf8(const std::string& text) {
     std::string scratch;
-    return scene::AppendJsonString(scratch, text);
+    return text::AppendJsonString(scratch, text);
 }
 
 // The shortest text that reads back as the same number. A float is written as the double
@@ -73,7 +73,7 @@ public:
     DocumentBuilder(const scene::Scene& scene, Document& document)
         : layout_(LayOut(scene)), materials_(scene.Library()), document_(document) {}
 
-    scene::FileError Build() {
+    files::FileError Build() {
         std::string& out = document_.json;
         out = R"({"asset":{"version":"2.0","generator":"Chromabind"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[)";
         for (std::size_t i = 0; i < layout_.nodes.size(); ++i) {
@@ -93,23 +93,23 @@ public:
     }
 
 private:
-    bool Fail(scene::FileErrorKind kind, std::string place, std::string what) {
+    bool Fail(files::FileErrorKind kind, std::string place, std::string what) {
         error_.kind = kind;
         error_.place = std::move(place);
         error_.detail = std::move(what);
         return false;
     }
-    bool FailAt(std::size_t visit, const std::string& key, scene::FileErrorKind kind, std::string what) {
+    bool FailAt(std::size_t visit, const std::string& key, files::FileErrorKind kind, std::string what) {
         return Fail(kind, layout_.PlaceOf(visit) + "." + key, std::move(what));
     }
     bool NotUtf8(std::size_t visit, const std::string& key) {
-        return FailAt(visit, key, scene::FileErrorKind::Encoding, kNotUtf8);
+        return FailAt(visit, key, files::FileErrorKind::Encoding, kNotUtf8);
     }
 
     bool AddNode(const NodeLayout::Written& written, std::string& out) {
         const scene::Node& source = *layout_.visits[written.visit].node;
         ObjectText node(out);
-        if (!source.Name().empty() && !scene::AppendJsonString(node.Key("name"), source.Name())) {
+        if (!source.Name().empty() && !text::AppendJsonString(node.Key("name"), source.Name())) {
             return NotUtf8(written.visit, "name");
         }
         if (written.matrix) AppendArray(node.Key("matrix"), written.matrix->m);
@@ -127,7 +127,7 @@ private:
         Mtl* const unshown = meshWritten ? nullptr : source.AssignedMtl();
         if (!origin && !unshown) return true;
         ObjectText extras(node.Key("extras"));
-        if (unshown && !scene::AppendJsonString(extras.Key("material"), unshown->GetName())) {
+        if (unshown && !text::AppendJsonString(extras.Key("material"), unshown->GetName())) {
             return NotUtf8(visit, "material");
         }
         return !origin || AddOrigin(visit, *origin, extras);
@@ -135,8 +135,8 @@ private:
 
     bool AddOrigin(std::size_t visit, const scene::DrawingOrigin& origin, ObjectText& extras) {
         extras.Number("aci", origin.aci);
-        if (!scene::AppendJsonString(extras.Key("layer"), origin.layer)) return NotUtf8(visit, "layer");
-        if (!scene::AppendJsonString(extras.Key("handle"), origin.handle)) return NotUtf8(visit, "handle");
+        if (!text::AppendJsonString(extras.Key("layer"), origin.layer)) return NotUtf8(visit, "layer");
+        if (!text::AppendJsonString(extras.Key("handle"), origin.handle)) return NotUtf8(visit, "handle");
         if (origin.trueColor) extras.Key("trueColor") += '"' + HexColor(*origin.trueColor) + '"';
         return true;
     }
@@ -158,7 +158,7 @@ private:
         if (!shown) return true;
         MeshArrays arrays;
         const std::string error = document_.buffer.Add(*shown, written.meshPlace, arrays);
-        if (!error.empty()) return FailAt(written.visit, "mesh", scene::FileErrorKind::Content, error);
+        if (!error.empty()) return FailAt(written.visit, "mesh", files::FileErrorKind::Content, error);
         if (arrays.indexCount == 0) return true;
 
         const std::size_t known = materials_.Size();
@@ -166,7 +166,7 @@ private:
         if (materials_.Size() > known && !IsUtf8(materials_.NameAt(material))) {
             const auto inLibrary = materials_.LibraryPosition(material);
             if (!inLibrary) return NotUtf8(written.visit, "material");
-            return Fail(scene::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
+            return Fail(files::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
         }
         node.Number("mesh", meshCount_);
         meshWritten = true;
@@ -179,7 +179,7 @@ private:
         if (meshCount_++ > 0) meshes_ += ',';
         ObjectText mesh(meshes_);
         // The node's name was taken as UTF-8 already.
-        if (!name.empty()) scene::AppendJsonString(mesh.Key("name"), name);
+        if (!name.empty()) text::AppendJsonString(mesh.Key("name"), name);
         mesh.Key("primitives") += '[';
         {
             ObjectText primitive(meshes_);
@@ -250,12 +250,12 @@ private:
     std::string accessors_;
     std::size_t meshCount_ = 0;
     std::size_t accessorCount_ = 0;
-    scene::FileError error_;
+    files::FileError error_;
 };
 
 }  // namespace
 
-scene::FileError BuildDocument(const scene::Scene& scene, Document& document) {
+files::FileError BuildDocument(const scene::Scene& scene, Document& document) {
     document = Document{};
     return DocumentBuilder(scene, document).Build();
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/FileError.h"
 #include "gltf/FlatMesh.h"
-#include "scene/FileError.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -24,6 +24,6 @@ struct Document {
 // None on success; an encoding error for a name that is not valid UTF-8, a content error
 // for a mesh that refers to vertices it lacks, each with its place
 // ("root.children[1].name").
-scene::FileError BuildDocument(const scene::Scene& scene, Document& document);
+files::FileError BuildDocument(const scene::Scene& scene, Document& document);
 
 }  // namespace gltf

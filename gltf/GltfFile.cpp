@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "files/AtomicFile.h"
 #include "gltf/Containers.h"
 #include "gltf/Document.h"
-#include "scene/AtomicFile.h"
 
 namespace gltf {
 namespace {
@@ -20,7 +20,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
     return true;
 }
 
-scene::FileError WriteDocument(const Document& document, Container container, const ByteSink& sink) {
+files::FileError WriteDocument(const Document& document, Container container, const ByteSink& sink) {
     return container == Container::Binary ? WriteBinary(document, sink) : WriteEmbedded(document, sink);
 }
 
@@ -47,12 +47,12 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container) {
 
 GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container) {
     Document document;
-    scene::FileError error = BuildDocument(scene, document);
+    files::FileError error = BuildDocument(scene, document);
     if (error) {
         error.file = path;
         return {error};
     }
-    return {scene::WriteFileAtomically(path, [&](std::FILE* file) {
+    return {files::WriteFileAtomically(path, [&](std::FILE* file) {
         const ByteSink sink = [file](const char* data, std::size_t size) {
             errno = 0;
             return std::fwrite(data, 1, size, file) == size;

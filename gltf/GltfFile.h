@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/FileError.h"
+#include "files/FileError.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -27,7 +27,7 @@ struct GltfBytes {
     // None on success; an encoding error for a text that is not valid UTF-8 and a content
     // error for a mesh that refers to vertices it lacks, each with its place
     // ("root.children[1].name").
-    scene::FileError error;
+    files::FileError error;
 
     explicit operator bool() const { return !error; }
 };
@@ -37,7 +37,7 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container);
 struct GltfWriteResult {
     // None when the file was written; otherwise as for GltfBytes, or a failure of the file
     // system's (creating the temporary file, writing, replacing the file), naming the file.
-    scene::FileError error;
+    files::FileError error;
 
     explicit operator bool() const { return !error; }
 };

@@ -4,8 +4,8 @@
 
 #include "dxf/DrawingFile.h"
 #include "gltf/GltfFile.h"
-#include "scene/SceneFile.h"
 #include "scenefiles/SceneFormat.h"
+#include "scenejson/SceneFile.h"
 
 namespace scenefiles {
 namespace {
@@ -35,7 +35,7 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
         result.error = UnreadableText(path);
         return result;
     }
-    scene::SceneReadResult read = scene::ReadSceneFile(path);
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(path);
     if (!read) {
         result.error = read.error.Text();
         return result;
@@ -52,7 +52,7 @@ std::string WriteAnyScene(const scene::Scene& scene, const std::string& path) {
         case SceneFormat::GltfEmbedded:
             return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error.Text();
         default:
-            return scene::WriteSceneFile(scene, path).error.Text();
+            return scenejson::WriteSceneFile(scene, path).error.Text();
     }
 }
 

@@ -131,14 +131,14 @@ LibraryRead ReadLibraryText(std::string_view text, const std::string& fileName) 
     try {
         document = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& error) {
-        read.error.kind = scene::FileErrorKind::Syntax;
+        read.error.kind = files::FileErrorKind::Syntax;
         read.error.detail = SyntaxDetail(error);
         return read;
     }
     Problem problem;
     if (!ReadEntries(document, read.materials, problem)) {
         read.materials.clear();
-        read.error.kind = scene::FileErrorKind::Content;
+        read.error.kind = files::FileErrorKind::Content;
         read.error.place = problem.place;
         read.error.detail = problem.detail;
         return read;
@@ -151,14 +151,14 @@ LibraryRead ReadLibraryFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         LibraryRead read;
-        read.error = scene::SystemError(scene::FileErrorKind::Open, errno, path);
+        read.error = files::SystemError(files::FileErrorKind::Open, errno, path);
         return read;
     }
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) {
         LibraryRead read;
-        read.error.kind = scene::FileErrorKind::Read;
+        read.error.kind = files::FileErrorKind::Read;
         read.error.file = path;
         return read;
     }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/FileError.h"
+#include "files/FileError.h"
 #include "scene/Material.h"
 #include "scene/Scene.h"
 
@@ -21,7 +21,7 @@ struct LibraryMaterial {
 struct LibraryRead {
     std::vector<LibraryMaterial> materials;
     // A place such as "[2].color" for an entry that is not a material.
-    scene::FileError error;
+    files::FileError error;
 
     explicit operator bool() const { return !error; }
 };

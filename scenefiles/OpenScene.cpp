@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "scene/FileError.h"
+#include "files/FileError.h"
 #include "scenefiles/LibraryFile.h"
 #include "scenefiles/SceneFormat.h"
 #include "scenefiles/TableLibrary.h"
@@ -14,7 +14,7 @@ namespace scenefiles {
 namespace {
 
 std::string CannotOpen(const std::string& path) {
-    return scene::SystemError(scene::FileErrorKind::Open, errno, path).Text();
+    return files::SystemError(files::FileErrorKind::Open, errno, path).Text();
 }
 
 // The table's names; a table that gives none is most likely no table at all (the

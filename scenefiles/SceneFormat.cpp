@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "scene/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 namespace scenefiles {
 namespace {
@@ -41,7 +41,7 @@ bool CanRead(SceneFormat format) {
 }
 
 bool CanWrite(std::string_view path) {
-    if (scene::WritesInPlace(std::string(path))) return true;
+    if (files::WritesInPlace(std::string(path))) return true;
     const SceneFormat format = FormatOf(path);
     if (format == SceneFormat::Json) return HasExtension(path, ".json");
     return format != SceneFormat::Drawing;

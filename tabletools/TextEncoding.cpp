@@ -1,12 +1,12 @@
 #include "tabletools/TextEncoding.h"
 
-#include "scene/Utf8.h"
+#include "text/Utf8.h"
 
 namespace tabletools {
 
 namespace {
 
-using scene::AppendUtf8;
+using text::AppendUtf8;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -67,7 +67,7 @@ const char* NameOf(WideEncoding encoding) {
 
 bool IsUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = scene::Utf8SequenceLength(text, at);
+        const std::size_t length = text::Utf8SequenceLength(text, at);
         if (length == 0) return false;
         at += length;
     }

@@ -31,7 +31,7 @@ bool StartsWithUtf8Mark(std::string_view text);
 
 bool IsUtf8(std::string_view text);
 
-// The code point of a well-formed sequence (scene::Utf8SequenceLength) of `length` bytes at text[at].
+// The code point of a well-formed sequence (text::Utf8SequenceLength) of `length` bytes at text[at].
 char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length);
 
 // Windows-1252 text as UTF-8; the five bytes the code page leaves undefined become the

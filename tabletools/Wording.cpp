@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "scene/Utf8.h"
 #include "tabletools/Diagnostic.h"
 #include "tabletools/TextEncoding.h"
+#include "text/Utf8.h"
 
 namespace tabletools {
 
@@ -27,7 +27,7 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
 
 // The UTF-8 character at text[at], shown as itself when it is visible.
 std::size_t AppendMultibyte(std::string& out, std::string_view text, std::size_t at) {
-    const std::size_t length = scene::Utf8SequenceLength(text, at);
+    const std::size_t length = text::Utf8SequenceLength(text, at);
     if (length == 0) {
         AppendEscaped(out, text.substr(at, 1));
         return 1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "WorkFolder.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 
 namespace {
 
@@ -65,11 +65,11 @@ std::string MaterialOf(const scene::Scene& scene, const std::string& node) {
 
 // The drawing as it came from CAD: the same nodes, no node with a material.
 void WriteBare(const std::string& finished, const std::string& bare) {
-    scene::SceneReadResult read = scene::ReadSceneFile(finished);
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(finished);
     ASSERT_TRUE(read) << read.error;
     for (std::size_t i = 0; i < read.scene->NodeCount(); ++i)
         read.scene->NodeAt(i).WithMaterial(nullptr);
-    ASSERT_TRUE(scene::WriteSceneFile(*read.scene, bare));
+    ASSERT_TRUE(scenejson::WriteSceneFile(*read.scene, bare));
 }
 
 // Every problem check finds concerns a name the draft left empty.
@@ -110,7 +110,7 @@ TEST(RoundTrip, AFinishedSceneTeachesTheTableForItsNextDrawing) {
             {"translate", "bare.json", "drafted.aci", "--yes", "--report", "--output", "out.json"},
             options.flags));
         ASSERT_EQ(translated.status, 0) << translated.err;
-        scene::SceneReadResult original = scene::ReadSceneFile(finished);
+        scenejson::SceneReadResult original = scenejson::ReadSceneFile(finished);
         ASSERT_TRUE(original);
         const auto rows = Report(translated.out);
         ASSERT_FALSE(rows.empty()) << translated.out;

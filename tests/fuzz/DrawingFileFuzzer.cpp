@@ -9,7 +9,7 @@
 
 #include "aci/AciFilter.h"
 #include "dxf/DrawingFile.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ void CheckMesh(const scene::Mesh& mesh, const std::string& name) {
     }
     Require(indices == mesh.faceIndices.size(), "the face sizes add up to the indices", name);
     Require(mesh.positions.size() % 3 == 0, "positions come in threes", name);
-    for (const std::uint32_t index : mesh.faceIndices) Require(index < mesh.VertexCount(), "an index names a vertex", name);
+    for (const std::uint32_t index : mesh.faceIndices) {
+        Require(index < mesh.VertexCount(), "an index names a vertex", name);
+    }
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(node.Wire() == static_cast<PackedColor>(AciFilter::Entry(aci).filteredPacked),
                 "the wire colour is the number's", node.Name());
     }
-    const scene::SceneTextResult written = scene::WriteSceneText(*read.scene);
+    const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene);
     Require(static_cast<bool>(written), "the scene can be written", written.error.Text());
     return 0;
 }

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "scene/FastSceneReader.h"
-#include "scene/SceneFile.h"
-#include "scene/SceneSplice.h"
+#include "scenejson/FastSceneReader.h"
+#include "scenejson/SceneFile.h"
+#include "scenejson/SceneSplice.h"
 #include "tests/stress/ScaleScenes.h"
 
 namespace {
@@ -21,9 +21,9 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
     std::abort();
 }
 
-std::string Splice(const scene::FastRead& read, std::string_view text) {
-    scene::TextOut out;
-    Require(scene::SpliceMaterials(*read.scene, text, read.splices, out), "the materials can be put in");
+std::string Splice(const scenejson::FastRead& read, std::string_view text) {
+    files::TextOut out;
+    Require(scenejson::SpliceMaterials(*read.scene, text, read.splices, out), "the materials can be put in");
     return out.Buffer();
 }
 
@@ -41,17 +41,17 @@ void ChangeMaterials(scene::Scene& scene, std::size_t seed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string padded(reinterpret_cast<const char*>(data), size);
-    padded.resize(size + scene::FastReadPadding(), '\0');
+    padded.resize(size + scenejson::FastReadPadding(), '\0');
     const std::string_view text(padded.data(), size);
 
-    scene::FastRead fast = scene::ReadSceneFast(text, "");
+    scenejson::FastRead fast = scenejson::ReadSceneFast(text, "");
     if (!fast.scene) return 0;
-    const scene::SceneReadResult slow = scene::ReadSceneText(text, "fuzz.json");
+    const scenejson::SceneReadResult slow = scenejson::ReadSceneText(text, "fuzz.json");
     Require(static_cast<bool>(slow), "the fast reader takes only what the other reads", slow.error.Text());
     const std::string difference = scale::SceneDifference(*slow.scene, *fast.scene);
     Require(difference.empty(), "both readers build the same scene", difference);
-    const scene::SceneTextResult slowText = scene::WriteSceneText(*slow.scene);
-    const scene::SceneTextResult fastText = scene::WriteSceneText(*fast.scene);
+    const scenejson::SceneTextResult slowText = scenejson::WriteSceneText(*slow.scene);
+    const scenejson::SceneTextResult fastText = scenejson::WriteSceneText(*fast.scene);
     Require(slowText.text == fastText.text && slowText.error.Text() == fastText.error.Text(),
             "both scenes keep the same forms", fastText.text);
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(Splice(fast, text) == text, "an unchanged scene is its own bytes");
     ChangeMaterials(*fast.scene, size);
     const std::string changed = Splice(fast, text);
-    const scene::SceneReadResult again = scene::ReadSceneText(changed, "again.json");
+    const scenejson::SceneReadResult again = scenejson::ReadSceneText(changed, "again.json");
     Require(static_cast<bool>(again), "the spliced text reads", again.error.Text() + "\n" + changed);
     const std::string changes = scale::SceneDifference(*fast.scene, *again.scene);
     Require(changes.empty(), "the spliced text holds the changed scene", changes + "\n" + changed);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tests/stress/ScaleScenes.h"
 
 namespace {
@@ -21,19 +21,19 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const scene::SceneReadResult read = scene::ReadSceneText(text, "fuzz.json");
+    const scenejson::SceneReadResult read = scenejson::ReadSceneText(text, "fuzz.json");
     if (!read) {
         Require(read.error.file == "fuzz.json" && read.error.Text().size() > 11,
                 "an error names the file and says what is wrong", read.error.Text());
         return 0;
     }
-    const scene::SceneTextResult written = scene::WriteSceneText(*read.scene);
+    const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene);
     Require(static_cast<bool>(written), "a scene that was read can be written", written.error.Text());
-    const scene::SceneReadResult again = scene::ReadSceneText(written.text, "again.json");
+    const scenejson::SceneReadResult again = scenejson::ReadSceneText(written.text, "again.json");
     Require(static_cast<bool>(again), "a written scene reads again", again.error.Text());
     const std::string difference = scale::SceneDifference(*read.scene, *again.scene);
     Require(difference.empty(), "the scene comes back the same", difference);
-    const scene::SceneTextResult rewritten = scene::WriteSceneText(*again.scene);
+    const scenejson::SceneTextResult rewritten = scenejson::WriteSceneText(*again.scene);
     Require(rewritten && rewritten.text == written.text, "its text comes back the same");
     return 0;
 }

@@ -59,7 +59,9 @@ TEST(Base64Writer, GivesTheSameTextHoweverTheDataIsCut) {
         return true;
     };
     gltf::Base64Writer writer(sink);
-    for (std::size_t at = 0; at < data.size(); at += 12345) writer.Add(data.data() + at, std::min<std::size_t>(12345, data.size() - at));
+    for (std::size_t at = 0; at < data.size(); at += 12345) {
+        writer.Add(data.data() + at, std::min<std::size_t>(12345, data.size() - at));
+    }
     writer.Finish();
     EXPECT_EQ(gltf_samples::DecodeBase64(out), data);
     EXPECT_EQ(out.size(), (data.size() + 2) / 3 * 4);
@@ -121,14 +123,14 @@ TEST_F(GltfFile, AFailedWriteLeavesTheOldFileAndNamesThePath) {
     scene::Scene bad;
     bad.Root().AddChild("\x80");
     const gltf::GltfWriteResult refused = gltf::WriteGltfFile(bad, path.string(), Container::Binary);
-    EXPECT_EQ(refused.error.kind, scene::FileErrorKind::Encoding);
+    EXPECT_EQ(refused.error.kind, files::FileErrorKind::Encoding);
     EXPECT_EQ(refused.error.Text(), path.string() + ": root.children[0].name: not valid UTF-8 text");
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(EntryCount(), 1u);
 
     const fs::path nowhere = folder / "missing" / "scene.glb";
     const gltf::GltfWriteResult failed = gltf::WriteGltfFile(scene::Scene(), nowhere.string(), Container::Binary);
-    EXPECT_EQ(failed.error.kind, scene::FileErrorKind::CreateTemporary);
+    EXPECT_EQ(failed.error.kind, files::FileErrorKind::CreateTemporary);
     EXPECT_EQ(failed.error.file, nowhere.string());
     EXPECT_EQ(failed.error.number, ENOENT);
 }

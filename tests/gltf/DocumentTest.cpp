@@ -152,7 +152,9 @@ TEST(GltfDocument, VerticesFollowTheFacesInOrderAcrossManyBlocks) {
     constexpr std::uint32_t kCells = 120;
     scene::Mesh grid;
     for (std::uint32_t y = 0; y <= kCells; ++y) {
-        for (std::uint32_t x = 0; x <= kCells; ++x) grid.positions.insert(grid.positions.end(), {double(x), double(y), 0.5 * x});
+        for (std::uint32_t x = 0; x <= kCells; ++x) {
+            grid.positions.insert(grid.positions.end(), {double(x), double(y), 0.5 * x});
+        }
     }
     for (std::uint32_t y = 0; y < kCells; ++y) {
         for (std::uint32_t x = 0; x < kCells; ++x) {
@@ -166,13 +168,18 @@ TEST(GltfDocument, VerticesFollowTheFacesInOrderAcrossManyBlocks) {
     for (Container container : kContainers) {
         const ReadBack back = WriteAndRead(scene, container);
         for (const char* name : {"First", "Second"}) {
-            const Json& primitive = back.json["meshes"][back.json["nodes"][back.NodeNamed(name)]["mesh"].get<std::size_t>()]["primitives"][0];
+            const Json& primitive =
+                back.json["meshes"][back.json["nodes"][back.NodeNamed(name)]["mesh"].get<std::size_t>()]
+                         ["primitives"][0];
             const std::vector<float> positions = back.Floats(primitive["attributes"]["POSITION"]);
             ASSERT_EQ(positions.size(), 3 * grid.faceIndices.size()) << name;
             std::size_t mismatches = 0;
             for (std::size_t corner = 0; corner < grid.faceIndices.size(); ++corner) {
                 for (std::size_t k = 0; k < 3; ++k) {
-                    if (positions[3 * corner + k] != static_cast<float>(grid.positions[3 * grid.faceIndices[corner] + k])) ++mismatches;
+                    if (positions[3 * corner + k] !=
+                        static_cast<float>(grid.positions[3 * grid.faceIndices[corner] + k])) {
+                        ++mismatches;
+                    }
                 }
             }
             EXPECT_EQ(mismatches, 0u) << name << Named(container);
@@ -315,7 +322,7 @@ TEST(GltfDocument, BothContainersHoldTheSameDocumentAndData) {
 }
 
 TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
-    using Kind = scene::FileErrorKind;
+    using Kind = files::FileErrorKind;
     struct Case {
         const char* name;
         std::function<void(scene::Scene&)> spoil;
@@ -325,16 +332,23 @@ TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
     };
     const char* const kNotUtf8 = "not valid UTF-8 text";
     const Case cases[] = {
-        {"node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s"); },
-         Kind::Encoding, "root.children[1].children[0].name", kNotUtf8},
+        {"node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s"); }, Kind::Encoding,
+         "root.children[1].children[0].name", kNotUtf8},
         {"hidden node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s").WithRenderable(false); },
          Kind::None, "", ""},
-        {"library material", [](scene::Scene& s) { s.Root().Child(0).WithMaterial(&s.AddMaterial("Ziegel \xC0\x80")); },
-         Kind::Encoding, "materials[1]", kNotUtf8},
+        {"library material",
+         [](scene::Scene& s) { s.Root().Child(0).WithMaterial(&s.AddMaterial("Ziegel \xC0\x80")); }, Kind::Encoding,
+         "materials[1]", kNotUtf8},
         {"unused library material", [](scene::Scene& s) { s.AddMaterial("\xFF"); }, Kind::None, "", ""},
-        {"layer", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "\xED\xA0\x80", "1", {}}; },
+        {"layer",
+         [](scene::Scene& s) {
+             s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "\xED\xA0\x80", "1", {}};
+         },
          Kind::Encoding, "root.children[0].layer", kNotUtf8},
-        {"handle", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "0", "\xC3", {}}; },
+        {"handle",
+         [](scene::Scene& s) {
+             s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "0", "\xC3", {}};
+         },
          Kind::Encoding, "root.children[0].handle", kNotUtf8},
         {"face index", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceIndices[2] = 4; },
          Kind::Content, "root.children[0].mesh", "face vertex index 4 past the mesh's 4 vertices"},

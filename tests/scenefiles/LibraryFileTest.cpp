@@ -49,7 +49,7 @@ TEST(LibraryFile, SaysWhereAndWhatIsWrong) {
         EXPECT_TRUE(read.materials.empty());
     }
     const auto syntax = ReadLibraryText("[\"Brick\",\n", "lib.json");
-    EXPECT_EQ(syntax.error.kind, scene::FileErrorKind::Syntax);
+    EXPECT_EQ(syntax.error.kind, files::FileErrorKind::Syntax);
     EXPECT_NE(syntax.error.Text().find("line 2"), std::string::npos) << syntax.error.Text();
 }
 

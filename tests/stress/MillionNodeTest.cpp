@@ -8,7 +8,7 @@
 #include "host/Hold.h"
 #include "host/Mtl.h"
 #include "scene/MemoryHost.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tests/stress/ScaleScenes.h"
 #include "tests/support/ScriptedWindowSystem.h"
 #include "tests/support/TempFolder.h"
@@ -68,9 +68,9 @@ TEST_P(MillionNodes, CollectTranslateUndoAndRoundTripTheSceneFile) {
     EXPECT_TRUE(windows.boxes.empty()) << windows.boxes.front().text;
     EXPECT_TRUE(EveryNodeHas(true));
 
-    const scene::SceneTextResult written = scene::WriteSceneText(scene);
+    const scenejson::SceneTextResult written = scenejson::WriteSceneText(scene);
     ASSERT_TRUE(written) << written.error;
-    const scene::SceneReadResult read = scene::ReadSceneText(written.text, "million.json");
+    const scenejson::SceneReadResult read = scenejson::ReadSceneText(written.text, "million.json");
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(scale::SceneDifference(scene, *read.scene), "");
 

@@ -17,7 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/TranslateCommand.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tests/stress/ScaleScenes.h"
 #include "tests/support/TempFolder.h"
 
@@ -43,7 +43,7 @@ protected:
         const std::string table = scale::AddAciMaterials(scene);
         scale::AddGeometry(scene, scale::Shape::Wide, 20000, scale::PaletteColours(true));
         std::ofstream(folder / "table.aci", std::ios::binary) << table;
-        const scene::SceneWriteResult written = scene::WriteSceneFile(scene, ScenePath());
+        const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene, ScenePath());
         EXPECT_TRUE(written) << written.error;
         sceneText = support::ReadBytes(ScenePath());
     }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tests/stress/ScaleScenes.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,23 +42,23 @@ struct RoundTrip {
 
 RoundTrip ReadAndRoundTrip(const std::string& text) {
     RoundTrip result;
-    const scene::SceneReadResult read = scene::ReadSceneText(text, "scene.json");
+    const scenejson::SceneReadResult read = scenejson::ReadSceneText(text, "scene.json");
     if (!read) {
         result.error = read.error.Text();
         return result;
     }
-    const scene::SceneTextResult written = scene::WriteSceneText(*read.scene);
+    const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene);
     if (!written) {
         result.difference = "written: " + written.error.Text();
         return result;
     }
-    const scene::SceneReadResult again = scene::ReadSceneText(written.text, "again.json");
+    const scenejson::SceneReadResult again = scenejson::ReadSceneText(written.text, "again.json");
     if (!again) {
         result.difference = "read again: " + again.error.Text();
         return result;
     }
     result.difference = scale::SceneDifference(*read.scene, *again.scene);
-    const scene::SceneTextResult rewritten = scene::WriteSceneText(*again.scene);
+    const scenejson::SceneTextResult rewritten = scenejson::WriteSceneText(*again.scene);
     result.stable = rewritten && rewritten.text == written.text;
     return result;
 }
@@ -133,7 +133,7 @@ protected:
 TEST_F(LargeFile, AHundredMegabytesOfWhitespace) {
     constexpr std::size_t kBlanks = 100u << 20;
     Write("", kBlanks, "");
-    scene::SceneReadResult read = scene::ReadSceneFile(path);
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(path);
     EXPECT_FALSE(read);
     EXPECT_EQ(read.error.Text(), path + ": line 1, column " + std::to_string(kBlanks + 1) +
                               ": syntax error while parsing value - unexpected end of input; "
@@ -142,7 +142,7 @@ TEST_F(LargeFile, AHundredMegabytesOfWhitespace) {
     // The same blanks inside a document are only blanks.
     Write(R"({"materials": ["Brick"], "root": {"children": [{"name": "Wall",)", kBlanks,
           R"("material": "Brick"}]}})");
-    read = scene::ReadSceneFile(path);
+    read = scenejson::ReadSceneFile(path);
     ASSERT_TRUE(read) << read.error;
     ASSERT_EQ(read.scene->NodeCount(), 2u);
     EXPECT_EQ(read.scene->NodeAt(1).Name(), "Wall");
@@ -154,12 +154,24 @@ TEST(SceneFileStress, TextThatIsNotUtf8IsAnErrorAtItsPlace) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"a lone continuation byte in a name", R"({"materials": [], "root": {"name": "W)" "\x80" R"("}})"},
-        {"Latin-1 in a material", R"({"materials": ["Wand)" "\xE4" R"("], "root": {}})"},
-        {"an overlong slash in a key", R"({"materials": [], "root": {")" "\xC0\xAF" R"(": 1}})"},
-        {"a surrogate in a value", R"({"materials": [], "root": {}, "x": ")" "\xED\xA0\x80" R"("})"},
-        {"past U+10FFFF in the folder", R"({"materialLibraryDir": ")" "\xF4\x90\x80\x80" R"(", "materials": [], "root": {}})"},
-        {"a sequence cut short", R"({"materials": [], "root": {"name": ")" "\xE2\x82" R"("}})"},
+        {"a lone continuation byte in a name", R"({"materials": [], "root": {"name": "W)"
+                                               "\x80"
+                                               R"("}})"},
+        {"Latin-1 in a material", R"({"materials": ["Wand)"
+                                  "\xE4"
+                                  R"("], "root": {}})"},
+        {"an overlong slash in a key", R"({"materials": [], "root": {")"
+                                       "\xC0\xAF"
+                                       R"(": 1}})"},
+        {"a surrogate in a value", R"({"materials": [], "root": {}, "x": ")"
+                                   "\xED\xA0\x80"
+                                   R"("})"},
+        {"past U+10FFFF in the folder", R"({"materialLibraryDir": ")"
+                                        "\xF4\x90\x80\x80"
+                                        R"(", "materials": [], "root": {}})"},
+        {"a sequence cut short", R"({"materials": [], "root": {"name": ")"
+                                 "\xE2\x82"
+                                 R"("}})"},
         {"an escaped lone surrogate", R"({"materials": [], "root": {"name": "\ud800"}})"},
     };
     for (const auto& c : cases) {

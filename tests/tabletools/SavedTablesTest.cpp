@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Findings.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tabletools/TableCheck.h"
 #include "tests/support/TempFolder.h"
 
@@ -135,7 +135,7 @@ TEST(SavedTables, TellWhatTheEditorDidAndWhatWasMeant) {
     for (const auto& c : cases) {
         support::TempFolder folder;
         folder.Write("t.aci", c.table);
-        scene::SceneReadResult read = scene::ReadSceneText(kScene, "s.json");
+        scenejson::SceneReadResult read = scenejson::ReadSceneText(kScene, "s.json");
         ASSERT_TRUE(read) << read.error;
         const TableCheck check =
             CheckTable(folder / "t.aci", c.againstScene ? read.scene.get() : nullptr, "s.json", {});

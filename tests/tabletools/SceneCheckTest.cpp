@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Findings.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tabletools/TableCheck.h"
 #include "tests/support/TempFolder.h"
 
@@ -67,7 +67,7 @@ TEST(SceneCheck, FindsWhatTheRunWouldMissUnderEachMatching) {
           {K::InexactColour, 0, 4}}},
     };
     for (const auto& c : cases) {
-        scene::SceneReadResult read = scene::ReadSceneFile(kFixtures + "/finished.json");
+        scenejson::SceneReadResult read = scenejson::ReadSceneFile(kFixtures + "/finished.json");
         ASSERT_TRUE(read) << read.error;
         const TableCheck check =
             CheckTable(kFixtures + "/site.aci", read.scene.get(), "finished.json", c.options);
@@ -76,7 +76,7 @@ TEST(SceneCheck, FindsWhatTheRunWouldMissUnderEachMatching) {
 }
 
 TEST(SceneCheck, SuggestsTheLibraryNameThatDiffersOnlyInCaseOrSpaces) {
-    scene::SceneReadResult read = scene::ReadSceneFile(kFixtures + "/finished.json");
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(kFixtures + "/finished.json");
     ASSERT_TRUE(read) << read.error;
     const TableCheck check = CheckTable(kFixtures + "/site.aci", read.scene.get(), "finished.json", {});
     ASSERT_GE(check.diagnostics.size(), 2u);
@@ -105,7 +105,7 @@ TEST(SceneCheck, FindsWhereTheRunWouldStop) {
     for (const auto& c : cases) {
         support::TempFolder folder;
         folder.Write("t.aci", "Brick\t1\n");
-        scene::SceneReadResult read = scene::ReadSceneText(c.scene, "s.json");
+        scenejson::SceneReadResult read = scenejson::ReadSceneText(c.scene, "s.json");
         ASSERT_TRUE(read) << read.error;
         const TableCheck check = CheckTable(folder / "t.aci", read.scene.get(), "s.json", {});
         EXPECT_EQ(FindingsOf(check.diagnostics), c.expected) << c.what;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tabletools/TableDraft.h"
 
 namespace tabletools {
@@ -26,7 +26,7 @@ std::vector<Use> UsesOf(const DraftLine& line) {
 }
 
 TEST(TableDraft, ProposesTheMaterialMostNodesOfANumberCarry) {
-    scene::SceneReadResult read = scene::ReadSceneFile(kFixtures + "/mixed.json");
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(kFixtures + "/mixed.json");
     ASSERT_TRUE(read) << read.error;
     const TableDraft draft = DraftTable(*read.scene, true, true);
     ASSERT_EQ(draft.lines.size(), 2u);
@@ -45,7 +45,7 @@ TEST(TableDraft, ProposesTheMaterialMostNodesOfANumberCarry) {
 }
 
 TEST(TableDraft, LeavesEmptyANameThatNoTableLineCanHold) {
-    scene::SceneReadResult read = scene::ReadSceneFile(kFixtures + "/odd-names.json");
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(kFixtures + "/odd-names.json");
     ASSERT_TRUE(read) << read.error;
     const TableDraft draft = DraftTable(*read.scene, true, true);
     const Unwritable expected[] = {Unwritable::HoldsTab,      Unwritable::No,

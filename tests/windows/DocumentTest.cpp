@@ -9,7 +9,7 @@
 
 #include "host/Hold.h"
 #include "host/Mtl.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tests/windows/DialogScript.h"
 #include "tests/windows/HostFixture.h"
 
@@ -65,7 +65,7 @@ protected:
     }
 
     std::string SavedMaterialOfWall(const std::string& path) {
-        scene::SceneReadResult saved = scene::ReadSceneFile(path);
+        scenejson::SceneReadResult saved = scenejson::ReadSceneFile(path);
         if (!saved) return "<" + saved.error.Text() + ">";
         Mtl* material = saved.scene->FindNode("Wall")->AssignedMtl();
         return material ? material->GetName() : "";

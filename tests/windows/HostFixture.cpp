@@ -7,7 +7,7 @@
 #include "host/Hold.h"
 #include "host/Mtl.h"
 #include "plugin/TranslatorUtility.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tests/windows/PluginFile.h"
 #include "tests/windows/UserInput.h"
 
@@ -47,7 +47,7 @@ std::string HostFixture::WriteFile(const std::string& name, const std::string& t
 
 void HostFixture::StartHost(const std::string& sceneJson) {
     const std::string path = WriteFile("scene.json", sceneJson);
-    scene::SceneReadResult read = scene::ReadSceneFile(path);
+    scenejson::SceneReadResult read = scenejson::ReadSceneFile(path);
     ASSERT_TRUE(read) << read.error;
     StartHost(std::move(read.scene));
 }

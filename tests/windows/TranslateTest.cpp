@@ -15,7 +15,7 @@
 #include "host/ICustButton.h"
 #include "host/Mtl.h"
 #include "plugin/TranslatorUtility.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "tests/windows/DialogScript.h"
 #include "tests/windows/HostFixture.h"
 #include "tests/windows/ImportPatch.h"
@@ -276,7 +276,7 @@ TEST_F(TranslateRun, FileSaveWritesTheNewMaterials) {
     PressTranslate();
     SendMessageA(Window().Window(), WM_COMMAND, winhost::kSaveCommand, 0);
 
-    scene::SceneReadResult saved = scene::ReadSceneFile(Folder() + "\\scene.json");
+    scenejson::SceneReadResult saved = scenejson::ReadSceneFile(Folder() + "\\scene.json");
     ASSERT_TRUE(saved) << saved.error;
     EXPECT_EQ(saved.scene->FindNode("Wall")->AssignedMtl()->GetName(), std::string("Brick"));
     EXPECT_EQ(saved.scene->FindNode("Beam")->AssignedMtl(), nullptr);

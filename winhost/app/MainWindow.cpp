@@ -5,7 +5,7 @@
 
 #include "host/Hold.h"
 #include "scene/Scene.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "winhost/app/HostScenes.h"
 #include "winhost/app/LibraryChoice.h"
 #include "winhost/app/PluginLoader.h"

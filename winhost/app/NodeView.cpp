@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "host/Mtl.h"
-#include "scene/FileNames.h"
 #include "scene/Scene.h"
+#include "scenejson/FileNames.h"
 
 namespace winhost {
 
@@ -87,7 +87,7 @@ std::string NodeView::CellText(int row, int column) const {
         return std::string(2 * rows_[row].depth, ' ') + node.Name();
     case kObjectColumn: {
         if (!node.HasObject()) return "-";
-        const char* name = scene::SuperClassName(node.ObjectClass());
+        const char* name = scenejson::SuperClassName(node.ObjectClass());
         return name ? name : std::to_string(node.ObjectClass());
     }
     case kRendersColumn:

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "host/Hold.h"
-#include "scene/SceneFile.h"
+#include "scenejson/SceneFile.h"
 #include "winhost/app/HostScenes.h"
 #include "winhost/app/SceneFileDialogs.h"
 
@@ -58,7 +58,7 @@ bool SceneDocument::MayReplace(HWND owner) {
 }
 
 SaveOutcome SceneDocument::WriteTo(HWND owner, const std::string& path) {
-    const scene::SceneWriteResult written = scene::WriteSceneFile(scene_, path);
+    const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene_, path);
     if (!written) {
         MessageBoxA(owner, written.error.Text().c_str(), kCaption, MB_OK | MB_ICONERROR);
         return SaveOutcome::Failed;

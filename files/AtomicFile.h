@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "files/FileError.h"
+
+namespace files {
+
+// Writes the content that produce gives to a file and answers the first error: produce's
+// own, or the system's. produce answers an error to give up. On failure the error names
+// path, the file at path is untouched and no temporary file is left behind.
+//
+// A regular file is written through a temporary file in its own folder (created
+// exclusively, synced, then renamed over it and the folder synced), so readers see the
+// old file or the new one, never a part. A symbolic link is followed: the file it points
+// to is replaced in that file's folder and the link stays. A file with more than one hard
+// link is refused, as a new file would part it from its other names. What is not a
+// regular file (a device, a FIFO, a name of an open descriptor such as /dev/stdout) is
+// written directly. While the temporary file exists, a signal that ends the process
+// removes it first, and a file too large for the process's limit is an EFBIG error.
+FileError WriteFileAtomically(const std::string& path,
+                              const std::function<FileError(std::FILE*)>& produce);
+
+// Whether WriteFileAtomically writes path in place: a device, a FIFO, a name of an open
+// descriptor, whatever their names end with.
+bool WritesInPlace(const std::string& path);
+
+// Writes to a stream the caller owns, such as standard output; name names it in errors.
+FileError WriteToStream(std::FILE* stream, const std::string& name,
+                        const std::function<FileError(std::FILE*)>& produce);
+
+}  // namespace files

@@ -1,0 +1,221 @@
+#include "scenejson/DetailReader.h"
+
+#include <string_view>
+#include <utility>
+
+#include "scenejson/FileNames.h"
+
+namespace scenejson {
+namespace {
+
+const char* const kExpectTransform = "expected an array of 16 numbers";
+const char* const kExpectColour = "expected \"#RRGGBB\"";
+const char* const kExpectFraction = "expected a number from 0 to 1";
+const char* const kExpectIndex = "expected a vertex index";
+constexpr std::uint64_t kLargestIndex = 0xFFFFFFFFu;
+
+// Keys of each object, by code (1 and up).
+const char* const kMeshKeys[] = {"", "positions", "faces"};
+const char* const kDrawingKeys[] = {"", "aci", "layer", "handle", "trueColor"};
+const char* const kMaterialKeys[] = {"", "name", "color", "metallic", "roughness"};
+
+template <std::size_t N>
+int CodeOf(const char* const (&names)[N], std::string_view key) {
+    for (std::size_t code = 1; code < N; ++code) {
+        if (key == names[code]) return static_cast<int>(code);
+    }
+    return 0;
+}
+
+bool ReadColour(const JsonEvent& value, PackedColor& colour) {
+    scene::WireForm form = scene::WireForm::HexUpper;
+    return value.kind == JsonEvent::String && ReadWireText(*value.string, colour, form);
+}
+
+bool ReadFraction(const JsonEvent& value, double& fraction) {
+    if (!value.IsNumber() || value.overflowed) return false;
+    fraction = value.Number();
+    return fraction >= 0.0 && fraction <= 1.0;
+}
+
+}  // namespace
+
+bool DetailReader::Fail(std::string place, std::string text) {
+    errorPlace_ = std::move(place);
+    errorText_ = std::move(text);
+    return false;
+}
+
+std::string DetailReader::FacePlace() const {
+    return ".faces[" + std::to_string(frames_[1].count - 1) + "]";
+}
+
+bool DetailReader::Open(Level level) {
+    frames_.push_back(Frame{level});
+    return true;
+}
+
+bool DetailReader::Begin(Target target, scene::NodeDetail* detail, const JsonEvent& first) {
+    target_ = target;
+    detail_ = detail;
+    frames_.clear();
+    switch (target) {
+        case Target::Transform:
+            if (first.kind != JsonEvent::StartArray) return Fail("", kExpectTransform);
+            detail->transform.emplace();
+            return Open(Level::Transform);
+        case Target::Mesh:
+            if (first.kind != JsonEvent::StartObject) {
+                return Fail("", "expected an object with \"positions\" and \"faces\"");
+            }
+            detail->mesh.emplace();
+            return Open(Level::Mesh);
+        case Target::Drawing:
+            if (first.kind != JsonEvent::StartObject) {
+                return Fail("", "expected an object with \"aci\", \"layer\" and \"handle\"");
+            }
+            detail->origin.emplace();
+            return Open(Level::Drawing);
+        case Target::Material:
+            name_.clear();
+            look_ = scene::MaterialLook{};
+            return Open(Level::Material);
+    }
+    return false;
+}
+
+bool DetailReader::Key(const std::string& key) {
+    Frame& frame = frames_.back();
+    int code = 0;
+    if (frame.level == Level::Mesh) code = CodeOf(kMeshKeys, key);
+    if (frame.level == Level::Drawing) code = CodeOf(kDrawingKeys, key);
+    if (frame.level == Level::Material) code = CodeOf(kMaterialKeys, key);
+    if (code == 0) return Fail("", "unknown key \"" + key + "\"");
+    if (frame.seen & (1u << code)) return Fail("", "duplicate key \"" + key + "\"");
+    frame.seen |= 1u << code;
+    frame.key = code;
+    return true;
+}
+
+bool DetailReader::Value(const JsonEvent& value) {
+    Frame& frame = frames_.back();
+    const std::size_t position = frame.count++;
+    switch (frame.level) {
+        case Level::Transform:
+            if (position == 16) return Fail("", kExpectTransform);
+            if (!value.IsNumber() || value.overflowed) {
+                return Fail("[" + std::to_string(position) + "]", "expected a number");
+            }
+            detail_->transform->m[position] = value.Number();
+            return true;
+        case Level::Mesh: return MeshValue(frame, value);
+        case Level::Positions:
+            if (!value.IsNumber() || value.overflowed) {
+                return Fail(".positions[" + std::to_string(position) + "]", "expected a number");
+            }
+            detail_->mesh->positions.push_back(value.Number());
+            return true;
+        case Level::Faces:
+            if (value.kind != JsonEvent::StartArray) return Fail(FacePlace(), "expected an array of vertex indices");
+            return Open(Level::Face);
+        case Level::Face: return FaceIndex(frame, value);
+        case Level::Drawing: return DrawingValue(frame, value);
+        case Level::Material: return MaterialValue(frame, value);
+    }
+    return false;
+}
+
+bool DetailReader::MeshValue(Frame& frame, const JsonEvent& value) {
+    if (frame.key == 1) {
+        if (value.kind != JsonEvent::StartArray) return Fail(".positions", "expected an array of numbers");
+        return Open(Level::Positions);
+    }
+    if (value.kind != JsonEvent::StartArray) return Fail(".faces", "expected an array of faces");
+    return Open(Level::Faces);
+}
+
+bool DetailReader::FaceIndex(Frame& frame, const JsonEvent& value) {
+    if (value.kind != JsonEvent::Unsigned || value.unsignedInteger > kLargestIndex) {
+        return Fail(FacePlace() + "[" + std::to_string(frame.count - 1) + "]", kExpectIndex);
+    }
+    detail_->mesh->faceIndices.push_back(static_cast<std::uint32_t>(value.unsignedInteger));
+    return true;
+}
+
+bool DetailReader::DrawingValue(Frame& frame, const JsonEvent& value) {
+    scene::DrawingOrigin& origin = *detail_->origin;
+    const std::string place = std::string(".") + kDrawingKeys[frame.key];
+    switch (frame.key) {
+        case 1:
+            if (value.kind != JsonEvent::Unsigned || value.unsignedInteger < 1 || value.unsignedInteger > 255) {
+                return Fail(place, "expected an ACI number from 1 to 255");
+            }
+            origin.aci = static_cast<int>(value.unsignedInteger);
+            return true;
+        case 2:
+        case 3:
+            if (value.kind != JsonEvent::String) return Fail(place, "expected a string");
+            (frame.key == 2 ? origin.layer : origin.handle) = std::move(*value.string);
+            return true;
+        default: {
+            PackedColor colour = 0;
+            if (!ReadColour(value, colour)) return Fail(place, kExpectColour);
+            origin.trueColor = colour;
+            return true;
+        }
+    }
+}
+
+bool DetailReader::MaterialValue(Frame& frame, const JsonEvent& value) {
+    const std::string place = std::string(".") + kMaterialKeys[frame.key];
+    switch (frame.key) {
+        case 1:
+            if (value.kind != JsonEvent::String) return Fail(place, "expected a name");
+            name_ = std::move(*value.string);
+            return true;
+        case 2: {
+            PackedColor colour = 0;
+            if (!ReadColour(value, colour)) return Fail(place, kExpectColour);
+            look_.color = colour;
+            return true;
+        }
+        default: {
+            double fraction = 0;
+            if (!ReadFraction(value, fraction)) return Fail(place, kExpectFraction);
+            (frame.key == 3 ? look_.metallic : look_.roughness) = fraction;
+            return true;
+        }
+    }
+}
+
+bool DetailReader::EndArray() {
+    const Frame frame = frames_.back();
+    switch (frame.level) {
+        case Level::Transform:
+            if (frame.count != 16) return Fail("", kExpectTransform);
+            break;
+        case Level::Face:
+            detail_->mesh->faceSizes.push_back(static_cast<std::uint32_t>(frame.count));
+            break;
+        default: break;
+    }
+    frames_.pop_back();
+    return true;
+}
+
+bool DetailReader::EndObject() {
+    const Frame frame = frames_.back();
+    if (frame.level == Level::Mesh && !EndMesh()) return false;
+    if (frame.level == Level::Drawing && !(frame.seen & (1u << 1))) return Fail("", "missing \"aci\"");
+    if (frame.level == Level::Material && !(frame.seen & (1u << 1))) return Fail("", "missing \"name\"");
+    frames_.pop_back();
+    return true;
+}
+
+// Positions may come after the faces, so the mesh is checked once both are read.
+bool DetailReader::EndMesh() {
+    std::string place, text;
+    return !scene::FindMeshProblem(*detail_->mesh, place, text) || Fail(std::move(place), std::move(text));
+}
+
+}  // namespace scenejson

@@ -1,0 +1,24 @@
+#pragma once
+// Scene files read and written by their bytes, where the build has the fast reader
+// (simdjson). Elsewhere neither is done and scenes are read and written as documents.
+#include <optional>
+#include <string>
+
+#include "files/TextOut.h"
+#include "scenejson/SceneFile.h"
+
+namespace scenejson {
+
+// The file's scene; none when it is not one this reads (an error, a pipe, a shape of
+// file the fast reader leaves to the reading of text), which is then read as text.
+std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path);
+
+// Writes the scene as the bytes of its file with the changed materials put in, when the
+// scene was read from a file that is still as it was and nothing else changed. False,
+// with nothing written, when the scene must be written anew.
+bool WriteSceneByBytes(const scene::Scene& scene, files::TextOut& out);
+
+// The folder a relative material-library directory of the file at path lies in.
+std::string SceneFolderOf(const std::string& path);
+
+}  // namespace scenejson

@@ -1,0 +1,62 @@
+#include "scenejson/SceneFile.h"
+
+#include <filesystem>
+
+#include "files/AtomicFile.h"
+#include "files/TextOut.h"
+#include "scenejson/SceneBytes.h"
+#include "scenejson/SceneWriter.h"
+
+namespace scenejson {
+
+namespace {
+
+files::FileError Unexpected(const std::string& file, const std::exception& ex) {
+    files::FileError error;
+    error.kind = files::FileErrorKind::Unexpected;
+    error.file = file;
+    error.detail = ex.what();
+    return error;
+}
+
+}  // namespace
+
+SceneTextResult WriteSceneText(const scene::Scene& scene) {
+    SceneTextResult result;
+    try {
+        files::TextOut out;
+        if (!WriteSceneByBytes(scene, out)) result.error = WriteScene(scene, out);
+        if (!result.error) result.text = std::move(out.Buffer());
+    } catch (const std::exception& ex) {
+        result.error = Unexpected(std::string(), ex);
+    }
+    return result;
+}
+
+SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& path) {
+    SceneWriteResult result;
+    try {
+        result.error = files::WriteFileAtomically(path, [&](std::FILE* file) {
+            files::TextOut out(file);
+            files::FileError error;
+            if (!WriteSceneByBytes(scene, out)) error = WriteScene(scene, out);
+            if (!error && out.Failure() != 0) {
+                error.kind = files::FileErrorKind::Write;
+                error.number = out.Failure();
+            }
+            return error;
+        });
+    } catch (const std::exception& ex) {
+        result.error = Unexpected(path, ex);
+    }
+    return result;
+}
+
+std::string SceneFolderOf(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    if (ec) folder = std::filesystem::path(path).parent_path();
+    return folder.string();
+}
+
+}  // namespace scenejson

@@ -1,0 +1,50 @@
+#pragma once
+// Scene files: JSON documents holding the material library, the material-library
+// directory and the node hierarchy. Writing a scene that was read keeps every key of
+// the file, known or not, in its order; only what changed in the scene differs.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/FileError.h"
+#include "scene/Scene.h"
+
+namespace scenejson {
+
+struct SceneReadResult {
+    // None when the file could not be read.
+    std::unique_ptr<scene::Scene> scene;
+    // Why it could not be read: open, read, syntax, content or unexpected.
+    files::FileError error;
+
+    explicit operator bool() const { return scene != nullptr; }
+};
+
+SceneReadResult ReadSceneFile(const std::string& path);
+// Reads a scene from text; fileName names it in errors and folder is where a relative
+// material-library directory lies.
+SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName,
+                              const std::string& folder = {});
+
+struct SceneWriteResult {
+    // None when the file was written.
+    files::FileError error;
+
+    explicit operator bool() const { return !error; }
+};
+
+// Writes through a temporary file in the same folder and a rename: on failure the file
+// at path is left as it was.
+SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& path);
+
+struct SceneTextResult {
+    std::string text;
+    // None on success; an encoding error when a text of the scene is not valid UTF-8.
+    files::FileError error;
+
+    explicit operator bool() const { return !error; }
+};
+
+SceneTextResult WriteSceneText(const scene::Scene& scene);
+
+}  // namespace scenejson

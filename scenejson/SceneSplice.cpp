@@ -1,0 +1,210 @@
+#include "scenejson/SceneSplice.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+#include "scenejson/JsonSyntax.h"
+#include "scenejson/MaterialNames.h"
+#include "text/JsonText.h"
+
+namespace scenejson {
+namespace {
+
+constexpr std::size_t kPiece = 1 << 20;
+// What is first looked at around a place: a value, a key or the space before one.
+constexpr std::size_t kLook = 256;
+
+using NodeIndex = std::uint32_t;
+// No end within the source.
+constexpr std::uint64_t kNoEnd = std::numeric_limits<std::uint64_t>::max();
+
+// Whether the node's material is not the one its file names. The file named a library
+// material, found by its name: the same name is no change, whichever material bears it.
+bool Changed(const scene::Node& node, const scene::MaterialSplice& splice, const scene::MaterialLibrary& library,
+             MaterialNames& names) {
+    Mtl* mtl = node.AssignedMtl();
+    if (splice.GetKind() != scene::MaterialSplice::Kind::Value || splice.Named() == 0) return mtl != nullptr;
+    if (!mtl) return true;
+    // Material keeps the Mtl interface's non-const GetName; the names table reads it only.
+    Mtl* old = const_cast<scene::Material*>(&library.At(splice.Named() - 1));
+    return old != mtl && names.Of(old) != names.Of(mtl);
+}
+
+// The nodes whose materials changed, in the order of their places in the file.
+std::vector<NodeIndex> ChangedNodes(const scene::Scene& scene, const std::vector<scene::MaterialSplice>& splices,
+                                    MaterialNames& names) {
+    std::vector<NodeIndex> changed;
+    for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
+        if (Changed(scene.NodeAt(i), splices[i], scene.Library(), names)) changed.push_back(static_cast<NodeIndex>(i));
+    }
+    // A node's material may come after its children in the file; mostly it does not.
+    const auto before = [&](NodeIndex a, NodeIndex b) { return splices[a].Offset() < splices[b].Offset(); };
+    if (!std::is_sorted(changed.begin(), changed.end(), before)) std::sort(changed.begin(), changed.end(), before);
+    return changed;
+}
+
+// Where the piece of JSON at offset ends, as scan finds it in the bytes from there;
+// kNoEnd when it does not end within the source. The look widens until scan ends
+// inside it, so a piece cut short by the look's edge is never taken for the whole.
+template <typename Scan>
+std::uint64_t EndOf(SpliceSource& source, std::uint64_t offset, Scan scan) {
+    for (std::size_t length = kLook;; length *= 2) {
+        const std::string_view bytes = source.From(offset, length);
+        const std::size_t end = scan(bytes);
+        if (end != kNoJson && end < bytes.size()) return offset + end;
+        if (offset + bytes.size() >= source.Size() || bytes.size() < length) {
+            return end == kNoJson ? kNoEnd : offset + end;
+        }
+    }
+}
+
+std::uint64_t StringEnd(SpliceSource& source, std::uint64_t at) {
+    return EndOf(source, at, [](std::string_view bytes) { return ScanJsonString(bytes, 0); });
+}
+
+// Where the member whose key starts at keyAt ends.
+std::uint64_t MemberEnd(SpliceSource& source, std::uint64_t keyAt) {
+    return EndOf(source, keyAt, [](std::string_view bytes) {
+        std::size_t at = ScanJsonString(bytes, 0);
+        if (at == kNoJson) return kNoJson;
+        while (at < bytes.size() && (IsJsonSpace(bytes[at]) || bytes[at] == ':')) ++at;
+        return ScanJsonValue(bytes, at);
+    });
+}
+
+std::string SpaceBefore(SpliceSource& source, std::uint64_t at) {
+    for (std::uint64_t length = kLook;; length *= 2) {
+        const std::uint64_t from = at > length ? at - length : 0;
+        const auto wanted = static_cast<std::size_t>(at - from);
+        const std::string_view bytes = source.From(from, wanted).substr(0, wanted);
+        std::size_t start = bytes.size();
+        while (start > 0 && IsJsonSpace(bytes[start - 1])) --start;
+        if (start > 0 || from == 0 || bytes.size() < wanted) return std::string(bytes.substr(start));
+    }
+}
+
+class Splicer {
+public:
+    Splicer(SpliceSource& source, files::TextOut& out) : source_(source), out_(out) {}
+
+    void CopyTo(std::uint64_t end) {
+        while (copied_ < end) {
+            const std::uint64_t left = end - copied_;
+            const std::string_view bytes =
+                source_.From(copied_, static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, left)));
+            if (bytes.empty()) {
+                // The source has said why; the copy stops short.
+                copied_ = end;
+                return;
+            }
+            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), left));
+            out_.Append(bytes.substr(0, take));
+            copied_ += take;
+        }
+    }
+    void Put(const scene::MaterialSplice& splice, std::string_view value) {
+        const std::uint64_t offset = splice.Offset();
+        switch (splice.GetKind()) {
+            case scene::MaterialSplice::Kind::Value: {
+                CopyTo(offset);
+                out_.Append(value);
+                const std::uint64_t end = splice.Named() == 0 ? offset + 4 : StringEnd(source_, offset);
+                copied_ = end == kNoEnd ? source_.Size() : end;
+                return;
+            }
+            case scene::MaterialSplice::Kind::BeforeKey:
+                CopyTo(offset);
+                AppendMember(value);
+                out_.Append(",");
+                out_.Append(SpaceBefore(source_, offset));
+                return;
+            case scene::MaterialSplice::Kind::AfterMember: {
+                const std::string space = SpaceBefore(source_, offset);
+                const std::uint64_t end = MemberEnd(source_, offset);
+                CopyTo(end == kNoEnd ? source_.Size() : end);
+                out_.Append(",");
+                out_.Append(space);
+                AppendMember(value);
+                return;
+            }
+            case scene::MaterialSplice::Kind::IntoEmpty:
+                CopyTo(offset);
+                AppendMember(value);
+                return;
+        }
+    }
+
+private:
+    void AppendMember(std::string_view value) {
+        out_.Append("\"material\": ");
+        out_.Append(value);
+    }
+
+    SpliceSource& source_;
+    files::TextOut& out_;
+    std::uint64_t copied_ = 0;
+};
+
+// Each material's value as the writer puts it, made once.
+class MaterialValues {
+public:
+    explicit MaterialValues(const scene::MaterialLibrary& library) : names_(library) {}
+    // False when the name is not valid UTF-8.
+    bool Make(Mtl* mtl) {
+        const auto [made, fresh] = values_.try_emplace(mtl);
+        if (!fresh) return true;
+        if (!mtl) {
+            made->second = "null";
+            return true;
+        }
+        if (text::AppendJsonString(made->second, names_.Of(mtl))) return true;
+        values_.erase(made);
+        return false;
+    }
+    // One that Make has made.
+    std::string_view Of(Mtl* mtl) {
+        if (mtl != last_ || !lastValue_) {
+            last_ = mtl;
+            lastValue_ = &values_.find(mtl)->second;
+        }
+        return *lastValue_;
+    }
+    MaterialNames& Names() { return names_; }
+
+private:
+    MaterialNames names_;
+    std::unordered_map<Mtl*, std::string> values_;
+    Mtl* last_ = nullptr;
+    const std::string* lastValue_ = nullptr;
+};
+
+}  // namespace
+
+bool SpliceMaterials(const scene::Scene& scene, SpliceSource& source, const std::vector<scene::MaterialSplice>& splices,
+                     files::TextOut& out) {
+    if (scene.NodeCount() > std::numeric_limits<NodeIndex>::max()) return false;
+    MaterialValues values(scene.Library());
+    const std::vector<NodeIndex> changed = ChangedNodes(scene, splices, values.Names());
+    Mtl* made = nullptr;
+    for (NodeIndex node : changed) {
+        Mtl* mtl = scene.NodeAt(node).AssignedMtl();
+        if (mtl == made && mtl) continue;
+        if (!values.Make(mtl)) return false;
+        made = mtl;
+    }
+    Splicer splicer(source, out);
+    for (NodeIndex node : changed) splicer.Put(splices[node], values.Of(scene.NodeAt(node).AssignedMtl()));
+    splicer.CopyTo(source.Size());
+    out.Flush(true);
+    return true;
+}
+
+bool SpliceMaterials(const scene::Scene& scene, std::string_view source,
+                     const std::vector<scene::MaterialSplice>& splices, files::TextOut& out) {
+    TextSource text(source);
+    return SpliceMaterials(scene, text, splices, out);
+}
+
+}  // namespace scenejson

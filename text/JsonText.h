@@ -1,0 +1,16 @@
+#pragma once
+// Writing JSON strings as the scene writer has them.
+#include <string>
+#include <string_view>
+
+#include "host/HostTypes.h"
+
+namespace text {
+
+// Appends text as a JSON string. False, with out unusable, when text is not valid UTF-8.
+bool AppendJsonString(std::string& out, std::string_view text);
+
+// Appends "#RRGGBB" (quotes included), with lower-case digits when asked.
+void AppendColourString(std::string& out, PackedColor colour, bool lowerCase = false);
+
+}  // namespace text
