@@ -22,6 +22,8 @@ HostOpened OpenForHost(const std::string& path, const std::string& materialsPath
     opened.read = scenefiles::OpenScene(request);
     opened.path = full;
     opened.awaitsLibrary = opened.read && scenefiles::LibraryAwaitsTable(request);
+    const std::string name = std::filesystem::path(full).filename().string();
+    if (!opened.read.skipped.empty()) opened.notes.push_back(name + ": " + opened.read.skipped);
     return opened;
 }
 

@@ -2,6 +2,7 @@
 // The scenes the host application opens and exports: JSON scene files and DXF drawings
 // read by the scene layer, glTF written by it, as the command does.
 #include <string>
+#include <vector>
 
 #include "scenefiles/AnyScene.h"
 
@@ -18,6 +19,8 @@ struct HostOpened {
     bool awaitsLibrary = false;
     // What the status bar tells first, when the library needs saying; empty otherwise.
     std::string note;
+    // What the reading had to say, as the command says it ("office.dxf: 2 texts skipped").
+    std::vector<std::string> notes;
 };
 
 // path as a full path, against the current folder when it is relative; unchanged when it is

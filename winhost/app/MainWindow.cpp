@@ -36,9 +36,12 @@ HMENU BuildMenu() {
     HMENU edit = CreatePopupMenu();
     AppendMenuA(edit, MF_STRING, kUndoCommand, "&Undo\tCtrl+Z");
     AppendMenuA(edit, MF_STRING, kRedoCommand, "&Redo\tCtrl+Y");
+    HMENU view = CreatePopupMenu();
+    AppendMenuA(view, MF_STRING, kMessagesCommand, "&Messages\tCtrl+M");
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
     return bar;
 }
 
@@ -47,7 +50,8 @@ HACCEL BuildAccelerators() {
                     {FVIRTKEY | FCONTROL | FSHIFT, 'S', kSaveAsCommand},
                     {FVIRTKEY | FCONTROL, 'Z', kUndoCommand},
                     {FVIRTKEY | FCONTROL, 'Y', kRedoCommand},
-                    {FVIRTKEY | FCONTROL, 'O', kOpenCommand}};
+                    {FVIRTKEY | FCONTROL, 'O', kOpenCommand},
+                    {FVIRTKEY | FCONTROL, 'M', kMessagesCommand}};
     return CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
 }
 
@@ -63,7 +67,7 @@ MainWindow::MainWindow(scene::Scene& scene, std::string scenePath)
       document_(scene, std::move(scenePath)),
       host_(scene, panel_, status_, [this] { nodes_.Refresh(); }),
       utilities_(host_),
-      focus_(nodes_, utilities_, panel_) {
+      focus_(nodes_, messages_, utilities_, panel_) {
     utilities_.OnOpenOrClose([this](bool opened) { UtilityOpenedOrClosed(opened); });
     status_.OnProgress([this](bool started) { ProgressStartedOrEnded(started); });
 }
@@ -71,6 +75,7 @@ MainWindow::MainWindow(scene::Scene& scene, std::string scenePath)
 MainWindow::MainWindow(const HostOpened& opened)
     : MainWindow(*opened.read.scene, opened.path) {
     firstNote_ = opened.note;
+    readingNotes_ = opened.notes;
 }
 
 MainWindow::~MainWindow() {
@@ -100,10 +105,11 @@ bool MainWindow::Create(int showCommand) {
                               40, 40, 820, 600, nullptr, BuildMenu(), instance, this);
     if (!window_) return false;
     accelerators_ = BuildAccelerators();
-    if (!nodes_.Create(window_) || !utilities_.Create(window_) || !panel_.Create(window_) ||
-        !status_.Create(window_)) {
+    if (!nodes_.Create(window_) || !messages_.Create(window_) || !utilities_.Create(window_) ||
+        !panel_.Create(window_) || !status_.Create(window_)) {
         return false;
     }
+    for (const std::string& note : readingNotes_) Note(note);
     nodes_.ShowScene(scene_);
     UpdateTitle();
     ShowSceneSummary();
@@ -169,11 +175,24 @@ bool MainWindow::OpenFile(const std::string& path) {
     return true;
 }
 
+void MainWindow::Note(const std::string& text) {
+    messages_.Add(text);
+    status_.SetNotes(messages_.CountText());
+}
+
+void MainWindow::ToggleMessages() {
+    messages_.Show(!messages_.Visible());
+    Layout();
+    // The focus does not stay in a pane that is gone.
+    if (!messages_.Visible() && GetFocus() == messages_.Window()) SetFocus(nodes_.Window());
+}
+
 HostOpened MainWindow::TakeOpened() { return std::exchange(opened_, HostOpened{}); }
 
 bool MainWindow::Export(const std::string& path) {
     const std::string error = scenefiles::WriteAnyScene(scene_, path);
     if (!error.empty()) {
+        Note(error);
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
@@ -202,7 +221,9 @@ void MainWindow::ReportRun() {
     outcome.cancelled = status_.Cancelled();
     outcome.handled = status_.PollsBeforeCancel();
     outcome.total = MaterialTakers(scene_);
-    status_.SetText(Summary(outcome));
+    const std::string summary = Summary(outcome);
+    status_.SetText(summary);
+    Note(summary);
     UpdateTitle();
 }
 
@@ -224,6 +245,13 @@ bool MainWindow::PreTranslate(MSG& message) {
 }
 
 bool MainWindow::NavigationKey(const MSG& message) {
+    if (message.message == WM_CHAR && message.hwnd == utilities_.ListWindow()) {
+        // The list's own search would select the category headings and open on a Space.
+        if (static_cast<unsigned char>(message.wParam) > ' ') {
+            utilities_.OnChar(static_cast<char>(message.wParam));
+        }
+        return true;
+    }
     if (message.message != WM_KEYDOWN) return false;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
@@ -253,7 +281,9 @@ void MainWindow::Layout() {
     GetWindowRect(status_.Window(), &bar);
     const int bottom = client.bottom - (bar.bottom - bar.top);
     const int panelLeft = client.right - kCommandPanelWidth;
-    MoveWindow(nodes_.Window(), 0, 0, panelLeft - kPanelGap, bottom, TRUE);
+    const int notes = messages_.Height();
+    MoveWindow(nodes_.Window(), 0, 0, panelLeft - kPanelGap, bottom - notes, TRUE);
+    MoveWindow(messages_.Window(), 0, bottom - notes, panelLeft - kPanelGap, notes, TRUE);
     nodes_.FitLastColumn();
     MoveWindow(utilities_.ListWindow(), panelLeft, 0, kCommandPanelWidth, kUtilityListHeight, TRUE);
     MoveWindow(panel_.Window(), panelLeft, kUtilityListHeight + kPanelGap, kCommandPanelWidth,
@@ -282,6 +312,8 @@ void MainWindow::LimitSize(MINMAXINFO& limits) {
 }
 
 void MainWindow::UpdateEditMenu(HMENU menu) {
+    CheckMenuItem(menu, kMessagesCommand,
+                  MF_BYCOMMAND | (messages_.Visible() ? MF_CHECKED : MF_UNCHECKED));
     ModifyMenuA(menu, kUndoCommand, MF_BYCOMMAND | MF_STRING, kUndoCommand,
                 EditItem("&Undo", theHold.UndoLabel(), "Ctrl+Z").c_str());
     ModifyMenuA(menu, kRedoCommand, MF_BYCOMMAND | MF_STRING, kRedoCommand,
@@ -319,6 +351,9 @@ bool MainWindow::OnCommand(int id, int code, HWND from) {
     case kUndoCommand:
         Undo();
         return true;
+    case kMessagesCommand:
+        ToggleMessages();
+        return true;
     case kRedoCommand:
         Redo();
         return true;
@@ -335,9 +370,19 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
         break;
+    case WM_VKEYTOITEM:
+        if (reinterpret_cast<HWND>(lParam) == utilities_.ListWindow()) {
+            return utilities_.OnKey(LOWORD(wParam));
+        }
+        break;
     case WM_NOTIFY: {
         LRESULT result = 0;
-        if (nodes_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
+        const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (status_.IsNotesClick(header)) {
+            ToggleMessages();
+            return TRUE;
+        }
+        if (nodes_.OnNotify(header, result)) return result;
         break;
     }
     case WM_ACTIVATE:

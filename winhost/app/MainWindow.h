@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "winhost/app/FocusOrder.h"
+#include "winhost/app/MessagesPane.h"
 #include "winhost/app/HostScenes.h"
 #include "winhost/app/NodeView.h"
 #include "winhost/app/RollupPanel.h"
@@ -32,7 +34,8 @@ enum MenuCommand {
     kRedoCommand,
     kSaveAsCommand,
     kOpenCommand,
-    kExportCommand
+    kExportCommand,
+    kMessagesCommand
 };
 
 class MainWindow {
@@ -56,6 +59,11 @@ public:
     NodeView& Nodes() { return nodes_; }
     StatusBar& Status() { return status_; }
     UtilityPanel& Utilities() { return utilities_; }
+    MessagesPane& Messages() { return messages_; }
+    // Adds a line to the messages, which the status bar counts.
+    void Note(const std::string& text);
+    // View > Messages: shows or hides the messages pane.
+    void ToggleMessages();
 
     bool Undo();
     bool Redo();
@@ -101,6 +109,7 @@ private:
     scene::Scene& scene_;
     std::string materialsPath_;
     std::string firstNote_;
+    std::vector<std::string> readingNotes_;
     HostOpened opened_;
     SceneDocument document_;
     HWND window_ = nullptr;
@@ -111,6 +120,7 @@ private:
     RollupPanel panel_;
     StatusBar status_;
     NodeView nodes_;
+    MessagesPane messages_;
     WinHost host_;
     UtilityPanel utilities_;
     FocusOrder focus_;
