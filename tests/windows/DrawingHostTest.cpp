@@ -90,6 +90,7 @@ TEST_F(DrawingHost, FileOpenOffersDrawingsAndHandsTheReadDrawingOn) {
     const winhost::HostOpened opened = Window().TakeOpened();
     ASSERT_TRUE(opened.read);
     EXPECT_EQ(opened.path, Drawing());
+    EXPECT_EQ(opened.notes, (std::vector<std::string>{"office.dxf: 2 texts skipped"}));
     EXPECT_NE(opened.read.scene->FindNode("3DFACE 23"), nullptr);
     EXPECT_EQ(opened.read.scene->Library().Size(), 9u);
     EXPECT_EQ(winhost::SavePathFor(opened.path), Folder() + "\\office.json") << "the drawing is never overwritten";

@@ -283,7 +283,8 @@ void MainWindow::Layout() {
     const int panelLeft = client.right - kCommandPanelWidth;
     const int notes = messages_.Height();
     MoveWindow(nodes_.Window(), 0, 0, panelLeft - kPanelGap, bottom - notes, TRUE);
-    MoveWindow(messages_.Window(), 0, bottom - notes, panelLeft - kPanelGap, notes, TRUE);
+    // Only while shown: even hidden, a pane of no height would draw over the status bar.
+    if (notes) MoveWindow(messages_.Window(), 0, bottom - notes, panelLeft - kPanelGap, notes, TRUE);
     nodes_.FitLastColumn();
     MoveWindow(utilities_.ListWindow(), panelLeft, 0, kCommandPanelWidth, kUtilityListHeight, TRUE);
     MoveWindow(panel_.Window(), panelLeft, kUtilityListHeight + kPanelGap, kCommandPanelWidth,

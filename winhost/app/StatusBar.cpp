@@ -74,7 +74,8 @@ int StatusBar::TextRoom() const {
 
 void StatusBar::ShowFitted() {
     std::string shown = text_;
-    HDC dc = GetDC(window_);
+    // Measured off screen: the bar's own DC is its painting's.
+    HDC dc = CreateCompatibleDC(nullptr);
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(window_, WM_GETFONT, 0, 0));
     HGDIOBJ before = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     const int room = TextRoom();
@@ -86,7 +87,7 @@ void StatusBar::ShowFitted() {
         shown.erase(clause);
     }
     SelectObject(dc, before);
-    ReleaseDC(window_, dc);
+    DeleteDC(dc);
     SendMessageA(window_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
