@@ -3,10 +3,12 @@
 #include <string>
 
 #include "cli/Subcommand.h"
+#include "tabletools/TableCheck.h"
 
 namespace cli {
 
-// chromabind check TABLE [--scene SCENE] [--materials LIBRARY.json] [--no-strict] [--no-filter]
+// chromabind check [TABLE] [--layers LAYERS.txt] [--scene SCENE] [--materials LIBRARY.json]
+//                  [--no-strict] [--no-filter]
 class CheckCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
@@ -15,7 +17,12 @@ public:
     int Run(std::ostream& out, std::ostream& err) override;
 
 private:
+    // Prints the findings and the summary of one table; answers its errors.
+    static long Report(const std::string& tableFile, const tabletools::TableCheck& check,
+                       std::ostream& out);
+
     std::string tablePath_;
+    std::string layersPath_;
     std::string scenePath_;
     std::string materialsPath_;
     bool noStrict_ = false;

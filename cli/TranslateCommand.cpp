@@ -9,10 +9,12 @@
 
 #include "aci/AciFilter.h"
 #include "cli/BindingHints.h"
+#include "cli/HeldSummary.h"
+#include "cli/LayerRun.h"
 #include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
-#include "tabletools/ColourText.h"
+#include "text/Hex.h"
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
@@ -60,7 +62,7 @@ void PrintReport(std::ostream& out, const Chromabind& core,
         const int aci = was.origin ? was.origin->aci
                                    : AciFilter::MatchAci(wire, core.options.strict != 0,
                                                          core.options.filter != 0);
-        out << node->GetName() << '\t' << tabletools::FormatColour(wire) << '\t' << aci << '\t'
+        out << node->GetName() << '\t' << text::HexColour(wire) << '\t' << aci << '\t'
             << NameOf(was.material) << '\t' << NameOf(node->GetMtl());
         if (drawing) {
             out << '\t' << (was.origin ? was.origin->layer : "-") << '\t'
@@ -72,8 +74,10 @@ void PrintReport(std::ostream& out, const Chromabind& core,
 
 // Usage errors of --output that no file system change can make right: checked before
 // the scene is read.
-std::string OutputUsageError(const std::string& output, const std::string& table, bool report) {
+std::string OutputUsageError(const std::string& output, const std::string& table,
+                             const std::string& layers, bool report) {
     if (SameFile(output, table)) return OverwriteRefusal(output, "table", "scene");
+    if (SameFile(output, layers)) return OverwriteRefusal(output, "layer table", "scene");
     if (report && output == kStandardOutput)
         return "--report and --output - would both write to standard output";
     return {};
@@ -83,18 +87,19 @@ std::string OutputUsageError(const std::string& output, const std::string& table
 // its start: without TABLE, the table is asked for before the run, whose own dialog then
 // hands back the same file. False when none was chosen.
 bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Scene& scene,
-                      bool filteredPalette) {
+                      const scenefiles::OpenRequest& request) {
     const char* folder = core.ip->GetDir(APP_MATLIB_DIR);
     const std::string path = core.ChooseTableFile(nullptr, folder ? folder : "");
     if (path.empty()) return false;
     windows.KeepChosenPath();
-    scenefiles::TakeTableLibrary(scene, path, filteredPalette);
+    scenefiles::TakeTableLibrary(scene, path, request.filteredPalette, request.layerTablePath);
     return true;
 }
 
-std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
-    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
-    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene);
+std::string WriteScene(const scene::Scene& scene, const scenejson::SceneRecord* record, const std::string& path,
+                       std::ostream& out) {
+    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path, record).Text();
+    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene, record);
     if (!text) return text.error.Text();
     // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.
     out << text.text;
@@ -116,6 +121,9 @@ void TranslateCommand::Register(CLI::App& app) {
     RefuseEmpty(*output);
     CheckWritable(output);
     AddMaterialsOption(*command_, materialsPath_);
+    AddLayersOption(*command_, layersPath_,
+                    "Layer Material Table: nodes on a layer it names take its material, "
+                    "whatever their colour");
     command_->add_flag("--update-all", updateAll_, "Also replace materials that nodes have");
     command_->add_flag("--no-strict", noStrict_,
                        "Let colours outside the palette take the nearest palette colour");
@@ -129,22 +137,31 @@ void TranslateCommand::Register(CLI::App& app) {
 }
 
 int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
-    if (const std::string usage = OutputUsageError(outputPath_, tablePath_, report_);
+    if (const std::string usage = OutputUsageError(outputPath_, tablePath_, layersPath_, report_);
         !usage.empty()) {
         err << "chromabind translate: " << usage << '\n';
         return 2;
     }
-    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_};
-    const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
+    LayerRun layers;
+    if (!layersPath_.empty()) {
+        if (const std::string error = layers.Read(layersPath_); !error.empty()) {
+            err << "chromabind: " << error << '\n';
+            return 2;
+        }
+    }
+    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_,
+                                          layersPath_};
+    const scenefiles::AnySceneRead opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
-    scene::Scene& scene = *opened;
+    scene::Scene& scene = *opened.scene;
 
     TerminalSettings settings;
     settings.answerYes = yes_;
     settings.tablePath = tablePath_;
     settings.interactive = isatty(STDIN_FILENO) != 0;
     TerminalWindowSystem windows(settings, std::cin, err);
-    BindingHints hints(windows, err, scene, scenePath_, materialsPath_);
+    HeldSummary summary(windows);
+    BindingHints hints(summary, err, scene, scenePath_, materialsPath_);
     TerminalHost host(scene, err, isatty(STDERR_FILENO) != 0);
 
     Chromabind core(hints);
@@ -156,19 +173,21 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     core.options.verbose = quiet_ ? 0 : 1;
 
     const auto before = report_ ? BeforeRun(scene) : std::unordered_map<INode*, NodeBefore>{};
-    const bool ready = !scenefiles::LibraryAwaitsTable(request) ||
-                       ChooseTableAhead(core, windows, scene, !noFilter_);
+    bool ready = !scenefiles::LibraryAwaitsTable(request) || ChooseTableAhead(core, windows, scene, request);
+    if (ready && !layersPath_.empty())
+        ready = layers.Prepare(scene, core, summary, err, {scenePath_, materialsPath_});
     const bool reachedEnd = ready && core.Translate(nullptr);
     hints.Offer();
+    layers.Finish(reachedEnd && !host.Cancelled(), core, summary, err);
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};
-    const int status = Finish(ending, scene, out, err);
+    const int status = Finish(ending, scene, opened.record.get(), out, err);
     // After the output file: a reader of the report that goes away loses no file.
     if (report_) PrintReport(out, core, before);
     return status;
 }
 
-int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
-                             std::ostream& err) {
+int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene,
+                             const scenejson::SceneRecord* record, std::ostream& out, std::ostream& err) {
     const char* const unwritten = "; nothing was written\n";
     if (ending.host.Cancelled()) {
         err << "chromabind: cancelled after " << ending.host.HandledBeforeCancel() << " of "
@@ -187,7 +206,7 @@ int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, st
             << unwritten;
         return 2;
     }
-    const std::string error = WriteScene(scene, outputPath_, out);
+    const std::string error = WriteScene(scene, record, outputPath_, out);
     if (error.empty()) return 0;
     err << "chromabind: " << error << '\n';
     return 2;

@@ -9,13 +9,18 @@ namespace scene {
 class Scene;
 }
 
+namespace scenejson {
+class SceneRecord;
+}
+
 namespace cli {
 
 class TerminalHost;
 class TerminalWindowSystem;
 
 // chromabind translate SCENE [TABLE] [--output FILE|-] [--materials LIBRARY.json]
-//                      [--update-all] [--no-strict] [--no-filter] [--quiet] [--yes] [--report]
+//                      [--layers LAYERS.txt] [--update-all] [--no-strict] [--no-filter]
+//                      [--quiet] [--yes] [--report]
 class TranslateCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
@@ -31,14 +36,16 @@ private:
         const TerminalHost& host;
         const TerminalWindowSystem& windows;
     };
-    // Says how the run ended and writes the output when it reached its end.
-    int Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
-               std::ostream& err);
+    // Says how the run ended and writes the output when it reached its end; record: that
+    // of the scene's read, where there is one.
+    int Finish(const Ending& ending, const scene::Scene& scene, const scenejson::SceneRecord* record,
+               std::ostream& out, std::ostream& err);
 
     std::string scenePath_;
     std::string tablePath_;
     std::string outputPath_;
     std::string materialsPath_;
+    std::string layersPath_;
     bool updateAll_ = false;
     bool noStrict_ = false;
     bool noFilter_ = false;

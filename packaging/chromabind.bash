@@ -5,10 +5,10 @@
 _chromabind_options() {
     case $1 in
         "") echo "--help --version" ;;
-        translate) echo "--output --materials --update-all --no-strict --no-filter --quiet --yes --report --help" ;;
+        translate) echo "--output --materials --layers --update-all --no-strict --no-filter --quiet --yes --report --help" ;;
         match) echo "--no-strict --no-filter --help" ;;
-        check) echo "--scene --materials --no-strict --no-filter --help" ;;
-        draft) echo "--output --materials --no-strict --no-filter --help" ;;
+        check) echo "--layers --scene --materials --no-strict --no-filter --help" ;;
+        draft) echo "--output --layers --materials --no-strict --no-filter --help" ;;
         convert) echo "--materials --no-filter --help" ;;
     esac
 }
@@ -16,7 +16,7 @@ _chromabind_options() {
 # Options followed by a file name.
 _chromabind_takes_file() {
     case $1 in
-        -o | --output | --scene | --materials) return 0 ;;
+        -o | --output | --scene | --materials | --layers) return 0 ;;
         *) return 1 ;;
     esac
 }

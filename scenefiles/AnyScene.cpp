@@ -10,6 +10,14 @@
 namespace scenefiles {
 namespace {
 
+// A file named with an extension no reader or writer takes: the text says which do.
+files::FileError FormatError(std::string text) {
+    files::FileError error;
+    error.kind = files::FileErrorKind::Format;
+    error.detail = std::move(text);
+    return error;
+}
+
 AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     dxf::ReadOptions drawingOptions;
     drawingOptions.filteredPalette = options.filteredPalette;
@@ -17,7 +25,7 @@ AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     AnySceneRead result;
     result.drawing = true;
     if (!read) {
-        result.error = read.error.Text();
+        result.error = std::move(read.error);
         return result;
     }
     result.scene = std::move(read.scene);
@@ -32,27 +40,29 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
     if (format == SceneFormat::Drawing) return ReadDrawing(path, options);
     AnySceneRead result;
     if (!CanRead(format)) {
-        result.error = UnreadableText(path);
+        result.error = FormatError(UnreadableText(path));
         return result;
     }
     scenejson::SceneReadResult read = scenejson::ReadSceneFile(path);
     if (!read) {
-        result.error = read.error.Text();
+        result.error = std::move(read.error);
         return result;
     }
     result.scene = std::move(read.scene);
+    result.record = std::move(read.record);
     return result;
 }
 
-std::string WriteAnyScene(const scene::Scene& scene, const std::string& path) {
-    if (!CanWrite(path)) return UnwritableText(path);
+files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path,
+                               const scenejson::SceneRecord* record) {
+    if (!CanWrite(path)) return FormatError(UnwritableText(path));
     switch (FormatOf(path)) {
         case SceneFormat::GltfBinary:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary).error.Text();
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary).error;
         case SceneFormat::GltfEmbedded:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error.Text();
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error;
         default:
-            return scenejson::WriteSceneFile(scene, path).error.Text();
+            return scenejson::WriteSceneFile(scene, path, record).error;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text/Hex.h"
+
 namespace scenefiles {
 namespace {
 
@@ -18,28 +20,6 @@ struct Problem {
     std::string place;
     std::string detail;
 };
-
-bool HexDigit(char c, unsigned& digit) {
-    if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-    else return false;
-    return true;
-}
-
-// "#RRGGBB" in either case.
-bool ParseHexColor(const std::string& text, PackedColor& color) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    unsigned channels[3] = {0, 0, 0};
-    for (std::size_t i = 1; i < 7; ++i) {
-        unsigned digit = 0;
-        if (!HexDigit(text[i], digit)) return false;
-        channels[(i - 1) / 2] = channels[(i - 1) / 2] * 16 + digit;
-    }
-    color = PackColor(static_cast<int>(channels[0]), static_cast<int>(channels[1]),
-                      static_cast<int>(channels[2]));
-    return true;
-}
 
 bool ReadFactor(const json& value, std::optional<double>& factor) {
     if (!value.is_number()) return false;
@@ -57,7 +37,7 @@ std::string ReadMember(const std::string& key, const json& value, LibraryMateria
         material.name = value.get<std::string>();
     } else if (key == "color") {
         PackedColor color = 0;
-        if (!value.is_string() || !ParseHexColor(value.get<std::string>(), color))
+        if (!value.is_string() || !text::ParseHexColour(value.get_ref<const std::string&>(), color))
             return "expected a colour \"#RRGGBB\"";
         material.look.color = color;
     } else if (key == "metallic") {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "files/Extensions.h"
 #include "files/FileError.h"
 #include "scenefiles/LibraryFile.h"
 #include "scenefiles/SceneFormat.h"
@@ -39,12 +40,12 @@ AnySceneRead OpenScene(const OpenRequest& request) {
         const LibraryRead library = ReadLibraryFile(request.materialsPath);
         if (!library) {
             read.scene.reset();
-            read.error = library.error.Text();
+            read.error = library.error;
             return read;
         }
         ApplyLibrary(*read.scene, library.materials);
-    } else if (read.drawing && !request.tablePath.empty()) {
-        TakeTableLibrary(*read.scene, request.tablePath, request.filteredPalette);
+    } else if (read.drawing && (!request.tablePath.empty() || !request.layerTablePath.empty())) {
+        TakeTableLibrary(*read.scene, request.tablePath, request.filteredPalette, request.layerTablePath);
     }
     return read;
 }
@@ -54,8 +55,10 @@ bool LibraryAwaitsTable(const OpenRequest& request) {
            FormatOf(request.scenePath) == SceneFormat::Drawing;
 }
 
-void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette) {
-    ApplyLibrary(scene, TableLibrary(tablePath, filteredPalette));
+void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette,
+                      const std::string& layerTablePath) {
+    if (!tablePath.empty()) ApplyLibrary(scene, TableLibrary(tablePath, filteredPalette));
+    if (!layerTablePath.empty()) ApplyLibrary(scene, LayerTableLibrary(layerTablePath));
 }
 
 OpenRequest WithTableBeside(OpenRequest request) {
@@ -67,7 +70,7 @@ OpenRequest WithTableBeside(OpenRequest request) {
 }
 
 std::string TakeChosenLibrary(scene::Scene& scene, const std::string& path, bool filteredPalette) {
-    if (!HasExtension(path, ".json")) return TakeChosenTable(scene, path, filteredPalette);
+    if (!files::HasExtension(path, ".json")) return TakeChosenTable(scene, path, filteredPalette);
     const LibraryRead library = ReadLibraryFile(path);
     if (!library) return library.error.Text();
     ApplyLibrary(scene, library.materials);

@@ -14,6 +14,9 @@ struct OpenRequest {
     // Without a library file, a drawing takes its library from this table; empty for none.
     std::string tablePath;
     bool filteredPalette = true;
+    // A Layer Material Table whose names a drawing without a library file also takes,
+    // after the table's; empty for none.
+    std::string layerTablePath = {};
 };
 
 // As ReadAnyScene; error also tells of a library file that cannot be read.
@@ -23,9 +26,10 @@ AnySceneRead OpenScene(const OpenRequest& request);
 // not known yet: one with neither a library file nor a table.
 bool LibraryAwaitsTable(const OpenRequest& request);
 
-// Gives the scene of a drawing the library of tablePath (TableLibrary), as OpenScene does
-// for a table it is given.
-void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette);
+// Gives the scene of a drawing the library of tablePath (TableLibrary) and the names of
+// layerTablePath, as OpenScene does for the tables it is given.
+void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette,
+                      const std::string& layerTablePath = {});
 
 // request, with the table beside a drawing (house.aci beside house.dxf) as its tablePath
 // when it has neither a library file nor a table and that file exists.

@@ -5,6 +5,7 @@
 
 #include "aci/AciFilter.h"
 #include "host/CFile.h"
+#include "layertable/LayerTable.h"
 #include "translate/MaterialTable.h"
 #include "translate/TableFile.h"
 
@@ -48,6 +49,18 @@ std::vector<LibraryMaterial> TableLibrary(const std::string& tablePath, bool fil
                 static_cast<PackedColor>(filteredPalette ? entry.filteredPacked : entry.packed);
         }
         materials.push_back(std::move(material));
+    }
+    return materials;
+}
+
+std::vector<LibraryMaterial> LayerTableLibrary(const std::string& layerTablePath) {
+    const layertable::LayerTableRead read = layertable::ReadLayerTableFile(layerTablePath);
+    std::vector<LibraryMaterial> materials;
+    std::set<std::string> seen;
+    for (const layertable::LayerDefinition& definition : read.table.Definitions()) {
+        // An empty name is no material, as a library file has none.
+        if (definition.name.empty() || !seen.insert(definition.name).second) continue;
+        materials.push_back({definition.name, {}});
     }
     return materials;
 }

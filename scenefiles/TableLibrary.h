@@ -13,4 +13,8 @@ namespace scenefiles {
 // a table that cannot be opened, which the run itself then reports.
 std::vector<LibraryMaterial> TableLibrary(const std::string& tablePath, bool filteredPalette);
 
+// Every name a Layer Material Table gives, in the order of its lines, without a look: a
+// layer has no colour of its own to give it. Empty for a table that cannot be opened.
+std::vector<LibraryMaterial> LayerTableLibrary(const std::string& layerTablePath);
+
 }  // namespace scenefiles

@@ -14,9 +14,14 @@ Severity SeverityOf(DiagnosticKind kind) {
         case K::EntryZeroUnused:
         case K::EmptyName:
         case K::OddName:
-        case K::NumberNotDefined: return Severity::Warning;
+        case K::NumberNotDefined:
+        case K::EmptyLayerPattern:
+        case K::LayerLineShadowed:
+        case K::LayerPatternUnmatched:
+        case K::LayerLineOutrun: return Severity::Warning;
         case K::FirstDefinition:
-        case K::InexactColour: return Severity::Note;
+        case K::InexactColour:
+        case K::LayersWithoutLine: return Severity::Note;
         default: return Severity::Error;
     }
 }

@@ -16,6 +16,9 @@ namespace tabletools {
 // but probably not what the writer meant. Note: only informs.
 enum class Severity { Error, Warning, Note };
 
+// The two tables the tools read: by ACI number, and by layer.
+enum class TableKind { Aci, Layer };
+
 enum class DiagnosticKind {
     // The table file as a whole.
     CannotOpen,
@@ -41,12 +44,19 @@ enum class DiagnosticKind {
     EmptyName,
     OddName,
     QuotedName,
+    // A layer table's patterns.
+    EmptyLayerPattern,
+    LayerLineShadowed,
     // The table against a scene.
     EmptyLibrary,
     NoTranslatableNodes,
     NameNotInLibrary,
     NumberNotDefined,
     InexactColour,
+    // A layer table against a scene.
+    LayerPatternUnmatched,
+    LayerLineOutrun,
+    LayersWithoutLine,
 };
 
 Severity SeverityOf(DiagnosticKind kind);
@@ -89,6 +99,10 @@ struct NameOddities {
 struct Diagnostic {
     Severity severity = Severity::Error;
     DiagnosticKind kind = DiagnosticKind::CannotOpen;
+    // The table the finding is about; a finding about a layer table's line names the
+    // line's pattern where one about an ACI table's names its number.
+    TableKind table = TableKind::Aci;
+    std::string pattern;
     std::string file;
     // 1-based; 0 for the file as a whole.
     long line = 0;
@@ -102,7 +116,8 @@ struct Diagnostic {
     int aci = 0;
     // The bytes concerned: a material name, a number field, or the text after a CR.
     std::string text;
-    // A repeated number: the line of the definition the run keeps.
+    // A repeated number: the line of the definition the run keeps; a layer line that is
+    // never used: the line that takes its layers first.
     long firstLine = 0;
     // A library name that differs from the missing one only in case, surrounding spaces,
     // a byte-order mark, quotes or the code page; what it sees through beyond case and
@@ -117,6 +132,8 @@ struct Diagnostic {
     // The scene file a finding against a scene names.
     std::string sceneFile;
     NodeList nodes;
+    // Layers concerned, in quotes, and how many there are in all.
+    NodeList layers;
     PackedColor colour = 0;
     // Of the palette matched against.
     bool filtered = true;

@@ -39,28 +39,34 @@ bool Any(const NameOddities& oddities) {
 
 }  // namespace
 
+void DiagnoseName(const KeptDefinition& definition, const Diagnostic& like,
+                  std::vector<Diagnostic>& out) {
+    const auto add = [&](DiagnosticKind kind) -> Diagnostic& {
+        Diagnostic& found = out.emplace_back(like);
+        found.kind = kind;
+        found.severity = SeverityOf(kind);
+        found.line = definition.line;
+        found.bytes = definition.piece;
+        found.text = definition.name;
+        return found;
+    };
+    if (IsQuoted(definition.name)) add(DiagnosticKind::QuotedName);
+    if (definition.name.empty()) {
+        add(DiagnosticKind::EmptyName);
+        return;
+    }
+    const NameOddities oddities = OdditiesOf(definition);
+    if (Any(oddities)) add(DiagnosticKind::OddName).oddities = oddities;
+}
+
 std::vector<Diagnostic> DiagnoseNames(const TableReading& reading, const std::string& fileName) {
     std::vector<Diagnostic> diagnostics;
     for (int aci = 0; aci < kTableSize; ++aci) {
         const auto& definition = reading.entries[static_cast<std::size_t>(aci)];
         if (!definition) continue;
-        if (IsQuoted(definition->name)) {
-            Diagnostic& quoted = diagnostics.emplace_back(
-                Diagnosed(DiagnosticKind::QuotedName, fileName, definition->line));
-            quoted.bytes = definition->piece;
-            quoted.aci = aci;
-            quoted.text = definition->name;
-        }
-        const NameOddities oddities =
-            definition->name.empty() ? NameOddities{} : OdditiesOf(*definition);
-        if (!definition->name.empty() && !Any(oddities)) continue;
-        Diagnostic& found = diagnostics.emplace_back(Diagnosed(
-            definition->name.empty() ? DiagnosticKind::EmptyName : DiagnosticKind::OddName,
-            fileName, definition->line));
-        found.bytes = definition->piece;
-        found.aci = aci;
-        found.text = definition->name;
-        found.oddities = oddities;
+        Diagnostic like = Diagnosed(DiagnosticKind::OddName, fileName);
+        like.aci = aci;
+        DiagnoseName(*definition, like, diagnostics);
     }
     return diagnostics;
 }

@@ -12,4 +12,9 @@ namespace tabletools {
 
 std::vector<Diagnostic> DiagnoseNames(const TableReading& reading, const std::string& fileName);
 
+// The findings about one name, added to out: each a copy of like (its table, file and
+// what the name is for) with its kind, line and bytes.
+void DiagnoseName(const KeptDefinition& definition, const Diagnostic& like,
+                  std::vector<Diagnostic>& out);
+
 }  // namespace tabletools

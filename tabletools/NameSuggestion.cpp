@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "tabletools/TextEncoding.h"
+#include "text/CodePages.h"
+#include "text/Utf8.h"
 
 namespace tabletools {
 
@@ -44,8 +46,8 @@ std::string TableKey(std::string_view name, unsigned& fixes) {
         text = std::string(Trimmed(Unquoted(text)));
         fixes |= kFixQuotes;
     }
-    if (!IsUtf8(text)) {
-        text = FromWindows1252(text);
+    if (!text::IsUtf8(text)) {
+        text = text::FromWindows1252(text);
         fixes |= kFixWindows1252;
     }
     return LowerAscii(text);
@@ -78,6 +80,29 @@ std::vector<Diagnostic> SuggestForMissing(const MaterialTable& table,
         missing.sceneFile = sceneFile;
         missing.aci = entry.index;
         missing.text = entry.name;
+        missing.suggestion = suggestion->name;
+        missing.fixes = suggestion->fixes;
+    }
+    return found;
+}
+
+std::vector<Diagnostic> SuggestForMissingLayers(const layertable::LayerTable& table,
+                                                const layertable::BoundTable& bound,
+                                                const scene::MaterialLibrary& library,
+                                                const std::string& tableFile,
+                                                const std::string& sceneFile) {
+    std::vector<Diagnostic> found;
+    const std::vector<layertable::LayerDefinition>& definitions = table.Definitions();
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        if (bound.materials[i]) continue;
+        const std::optional<Suggestion> suggestion = SuggestName(library, definitions[i].name);
+        if (!suggestion) continue;
+        Diagnostic& missing =
+            found.emplace_back(Diagnosed(DiagnosticKind::NameNotInLibrary, tableFile, definitions[i].line));
+        missing.table = TableKind::Layer;
+        missing.pattern = definitions[i].pattern;
+        missing.sceneFile = sceneFile;
+        missing.text = definitions[i].name;
         missing.suggestion = suggestion->name;
         missing.fixes = suggestion->fixes;
     }

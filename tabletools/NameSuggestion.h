@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "layertable/LayerPass.h"
+#include "layertable/LayerTable.h"
 #include "scene/Scene.h"
 #include "translate/MaterialTable.h"
 #include "tabletools/Diagnostic.h"
@@ -28,5 +30,13 @@ std::vector<Diagnostic> SuggestForMissing(const MaterialTable& table,
                                           const scene::MaterialLibrary& library,
                                           const std::string& tableFile,
                                           const std::string& sceneFile);
+
+// The same for the lines of a layer table whose names bound found missing, in the order
+// of the lines.
+std::vector<Diagnostic> SuggestForMissingLayers(const layertable::LayerTable& table,
+                                                const layertable::BoundTable& bound,
+                                                const scene::MaterialLibrary& library,
+                                                const std::string& tableFile,
+                                                const std::string& sceneFile);
 
 }  // namespace tabletools

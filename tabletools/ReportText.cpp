@@ -4,9 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "tabletools/ColourText.h"
+#include "layertable/LayerPattern.h"
 #include "tabletools/SceneNodes.h"
 #include "tabletools/Wording.h"
+#include "text/Hex.h"
 #include "translate/TableFile.h"
 
 namespace tabletools {
@@ -31,6 +32,11 @@ std::string ByteText(std::size_t byte) { return "byte " + Number(static_cast<lon
 // A piece is cut after the run's buffer, or, past the first, right before it.
 std::size_t CutAfter(const ByteRange& piece) {
     return piece.first == 1 ? translate::table_file::kPieceSize : piece.first - 1;
+}
+
+std::string NoTabText(const Diagnostic& d) {
+    return std::string("no TAB between the material name and the ") +
+           (d.table == TableKind::Aci ? "number" : "layer");
 }
 
 std::string ReadingError(const Diagnostic& d, const std::string& what) {
@@ -103,13 +109,54 @@ std::string InexactColourText(const Diagnostic& d) {
     const std::string what = d.aci == 0 ? ", so strict matching skips " + nodes
                                         : "; " + nodes + (one ? " takes" : " take") +
                                               " the nearest, ACI " + Number(d.aci);
-    return "wire colour " + FormatColour(d.colour) + " is not in " +
+    return "wire colour " + text::HexColour(d.colour) + " is not in " +
            (d.filtered ? "the filtered palette" : "the plain palette") + what;
+}
+
+// What a definition's material is for: its ACI number, or its layer pattern.
+std::string OwnerText(const Diagnostic& d);
+
+std::string EmptyNameText(const Diagnostic& d) {
+    return (d.table == TableKind::Aci ? "" : "the line for ") + OwnerText(d) +
+           " has an empty material name";
+}
+
+std::string OwnerText(const Diagnostic& d) {
+    if (d.table == TableKind::Aci) return "ACI " + Number(d.aci);
+    return (layertable::HasWildcards(d.pattern) ? "layers " : "layer ") + Quoted(d.pattern);
+}
+
+std::string PatternText(const Diagnostic& d) { return "layer pattern " + Quoted(d.pattern); }
+
+// The message of a finding about a layer table's pattern, without its place.
+std::string LayerText(const Diagnostic& d) {
+    switch (d.kind) {
+        case K::EmptyLayerPattern:
+            return "no layer after the TAB: the line matches only a layer without a name, which "
+                   "drawings do not have";
+        case K::LayerLineShadowed:
+            return PatternText(d) + " is never used: every layer it matches, line " +
+                   Number(d.firstLine) + " matches first";
+        case K::FirstDefinition:
+            return PatternText(d) + " of material " + Quoted(d.text) + " matches them first";
+        case K::LayerPatternUnmatched:
+            return PatternText(d) + " matches no layer of the translatable nodes of " + d.sceneFile;
+        case K::LayerLineOutrun:
+            return PatternText(d) + " is never used on " + d.sceneFile +
+                   ": earlier lines match " + (d.layers.count == 1 ? "its layer " : "its layers ") +
+                   ListText(d.layers) + " first";
+        default: return {};
+    }
 }
 
 // The message of a finding about a piece's definition, without its place.
 std::string DefinitionText(const Diagnostic& d) {
+    if (d.table == TableKind::Layer && d.kind != K::StrayCr) {
+        const std::string text = LayerText(d);
+        if (!text.empty()) return text;
+    }
     const std::string aci = Number(d.aci);
+    const std::string owner = OwnerText(d);
     switch (d.kind) {
         case K::StrayCr:
             return "CR at " + ByteText(d.at) + " is not at the line end" +
@@ -137,16 +184,16 @@ std::string DefinitionText(const Diagnostic& d) {
             return "the first definition of ACI " + aci + ", " + Quoted(d.text) +
                    ", is the one the run keeps";
         case K::EntryZeroUnused: return "ACI 0 is used by no node: wire colours match 1 to 255 only";
-        case K::EmptyName: return "ACI " + aci + " has an empty material name";
+        case K::EmptyName: return EmptyNameText(d);
         case K::QuotedName:
-            return "material name " + Quoted(d.text) + " of ACI " + aci +
+            return "material name " + Quoted(d.text) + " of " + owner +
                    " is in double quotes, which the run keeps as part of the name; remove them";
         case K::OddName:
-            return "material name " + Quoted(d.text) + " of ACI " + aci + " " +
+            return "material name " + Quoted(d.text) + " of " + owner + " " +
                    OdditiesText(d.oddities);
         case K::NameNotInLibrary:
-            return (d.text.empty() ? "ACI " + aci + " has an empty material name, which"
-                                   : "material " + Quoted(d.text) + " of ACI " + aci) +
+            return (d.text.empty() ? EmptyNameText(d) + ", which"
+                                   : "material " + Quoted(d.text) + " of " + owner) +
                    " is not in the material library of " + d.sceneFile + SuggestionText(d);
         default: return {};
     }
@@ -156,18 +203,17 @@ std::string MessageOf(const Diagnostic& d) {
     switch (d.kind) {
         case K::CannotOpen:
             return std::string("cannot open the file (") + std::strerror(d.error) +
-                   "); the run stops: \"Error opening file!\"";
+                   (d.table == TableKind::Aci ? "); the run stops: \"Error opening file!\""
+                                              : "); the command stops");
         case K::ReadFailed: return "reading the file failed; the run sees only what came before";
         case K::ByteOrderMark:
             return "the file starts with a UTF-8 byte-order mark, which becomes part of the first "
                    "name; save without it";
         case K::WideText: return WideTextMessage(d);
         case K::EmptyLine: return ReadingError(d, "empty line");
-        case K::MissingTab:
-            return ReadingError(d, "no TAB between the material name and the number");
+        case K::MissingTab: return ReadingError(d, NoTabText(d));
         case K::CsvLine:
-            return ReadingError(d, std::string("no TAB between the material name and the number, "
-                                               "but a ") +
+            return ReadingError(d, NoTabText(d) + ", but a " +
                                        (d.separator == ';' ? "semicolon" : "comma") +
                                        ": the line looks like CSV; save the table with TABs as "
                                        "separators");
@@ -188,6 +234,10 @@ std::string MessageOf(const Diagnostic& d) {
                    d.sceneFile + (d.nodes.count == 1 ? " maps" : " map") + " to it: " +
                    ListText(d.nodes);
         case K::InexactColour: return InexactColourText(d);
+        case K::LayersWithoutLine:
+            return CountOf(static_cast<long long>(d.layers.count), "layer has", "layers have") +
+                   " no line, so " + (d.layers.count == 1 ? "its" : "their") +
+                   " nodes take the ACI table's materials: " + ListText(d.layers);
         default:
             // A definition in a later piece of a long line says which bytes it is.
             return (d.bytes.Empty() ? std::string() : RangeText(d.bytes) + ": ") + DefinitionText(d);
@@ -213,16 +263,17 @@ void AppendLine(std::string& out, const Diagnostic& diagnostic) {
     out += '\n';
 }
 
-std::string UnwritableText(const DraftLine& line) {
-    const std::string& name = line.uses.front().name;
-    switch (line.unwritable) {
+// Why a name or a layer cannot stand in a line; field: what stands after the TAB.
+std::string UnwritableText(Unwritable unwritable, const std::string& name, const std::string& field) {
+    switch (unwritable) {
         case Unwritable::HoldsTab: return "holds a TAB, which would end the name";
         case Unwritable::HoldsLineEnd: return "holds a line end";
         case Unwritable::HoldsZeroByte: return "holds a zero byte, where the run stops reading a line";
         case Unwritable::TooLong:
             return "would make a line of " +
-                   Number(static_cast<long long>(LineLength(name, line.aci))) +
+                   Number(static_cast<long long>(LineLength(name, field))) +
                    " bytes, more than the " + kPieceSizeText + " the run reads at once";
+        case Unwritable::HoldsWildcard: return "holds * or ?, which would match other layers too";
         case Unwritable::No: break;
     }
     return {};
@@ -234,18 +285,20 @@ std::string OnNodes(const scene::Scene& scene, const MaterialUse& use) {
            ListText(ListNodes(scene, use.nodes)) + ")";
 }
 
+// field: what stands after the line's TAB; what: "number" or "layer".
 void AppendDraftLine(std::string& out, const scene::Scene& scene, const std::string& prefix,
-                     const DraftLine& line) {
+                     const Proposal& line, const std::string& field, const char* what) {
     if (line.uses.empty()) return;
     const MaterialUse& first = line.uses.front();
     const bool writable = line.unwritable == Unwritable::No;
     if (!writable) {
-        out += prefix + "material name " + Quoted(first.name) + " " + UnwritableText(line) +
+        out += prefix + "material name " + Quoted(first.name) + " " +
+               UnwritableText(line.unwritable, first.name, field) +
                ", so it cannot be written as a table line; the name is left empty\n";
     }
     if (line.uses.size() < 2) return;
     out += prefix + (writable ? "proposed " : "most used ") + OnNodes(scene, first) +
-           "; also on this number:";
+           "; also on this " + what + ":";
     for (std::size_t i = 1; i < line.uses.size(); ++i)
         out += (i > 1 ? ", " : " ") + OnNodes(scene, line.uses[i]);
     out += '\n';
@@ -278,7 +331,9 @@ std::string FormatBindingHint(const std::vector<Diagnostic>& suggested,
                               const std::string& tableFile, const std::string& sceneFile,
                               const std::string& materialsFile) {
     if (suggested.empty()) return {};
-    const std::string check = "\"chromabind check " + tableFile + " --scene " + sceneFile +
+    const bool layers = suggested.front().table == TableKind::Layer;
+    const std::string check = "\"chromabind check " + std::string(layers ? "--layers " : "") +
+                              tableFile + " --scene " + sceneFile +
                               (materialsFile.empty() ? "" : " --materials " + materialsFile) +
                               "\"";
     const std::size_t more = suggested.size() - 1;
@@ -289,7 +344,10 @@ std::string FormatBindingHint(const std::vector<Diagnostic>& suggested,
 }
 
 std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& check) {
-    return tableFile + ": " + CountOf(check.defined, "ACI number", "ACI numbers") + " defined, " +
+    const std::string defined = check.table == TableKind::Aci
+                                    ? CountOf(check.defined, "ACI number", "ACI numbers") + " defined"
+                                    : CountOf(check.defined, "layer line", "layer lines");
+    return tableFile + ": " + defined + ", " +
            CountOf(check.errors, "error", "errors") + ", " +
            CountOf(check.warnings, "warning", "warnings") + '\n';
 }
@@ -297,8 +355,10 @@ std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& c
 std::string FormatDraftReport(const scene::Scene& scene, const std::string& sceneFile,
                               const TableDraft& draft, bool filtered) {
     std::string out;
-    for (const DraftLine& line : draft.lines)
-        AppendDraftLine(out, scene, sceneFile + ": ACI " + Number(line.aci) + ": ", line);
+    for (const DraftLine& line : draft.lines) {
+        const std::string aci = Number(line.aci);
+        AppendDraftLine(out, scene, sceneFile + ": ACI " + aci + ": ", line, aci, "number");
+    }
     if (!draft.unmatched.empty()) {
         const bool one = draft.unmatched.size() == 1;
         out += sceneFile + ": " +
@@ -308,6 +368,32 @@ std::string FormatDraftReport(const scene::Scene& scene, const std::string& scen
                " palette: " + ListText(ListNodes(scene, draft.unmatched)) + '\n';
     }
     return out + DraftSummary(sceneFile, draft);
+}
+
+std::string FormatLayerDraftReport(const scene::Scene& scene, const std::string& sceneFile,
+                                   const LayerDraft& draft) {
+    std::string out;
+    std::string unnamed;
+    for (const LayerDraftLine& line : draft.lines) {
+        const std::string layer = Quoted(line.layer);
+        AppendDraftLine(out, scene, sceneFile + ": layer " + layer + ": ", line, line.layer, "layer");
+        if (line.name.empty()) unnamed += (unnamed.empty() ? " " : ", ") + layer;
+    }
+    for (const auto& [layer, why] : draft.unwritableLayers) {
+        out += sceneFile + ": layer " + Quoted(layer) + " " + UnwritableText(why, layer, {}) +
+               ", so it cannot be written as a table line; its nodes get no line\n";
+    }
+    if (!draft.withoutLayer.empty()) {
+        const bool one = draft.withoutLayer.size() == 1;
+        out += sceneFile + ": " +
+               CountOf(static_cast<long long>(draft.withoutLayer.size()), "node gets", "nodes get") +
+               " no line, as " + (one ? "it lies" : "they lie") + " on no layer of a drawing: " +
+               ListText(ListNodes(scene, draft.withoutLayer)) + '\n';
+    }
+    out += sceneFile + ": " + CountOf(static_cast<long long>(draft.lines.size()), "layer", "layers") +
+           " drafted";
+    if (!unnamed.empty()) out += "; names to fill in for" + unnamed;
+    return out + '\n';
 }
 
 }  // namespace tabletools

@@ -30,4 +30,9 @@ std::string FormatCheckSummary(const std::string& tableFile, const TableCheck& c
 std::string FormatDraftReport(const scene::Scene& scene, const std::string& sceneFile,
                               const TableDraft& draft, bool filtered);
 
+// The same for a layer table: layers whose nodes carry several materials, names and
+// layers that cannot be written, nodes on no layer and names to fill in.
+std::string FormatLayerDraftReport(const scene::Scene& scene, const std::string& sceneFile,
+                                   const LayerDraft& draft);
+
 }  // namespace tabletools

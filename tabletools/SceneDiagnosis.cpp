@@ -1,8 +1,10 @@
 #include "tabletools/SceneDiagnosis.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
+#include "layertable/LayerPass.h"
 #include "tabletools/NameSuggestion.h"
 #include "tabletools/SceneNodes.h"
 
@@ -12,21 +14,12 @@ namespace {
 
 void AddMissingNames(const TableReading& reading, scene::Scene& scene, const SceneCheck& check,
                      std::vector<Diagnostic>& out) {
-    scene::MaterialLibrary& library = scene.Library();
     for (int aci = 0; aci < kTableSize; ++aci) {
         const auto& definition = reading.entries[static_cast<std::size_t>(aci)];
-        // The run's own lookup decides.
-        if (!definition || library.FindMtlByName(definition->name.c_str()) >= 0) continue;
-        Diagnostic& missing = out.emplace_back(
-            Diagnosed(DiagnosticKind::NameNotInLibrary, check.tableFile, definition->line));
-        missing.bytes = definition->piece;
-        missing.aci = aci;
-        missing.text = definition->name;
-        missing.sceneFile = check.sceneFile;
-        if (const auto suggestion = SuggestName(library, definition->name)) {
-            missing.suggestion = suggestion->name;
-            missing.fixes = suggestion->fixes;
-        }
+        if (!definition) continue;
+        Diagnostic like = Diagnosed(DiagnosticKind::NameNotInLibrary, check.tableFile);
+        like.aci = aci;
+        DiagnoseMissingName(*definition, scene.Library(), check.sceneFile, like, out);
     }
 }
 
@@ -70,14 +63,42 @@ void AddInexactColours(const scene::Scene& scene, const std::vector<MatchedNode>
 
 }  // namespace
 
+void DiagnoseMissingName(const KeptDefinition& definition, scene::MaterialLibrary& library,
+                         const std::string& sceneFile, const Diagnostic& like,
+                         std::vector<Diagnostic>& out) {
+    // The run's own lookup decides.
+    if (library.FindMtlByName(definition.name.c_str()) >= 0) return;
+    Diagnostic& missing = out.emplace_back(like);
+    missing.kind = DiagnosticKind::NameNotInLibrary;
+    missing.severity = SeverityOf(missing.kind);
+    missing.line = definition.line;
+    missing.bytes = definition.piece;
+    missing.text = definition.name;
+    missing.sceneFile = sceneFile;
+    if (const auto suggestion = SuggestName(library, definition.name)) {
+        missing.suggestion = suggestion->name;
+        missing.fixes = suggestion->fixes;
+    }
+}
+
 std::vector<Diagnostic> DiagnoseAgainstScene(const TableReading& reading, scene::Scene& scene,
                                              const SceneCheck& check) {
     std::vector<Diagnostic> out;
     const bool emptyLibrary = scene.Library().Size() == 0;
     if (emptyLibrary) out.push_back(Diagnosed(DiagnosticKind::EmptyLibrary, check.sceneFile));
-    const std::vector<MatchedNode> nodes = MatchSceneNodes(scene, check.strict, check.filtered);
+    std::vector<MatchedNode> nodes = MatchSceneNodes(scene, check.strict, check.filtered);
     if (nodes.empty())
         out.push_back(Diagnosed(DiagnosticKind::NoTranslatableNodes, check.sceneFile));
+    // Nodes whose layer the layer table matches take their material from it, whatever
+    // their colour.
+    if (check.layers) {
+        nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                                   [&](const MatchedNode& matched) {
+                                       const std::string* layer = layertable::LayerOf(*matched.node);
+                                       return layer && check.layers->FirstMatch(*layer);
+                                   }),
+                    nodes.end());
+    }
     // With nothing to bind to, every name would be reported.
     if (!emptyLibrary) AddMissingNames(reading, scene, check, out);
     AddUndefinedNumbers(reading, scene, nodes, check, out);

@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "tabletools/Diagnostic.h"
-#include "tabletools/TextEncoding.h"
-
+#include "tabletools/PieceChecks.h"
 #include "translate/TableFile.h"
 
 namespace tabletools {
@@ -15,127 +14,35 @@ namespace {
 using translate::table_file::Piece;
 using K = DiagnosticKind;
 
-std::string WithoutLineEnd(std::string text) {
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    return text;
-}
-
-ByteRange RangeOf(const Piece& piece) {
-    const std::size_t length = WithoutLineEnd(piece.bytes).size();
-    return {piece.offset + 1, piece.offset + length};
-}
-
-// The piece a definition lies in, when the run reads it from the rest of a long line.
-ByteRange LaterPiece(const Piece& piece) { return piece.part > 0 ? RangeOf(piece) : ByteRange{}; }
-
-// A zero byte ends the text the run sees, and may hide the line's TAB: its byte, or 0.
-std::size_t HiddenTabZero(const Piece& piece) {
-    const std::size_t zero = piece.bytes.find('\0');
-    if (zero == std::string::npos || piece.bytes.find('\t', zero) == std::string::npos) return 0;
-    return piece.offset + zero + 1;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Blanks, an optional sign and digits, then blanks.
-bool IsInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t digits = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == digits) return false;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    return i == text.size();
-}
-
-// The comma or semicolon that stands between a name and a number in a line a
-// spreadsheet wrote as CSV ("Brick,1", "Brick;1;"), or 0. A name may hold the
-// separator itself: the first one followed by a number field counts.
-char CsvSeparator(std::string_view line) {
-    for (const char separator : {',', ';'}) {
-        for (std::size_t at = line.find(separator); at != std::string_view::npos;
-             at = line.find(separator, at + 1)) {
-            const std::string_view rest = line.substr(at + 1);
-            if (at > 0 && IsInteger(rest.substr(0, rest.find(separator)))) return separator;
-        }
-    }
-    return 0;
-}
-
 // Text after the digits that is neither blank nor a comment after a second TAB.
 bool HasTrailingText(const std::string& rest) {
     const std::string field = rest.substr(0, rest.find('\t'));
     return field.find_first_not_of(' ') != std::string::npos;
 }
 
+// The definitions of an ACI table: an entry by number, the first definition of each.
 class TableChecker {
 public:
-    explicit TableChecker(const std::string& fileName) : fileName_(fileName) {}
+    TableChecker(PieceChecker& pieces, TableReading& reading, const std::string& fileName)
+        : pieces_(pieces), reading_(reading), fileName_(fileName) {}
 
-    // continues: the next piece belongs to the same line.
-    void CheckPiece(const Piece& piece, bool continues);
-    TableReading Take() { return std::move(reading_); }
-    // Adds the piece's bytes to the file's head while it is short.
-    void Keep(const Piece& piece);
+    void Define(const Piece& piece);
 
 private:
-    void PieceWithoutTab(const Piece& piece, bool continues);
-    void Define(const Piece& piece);
     struct NumberField {
         // After the TAB, up to a second TAB or the line end.
         std::string text;
         bool hasDigits = false;
     };
     NumberField CheckNumberText(const Piece& piece);
-    Diagnostic& Add(DiagnosticKind kind, const Piece& piece, ByteRange bytes);
+    Diagnostic& Add(DiagnosticKind kind, const Piece& piece, ByteRange bytes) {
+        return pieces_.Add(kind, piece, bytes);
+    }
 
-    std::string fileName_;
-    TableReading reading_;
+    PieceChecker& pieces_;
+    TableReading& reading_;
+    const std::string& fileName_;
 };
-
-Diagnostic& TableChecker::Add(DiagnosticKind kind, const Piece& piece, ByteRange bytes) {
-    Diagnostic& added = reading_.diagnostics.emplace_back(Diagnosed(kind, fileName_, piece.line));
-    added.bytes = bytes;
-    return added;
-}
-
-void TableChecker::Keep(const Piece& piece) {
-    std::string& head = reading_.head;
-    if (head.size() < kEncodingHeadSize)
-        head += piece.bytes.substr(0, kEncodingHeadSize - head.size());
-}
-
-void TableChecker::CheckPiece(const Piece& piece, bool continues) {
-    if (piece.Text().find('\t') == std::string::npos) {
-        ++reading_.readingErrors;
-        PieceWithoutTab(piece, continues);
-        return;
-    }
-    if (piece.part > 0) Add(K::PieceReadAsLine, piece, RangeOf(piece));
-    Define(piece);
-}
-
-void TableChecker::PieceWithoutTab(const Piece& piece, bool continues) {
-    const std::string body = WithoutLineEnd(piece.bytes);
-    Diagnostic* added = nullptr;
-    const std::size_t hiddenTab = HiddenTabZero(piece);
-    if (piece.part == 0 && !continues) {
-        const char separator =
-            hiddenTab == 0 ? CsvSeparator(WithoutLineEnd(std::string(piece.Text()))) : '\0';
-        const DiagnosticKind kind = body.empty() ? K::EmptyLine
-                                    : separator  ? K::CsvLine
-                                                 : K::MissingTab;
-        added = &Add(kind, piece, {});
-        added->separator = separator;
-    } else if (body.empty()) {
-        added = &Add(K::LineEndAlone, piece, {});
-    } else {
-        added = &Add(K::PieceWithoutTab, piece, RangeOf(piece));
-    }
-    added->at = hiddenTab;
-}
 
 TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece) {
     const std::string text(piece.Text());
@@ -146,15 +53,10 @@ TableChecker::NumberField TableChecker::CheckNumberText(const Piece& piece) {
     const int number = translate::table_file::ReadNumber(field, &digitsEnd);
     const std::string numberText = body.substr(tab + 1, body.find('\t', tab + 1) - tab - 1);
 
-    const std::size_t cr = body.find('\r', tab + 1);
-    if (cr != std::string::npos) {
-        Diagnostic& stray = Add(K::StrayCr, piece, LaterPiece(piece));
-        stray.at = piece.offset + cr + 1;
-        stray.text = body.substr(cr + 1);
-    }
+    const bool strayCr = pieces_.CheckStrayCr(piece);
     if (digitsEnd == field) {
         Add(K::NumberWithoutDigits, piece, LaterPiece(piece)).text = numberText;
-    } else if (cr == std::string::npos &&
+    } else if (!strayCr &&
                HasTrailingText(body.substr(static_cast<std::size_t>(digitsEnd - text.c_str())))) {
         Diagnostic& trailing = Add(K::TextAfterNumber, piece, LaterPiece(piece));
         trailing.text = numberText;
@@ -198,20 +100,11 @@ int TableReading::DefinedCount() const {
 }
 
 TableReading ReadTableFile(std::FILE* file, const std::string& fileName) {
-    TableChecker checker(fileName);
-    translate::table_file::PieceReader reader(file);
-    // One piece of look-ahead tells whether a piece's line goes on after it.
-    Piece pending;
-    bool havePending = reader.Next(pending);
-    Piece next;
-    while (havePending) {
-        checker.Keep(pending);
-        const bool haveNext = reader.Next(next);
-        checker.CheckPiece(pending, haveNext && next.part > 0);
-        std::swap(pending, next);
-        havePending = haveNext;
-    }
-    return checker.Take();
+    TableReading reading;
+    PieceChecker pieces(fileName, TableKind::Aci, reading);
+    TableChecker checker(pieces, reading, fileName);
+    pieces.Read(file, [&](const Piece& piece) { checker.Define(piece); });
+    return reading;
 }
 
 }  // namespace tabletools

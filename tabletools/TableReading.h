@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tabletools/Diagnostic.h"
+#include "tabletools/PieceChecks.h"
 #include "translate/MaterialTable.h"
 
 namespace tabletools {
@@ -24,13 +25,9 @@ struct KeptDefinition {
     std::string name;
 };
 
-struct TableReading {
+// The definitions kept, beside what the pieces show.
+struct TableReading : PieceFindings {
     std::array<std::optional<KeptDefinition>, kTableSize> entries;
-    std::vector<Diagnostic> diagnostics;
-    // Pieces without a TAB, as the run counts them.
-    long readingErrors = 0;
-    // The first bytes of the file, for what they tell about its encoding.
-    std::string head;
 
     int DefinedCount() const;
 };

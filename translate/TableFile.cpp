@@ -71,13 +71,19 @@ int ReadNumber(const char* text, const char** end) {
     return value < -INT_MAX ? INT_MAX : static_cast<int>(-value);
 }
 
+TabSplit SplitAtTab(std::string_view text) {
+    const auto tab = text.find('\t');
+    if (tab == std::string_view::npos) return {};
+    return {true, text.substr(0, tab), text.substr(tab + 1)};
+}
+
 Definition ParseDefinition(std::string_view text) {
     Definition definition;
-    const auto tab = text.find('\t');
-    if (tab == std::string_view::npos) return definition;
+    const TabSplit split = SplitAtTab(text);
+    if (!split.hasTab) return definition;
     definition.hasTab = true;
-    definition.name = text.substr(0, tab);
-    definition.number = ReadNumber(text.data() + tab + 1);
+    definition.name = split.name;
+    definition.number = ReadNumber(split.rest.data());
     return definition;
 }
 

@@ -46,6 +46,18 @@ private:
     std::size_t offset_ = 0;
 };
 
+// A piece's text cut at its first TAB. Both parts are views into the text, and rest is
+// followed by the text's final zero.
+struct TabSplit {
+    bool hasTab = false;
+    // Every byte before the first TAB, exactly.
+    std::string_view name;
+    // Every byte after it, the line end included.
+    std::string_view rest;
+};
+
+TabSplit SplitAtTab(std::string_view text);
+
 // What a piece defines.
 struct Definition {
     bool hasTab = false;

@@ -164,7 +164,7 @@ bool MainWindow::Saved(SaveOutcome outcome, const char* done) {
 bool MainWindow::OpenFile(const std::string& path) {
     HostOpened opened = OpenForHost(path, materialsPath_);
     if (!opened.read) {
-        MessageBoxA(window_, opened.read.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+        MessageBoxA(window_, opened.read.error.Text().c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
     ChooseDrawingLibrary(window_, opened);
@@ -190,7 +190,7 @@ void MainWindow::ToggleMessages() {
 HostOpened MainWindow::TakeOpened() { return std::exchange(opened_, HostOpened{}); }
 
 bool MainWindow::Export(const std::string& path) {
-    const std::string error = scenefiles::WriteAnyScene(scene_, path);
+    const std::string error = scenefiles::WriteAnyScene(scene_, path).Text();
     if (!error.empty()) {
         Note(error);
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
