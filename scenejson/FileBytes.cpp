@@ -1,6 +1,7 @@
 // Read, not mapped: a mapped file that another program cuts short while it is read
 // would end this one with a bus error.
 #include "scenejson/FileBytes.h"
+#include "scenejson/SceneBytes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -92,6 +93,12 @@ void FileBytes::Release(std::size_t offset) {
     if (end <= released_) return;
     madvise(base_ + released_, end - released_, MADV_DONTNEED);
     released_ = end;
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return StampFrom(info);
 }
 
 std::unique_ptr<FileWindow> FileWindow::Open(const std::string& path, const FileStamp& stamp) {

@@ -40,14 +40,10 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path) {
     return result;
 }
 
-bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out) {
-    if (!record || !record->Describes(scene)) return false;
-    const std::unique_ptr<FileWindow> file = FileWindow::Open(record->Path(), record->Stamp());
-    if (!file || !SpliceMaterials(scene, *file, record->Splices(), out)) return false;
-    if (file->Intact()) return true;
-    // The file changed while it was copied: the scene is written anew, unless what was
-    // written cannot be taken back, which out then reports.
-    return !out.Discard();
+// The fast reader took every file whose bytes can be kept.
+std::shared_ptr<const SceneRecord> RecordOfText(const scene::Scene&, std::string_view, const std::string&,
+                                                const FileStamp&) {
+    return nullptr;
 }
 
 }  // namespace scenejson

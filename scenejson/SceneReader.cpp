@@ -535,20 +535,45 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
     }
 }
 
-SceneReadResult ReadSceneFile(const std::string& path) {
-    if (std::optional<SceneReadResult> read = ReadSceneFileByBytes(path)) return std::move(*read);
+namespace {
+
+// The file's text; false, with the reason in error, when it cannot be read.
+bool ReadFileText(const std::string& path, std::string& text, files::FileError& error) {
     cfile::File file = cfile::Open(path.c_str(), "rb");
-    if (!file) return Failure(path, files::FileErrorKind::Open, errno);
+    if (!file) {
+        error = Failure(path, files::FileErrorKind::Open, errno).error;
+        return false;
+    }
     errno = 0;
-    std::string text;
     char buffer[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
     const int failure = std::ferror(file.get()) != 0 ? (errno != 0 ? errno : EIO) : 0;
-    file.reset();
-    if (failure != 0) return Failure(path, files::FileErrorKind::Read, failure);
+    if (failure == 0) return true;
+    error = Failure(path, files::FileErrorKind::Read, failure).error;
+    return false;
+}
 
-    return ReadSceneText(text, path, SceneFolderOf(path));
+}  // namespace
+
+SceneReadResult ReadSceneFile(const std::string& path) {
+    if (std::optional<SceneReadResult> read = ReadSceneFileByBytes(path)) return std::move(*read);
+    const std::optional<FileStamp> stamp = StampOf(path);
+    std::string text;
+    files::FileError error;
+    if (!ReadFileText(path, text, error)) return Failure(path, std::move(error));
+    SceneReadResult read = ReadSceneText(text, path, SceneFolderOf(path));
+    // Only a file that stayed as it was while it was read is the text that was read.
+    if (read && stamp && StampOf(path) == stamp) read.record = RecordOfText(*read.scene, text, path, *stamp);
+    return read;
+}
+
+std::shared_ptr<const SceneRecord> RecordWritten(const scene::Scene& scene, const std::string& path) {
+    const std::optional<FileStamp> stamp = StampOf(path);
+    std::string text;
+    files::FileError error;
+    if (!stamp || !ReadFileText(path, text, error) || !(StampOf(path) == stamp)) return nullptr;
+    return RecordOfText(scene, text, path, *stamp);
 }
 
 }  // namespace scenejson

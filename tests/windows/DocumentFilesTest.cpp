@@ -106,6 +106,34 @@ TEST_F(DocumentFiles, EveryFileDialogStartsInTheDocumentsFolder) {
     }
 }
 
+// As the command writes it: the file's own bytes, CR LF and all, with the changed
+// material put in; and again at the next save, from what the first one wrote.
+TEST_F(DocumentFiles, SaveKeepsTheFilesBytesButForTheChangedMaterials) {
+    const std::string crlf =
+        "{\r\n  \"materials\": [\"Brick\", \"Glass\"],\r\n  \"root\": {\"children\": [\r\n"
+        "    {\"name\": \"Wall\", \"object\": \"geometry\", \"wire\": \"#FC0000\"},\r\n"
+        "    {\"name\": \"Door\",   \"wire\": [252, 0, 0], \"material\": null, \"x-note\": 1e400}\r\n"
+        "  ]}\r\n}\r\n";
+    const std::string path = WriteFile("scene.json", crlf);
+    OpenByName("scene.json");
+    const struct {
+        const char* material;
+        const char* wallLine;
+    } saves[] = {
+        {"Brick", "    {\"name\": \"Wall\", \"object\": \"geometry\", \"wire\": \"#FC0000\", \"material\": \"Brick\"},\r\n"},
+        {"Glass", "    {\"name\": \"Wall\", \"object\": \"geometry\", \"wire\": \"#FC0000\", \"material\": \"Glass\"},\r\n"},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.material);
+        ChangeWall(save.material);
+        Command(winhost::kSaveCommand);
+        std::string expected = crlf;
+        const std::string wall = "    {\"name\": \"Wall\", \"object\": \"geometry\", \"wire\": \"#FC0000\"},\r\n";
+        expected.replace(expected.find(wall), wall.size(), save.wallLine);
+        EXPECT_EQ(ReadFile(path), expected);
+    }
+}
+
 class DrawingDocument : public DocumentFiles {
 protected:
     void SetUp() override {

@@ -22,6 +22,9 @@
 namespace scene {
 class Scene;
 }
+namespace scenejson {
+class SceneRecord;
+}
 
 namespace winhost {
 
@@ -42,7 +45,9 @@ class MainWindow {
 public:
     // openedPath is the full path the scene was read from; File > Save writes the scene
     // file there, or beside it for a drawing, until File > Save As picks another.
-    MainWindow(scene::Scene& scene, std::string openedPath);
+    // record: what a scene file held, for File > Save to keep its bytes.
+    MainWindow(scene::Scene& scene, std::string openedPath,
+               std::shared_ptr<const scenejson::SceneRecord> record = nullptr);
     // Shows what the host opened, kept where SavePathFor says; its note, when it has one,
     // is what the status bar says first, in place of the scene's summary.
     explicit MainWindow(const HostOpened& opened);

@@ -34,8 +34,9 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-SceneDocument::SceneDocument(scene::Scene& scene, std::string openedPath)
-    : scene_(scene), opened_(std::move(openedPath)), path_(SavePathFor(opened_)) {
+SceneDocument::SceneDocument(scene::Scene& scene, std::string openedPath,
+                             std::shared_ptr<const scenejson::SceneRecord> record)
+    : scene_(scene), opened_(std::move(openedPath)), path_(SavePathFor(opened_)), record_(std::move(record)) {
     if (path_ == opened_) OwnFiles().insert(path_);
     saved_.Saved(theHold.UndoCount());
 }
@@ -58,11 +59,13 @@ bool SceneDocument::MayReplace(HWND owner) {
 }
 
 SaveOutcome SceneDocument::WriteTo(HWND owner, const std::string& path) {
-    const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene_, path);
+    const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene_, path, record_.get());
     if (!written) {
         MessageBoxA(owner, written.error.Text().c_str(), kCaption, MB_OK | MB_ICONERROR);
         return SaveOutcome::Failed;
     }
+    // The file just written is what the next save keeps the bytes of.
+    record_ = scenejson::RecordWritten(scene_, path);
     path_ = path;
     OwnFiles().insert(path_);
     saved_.Saved(theHold.UndoCount());

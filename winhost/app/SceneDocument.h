@@ -4,6 +4,7 @@
 // saving it.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "winhost/app/SavedPoint.h"
@@ -12,6 +13,9 @@ class Hold;
 
 namespace scene {
 class Scene;
+}
+namespace scenejson {
+class SceneRecord;
 }
 
 namespace winhost {
@@ -24,8 +28,11 @@ enum class SaveOutcome { Saved, Declined, Failed };
 class SceneDocument {
 public:
     // openedPath is the full path of the scene file or drawing the scene was read from;
-    // File > Save writes the scene file, for a drawing the one beside it.
-    SceneDocument(scene::Scene& scene, std::string openedPath);
+    // File > Save writes the scene file, for a drawing the one beside it. record: what the
+    // scene file held, with which a save keeps its bytes but for the materials that
+    // changed, as the command does; none for a drawing.
+    SceneDocument(scene::Scene& scene, std::string openedPath,
+                  std::shared_ptr<const scenejson::SceneRecord> record = nullptr);
 
     // Where File > Save writes.
     const std::string& Path() const { return path_; }
@@ -60,6 +67,7 @@ private:
     scene::Scene& scene_;
     std::string opened_;
     std::string path_;
+    std::shared_ptr<const scenejson::SceneRecord> record_;
     SavedPoint saved_;
 };
 

@@ -221,6 +221,13 @@ class HostDriven(unittest.TestCase):
         self.assertEqual(sorted(after), sorted(before), "files came or went")
         changed = [name for name in before if before[name] != after[name]]
         self.assertEqual(changed, [scene])
+        # Byte for byte but for the material lines, CR LF kept.
+        old_lines, new_lines = before[scene].split(b"\r\n"), after[scene].split(b"\r\n")
+        self.assertEqual(len(new_lines), len(old_lines))
+        self.assertNotIn(b"\n", b"".join(new_lines), "a line end that is not CR LF")
+        differing = [new for old, new in zip(old_lines, new_lines) if old != new]
+        self.assertTrue(differing)
+        self.assertEqual([line for line in differing if b'"material"' not in line], [])
         with open(scene, encoding="utf-8") as saved, \
                 open(os.path.join(EXAMPLES, "office.json"), encoding="utf-8") as example:
             written, original = json.load(saved), json.load(example)
