@@ -29,9 +29,6 @@ std::size_t PageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 // handed back a large page at a time.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
-// Bytes a window holds at least.
-constexpr std::size_t kWindow = 1 << 20;
-
 // Reads size bytes at most, from offset at when it is not negative; the count read, or -1.
 long long ReadAll(int descriptor, char* into, std::size_t size, off_t at = -1) {
     std::size_t got = 0;
@@ -111,19 +108,8 @@ std::unique_ptr<FileWindow> FileWindow::Open(const std::string& path, const File
 
 FileWindow::~FileWindow() { close(descriptor_); }
 
-std::string_view FileWindow::From(std::uint64_t from, std::size_t length) {
-    if (from >= size_) return {};
-    const std::uint64_t wanted = std::min<std::uint64_t>(length, size_ - from);
-    if (from < start_ || from + wanted > start_ + filled_) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(kWindow, length), size_ - from));
-        if (bytes_.size() < size) bytes_.resize(size);
-        const long long got = ReadAll(descriptor_, bytes_.data(), size, static_cast<off_t>(from));
-        start_ = from;
-        filled_ = got < 0 ? 0 : static_cast<std::size_t>(got);
-        if (filled_ < size) short_ = true;
-    }
-    const auto skip = static_cast<std::size_t>(from - start_);
-    return {bytes_.data() + skip, filled_ - std::min(skip, filled_)};
+long long ReadAt(int descriptor, char* into, std::size_t size, std::uint64_t at) {
+    return ReadAll(descriptor, into, size, static_cast<off_t>(at));
 }
 
 bool FileWindow::Intact() const {

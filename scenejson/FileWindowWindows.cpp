@@ -14,9 +14,6 @@
 namespace scenejson {
 namespace {
 
-// Bytes a window holds at least.
-constexpr std::size_t kWindow = 1 << 20;
-
 FileStamp StampFrom(const struct _stat64& info) {
     FileStamp stamp;
     stamp.size = static_cast<std::uint64_t>(info.st_size);
@@ -45,27 +42,17 @@ std::unique_ptr<FileWindow> FileWindow::Open(const std::string& path, const File
 
 FileWindow::~FileWindow() { _close(descriptor_); }
 
-std::string_view FileWindow::From(std::uint64_t from, std::size_t length) {
-    if (from >= size_) return {};
-    const std::uint64_t wanted = std::min<std::uint64_t>(length, size_ - from);
-    if (from < start_ || from + wanted > start_ + filled_) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(kWindow, length), size_ - from));
-        if (bytes_.size() < size) bytes_.resize(size);
-        std::size_t got = 0;
-        if (_lseeki64(descriptor_, static_cast<__int64>(from), SEEK_SET) >= 0) {
-            while (got < size) {
-                const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(size - got, 1u << 30));
-                const int read = _read(descriptor_, bytes_.data() + got, piece);
-                if (read <= 0) break;
-                got += static_cast<std::size_t>(read);
-            }
-        }
-        start_ = from;
-        filled_ = got;
-        if (filled_ < size) short_ = true;
+long long ReadAt(int descriptor, char* into, std::size_t size, std::uint64_t at) {
+    if (_lseeki64(descriptor, static_cast<__int64>(at), SEEK_SET) < 0) return -1;
+    std::size_t got = 0;
+    while (got < size) {
+        const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(size - got, 1u << 30));
+        const int read = _read(descriptor, into + got, piece);
+        if (read < 0) return -1;
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
     }
-    const auto skip = static_cast<std::size_t>(from - start_);
-    return {bytes_.data() + skip, filled_ - std::min(skip, filled_)};
+    return static_cast<long long>(got);
 }
 
 bool FileWindow::Intact() const {
