@@ -161,6 +161,7 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
     const Resolved resolved = Resolve(entity.colour, entity.trueColor, entity.layer, from);
     // Polyface faces of their own colours: one node for each colour, in order of first use.
     std::vector<int> faceAci;
+    faceAci.reserve(faceColours.size());
     for (const int colour : faceColours) {
         faceAci.push_back(colour == kColourOfEntity ? resolved.aci
                                                     : Resolve(colour, {}, entity.layer, from).aci);
