@@ -17,17 +17,19 @@ namespace scenejson {
 std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path);
 
 // Writes the scene as the bytes of its file with the changed materials put in, when
-// record describes the scene (SceneRecord::Describes) and its file is still as it was.
+// record allows it (SceneRecord::ChangedMaterials) and its file is still as it was.
 // False, with nothing written, when the scene must be written anew; always without a
 // record.
 bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out);
 
-// The record of a scene read as text from the file at path, which stamp says was as it is
-// now: for builds without the fast reader, whose writer then keeps the file's bytes all
-// the same. None where the fast reader keeps them itself, or the text's cannot be kept
-// (a node with a transform, a mesh or a drawing origin, whose changes no record follows).
-std::shared_ptr<const SceneRecord> RecordOfText(const scene::Scene& scene, std::string_view text,
-                                                const std::string& path, const FileStamp& stamp);
+// The record of a scene read as text with form from the file at path, which stamp says
+// was as it is now. In builds without the fast reader it keeps the file's bytes as the
+// fast reader's record does, unless they cannot be kept (a node with a transform, a mesh or
+// a drawing origin, whose changes no record follows); elsewhere, and then, it holds the
+// form alone.
+std::shared_ptr<const SceneRecord> RecordOfText(const scene::Scene& scene, SceneForm form,
+                                                std::string_view text, const std::string& path,
+                                                const FileStamp& stamp);
 
 // The state of the file at path; none when it is no regular file or cannot be looked at.
 std::optional<FileStamp> StampOf(const std::string& path);

@@ -34,16 +34,16 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path) {
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (ec) absolute = path;
     SceneReadResult result;
-    result.record = std::make_shared<const SceneRecord>(*read.scene, std::move(absolute), file->Stamp(),
-                                                        std::move(read.splices));
+    result.record = std::make_shared<const SceneRecord>(*read.scene, std::move(read.form), std::move(absolute),
+                                                        file->Stamp(), std::move(read.splices), read.nodesDigest);
     result.scene = std::move(read.scene);
     return result;
 }
 
 // The fast reader took every file whose bytes can be kept.
-std::shared_ptr<const SceneRecord> RecordOfText(const scene::Scene&, std::string_view, const std::string&,
-                                                const FileStamp&) {
-    return nullptr;
+std::shared_ptr<const SceneRecord> RecordOfText(const scene::Scene& scene, SceneForm form, std::string_view,
+                                                const std::string&, const FileStamp&) {
+    return std::make_shared<const SceneRecord>(scene, std::move(form));
 }
 
 }  // namespace scenejson

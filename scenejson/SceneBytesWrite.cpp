@@ -7,9 +7,11 @@
 namespace scenejson {
 
 bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out) {
-    if (!record || !record->Describes(scene)) return false;
+    if (!record) return false;
+    const std::optional<std::vector<NodeIndex>> changed = record->ChangedMaterials(scene);
+    if (!changed) return false;
     const std::unique_ptr<FileWindow> file = FileWindow::Open(record->Path(), record->Stamp());
-    if (!file || !SpliceMaterials(scene, *file, record->Splices(), out)) return false;
+    if (!file || !SpliceChangedMaterials(scene, *file, record->Splices(), *changed, out)) return false;
     if (file->Intact()) return true;
     // The file changed while it was copied: the scene is written anew, unless what was
     // written cannot be taken back, which out then reports.

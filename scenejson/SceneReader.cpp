@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/CFile.h"
-#include "scene/ExtraMembers.h"
+#include "scenejson/ExtraMembers.h"
 #include "scene/ScenePlace.h"
 #include "scenejson/DetailReader.h"
 #include "scenejson/FileNames.h"
@@ -20,6 +20,7 @@
 #include "scenejson/JsonSyntax.h"
 #include "scenejson/SceneBytes.h"
 #include "scenejson/SceneFile.h"
+#include "scenejson/SceneRecord.h"
 
 namespace scenejson {
 namespace {
@@ -91,8 +92,8 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    SceneReader(const JsonInput& input, scene::Scene& scene)
-        : input_(input), text_(input.Text()), scene_(scene), capture_(input) {}
+    SceneReader(const JsonInput& input, scene::Scene& scene, SceneForm& form)
+        : input_(input), text_(input.Text()), scene_(scene), form_(form), capture_(input) {}
 
     // The first problem, without the file; none while there is none.
     const files::FileError& Error() const { return error_; }
@@ -179,7 +180,7 @@ private:
     bool OnWireChannel(Frame& frame, const Value& value);
     bool OnWireText(Frame& frame, const std::string& text);
     bool OnObject(Frame& frame, const Value& value);
-    bool OnObjectKey(Frame& frame, std::string& key, scene::KeyOrder& keys, scene::ExtraMembersPtr& extras,
+    bool OnObjectKey(Frame& frame, std::string& key, KeyOrder& keys, ExtraMembersPtr& extras,
                      int code);
     void PushNode(scene::Node& node);
 
@@ -194,6 +195,7 @@ private:
     const JsonInput& input_;
     std::string_view text_;
     scene::Scene& scene_;
+    SceneForm& form_;
     std::vector<Frame> frames_;
     ValueCapture capture_;
     DetailReader detail_;
@@ -227,7 +229,7 @@ std::string SceneReader::KeyPlace(const Frame& frame) const {
 }
 
 void SceneReader::PushNode(scene::Node& node) {
-    node.Form().keys = scene::KeyOrder();
+    form_.Node(node.Index()).keys = KeyOrder();
     Frame frame{FrameKind::Node};
     frame.node = &node;
     frames_.push_back(frame);
@@ -241,7 +243,7 @@ bool SceneReader::OnValue(const Value& value) {
     if (detail_.Active()) return AfterDetail(detail_.Value(value));
     if (frames_.empty()) {
         if (value.kind != Value::StartObject) return Fail("", kExpectDocument);
-        scene_.Form().keys = scene::KeyOrder();
+        form_.document.keys = KeyOrder();
         frames_.push_back(Frame{FrameKind::Document});
         return true;
     }
@@ -258,11 +260,11 @@ bool SceneReader::OnValue(const Value& value) {
 
 bool SceneReader::OnDocumentValue(Frame& frame, const Value& value) {
     switch (frame.key) {
-        case scene::kDocMaterialLibraryDir:
+        case kDocMaterialLibraryDir:
             if (value.kind != Value::String) return Fail(KeyPlace(frame), "expected a path");
             scene_.SetMaterialLibraryDir(std::move(*value.string));
             return true;
-        case scene::kDocMaterials:
+        case kDocMaterials:
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), "expected an array of names");
             frames_.push_back(Frame{FrameKind::Materials});
             return true;
@@ -276,31 +278,31 @@ bool SceneReader::OnDocumentValue(Frame& frame, const Value& value) {
 bool SceneReader::OnNodeValue(Frame& frame, const Value& value) {
     scene::Node& node = *frame.node;
     switch (frame.key) {
-        case scene::kNodeName:
+        case kNodeName:
             if (value.kind != Value::String) return Fail(KeyPlace(frame), "expected a string");
             node.WithName(std::move(*value.string));
             return true;
-        case scene::kNodeObject:
+        case kNodeObject:
             return OnObject(frame, value);
-        case scene::kNodeWire:
+        case kNodeWire:
             if (value.kind == Value::String) return OnWireText(frame, *value.string);
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), kExpectWire);
             frames_.push_back(Frame{FrameKind::Wire});
             frames_.back().node = &node;
             return true;
-        case scene::kNodeMaterial:
+        case kNodeMaterial:
             if (value.kind == Value::Null) return true;
             if (value.kind != Value::String) {
                 return Fail(KeyPlace(frame), "expected null or a material name");
             }
             return OnNodeMaterial(frame, *value.string);
-        case scene::kNodeRenderable:
+        case kNodeRenderable:
             if (value.kind != Value::Boolean) return Fail(KeyPlace(frame), "expected true or false");
             node.WithRenderable(value.boolean);
             return true;
-        case scene::kNodeTransform: return BeginDetail(DetailReader::Target::Transform, frame, value);
-        case scene::kNodeMesh: return BeginDetail(DetailReader::Target::Mesh, frame, value);
-        case scene::kNodeDrawing: return BeginDetail(DetailReader::Target::Drawing, frame, value);
+        case kNodeTransform: return BeginDetail(DetailReader::Target::Transform, frame, value);
+        case kNodeMesh: return BeginDetail(DetailReader::Target::Mesh, frame, value);
+        case kNodeDrawing: return BeginDetail(DetailReader::Target::Drawing, frame, value);
         default:
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), "expected an array of nodes");
             frames_.push_back(Frame{FrameKind::Children});
@@ -337,7 +339,7 @@ bool SceneReader::OnObject(Frame& frame, const Value& value) {
     }
     if (value.kind == Value::Unsigned && value.unsignedInteger <= kLargestSuperClass) {
         node.WithObject(static_cast<SClass_ID>(value.unsignedInteger));
-        node.Form().objectAsNumber = true;
+        form_.Node(node.Index()).objectAsNumber = true;
         return true;
     }
     SClass_ID named = 0;
@@ -350,10 +352,10 @@ bool SceneReader::OnObject(Frame& frame, const Value& value) {
 
 bool SceneReader::OnWireText(Frame& frame, const std::string& text) {
     PackedColor wire = 0;
-    scene::WireForm form = scene::WireForm::HexUpper;
+    WireForm form = WireForm::HexUpper;
     if (!ReadWireText(text, wire, form)) return Fail(KeyPlace(frame), kExpectWire);
     frame.node->WithWire(wire);
-    frame.node->Form().wire = form;
+    form_.Node(frame.node->Index()).wire = form;
     return true;
 }
 
@@ -404,15 +406,15 @@ bool SceneReader::key(string_t& key) {
     if (detail_.Active()) return AfterDetail(detail_.Key(key));
     Frame& frame = frames_.back();
     if (frame.kind == FrameKind::Document) {
-        scene::DocumentForm& form = scene_.Form();
+        DocumentForm& form = form_.document;
         return OnObjectKey(frame, key, form.keys, form.extras, DocumentKeyCode(key));
     }
-    scene::NodeForm& form = frame.node->Form();
+    NodeForm& form = form_.Node(frame.node->Index());
     return OnObjectKey(frame, key, form.keys, form.extras, NodeKeyCode(key));
 }
 
-bool SceneReader::OnObjectKey(Frame& frame, std::string& key, scene::KeyOrder& keys,
-                              scene::ExtraMembersPtr& extras, int code) {
+bool SceneReader::OnObjectKey(Frame& frame, std::string& key, KeyOrder& keys,
+                              ExtraMembersPtr& extras, int code) {
     const bool known = code != 0;
     const bool repeated = known ? (frame.seen & (1u << code)) != 0 : extras.get() && extras.get()->Has(key);
     if (repeated) {
@@ -426,7 +428,7 @@ bool SceneReader::OnObjectKey(Frame& frame, std::string& key, scene::KeyOrder& k
         return true;
     }
     auto& members = extras.GetOrCreate().members;
-    members.push_back(scene::ExtraMember{std::move(key), {}, keys.Size()});
+    members.push_back(ExtraMember{std::move(key), {}, keys.Size()});
     capture_.Begin(&members.back().text);
     return true;
 }
@@ -440,8 +442,8 @@ bool SceneReader::end_object() {
     const Frame frame = frames_.back();
     frames_.pop_back();
     if (frame.kind != FrameKind::Document) return true;
-    if (!(frame.seen & (1u << scene::kDocMaterials))) return Fail("", "missing \"materials\"");
-    if (!(frame.seen & (1u << scene::kDocRoot))) return Fail("", "missing \"root\"");
+    if (!(frame.seen & (1u << kDocMaterials))) return Fail("", "missing \"materials\"");
+    if (!(frame.seen & (1u << kDocRoot))) return Fail("", "missing \"root\"");
     return true;
 }
 
@@ -457,7 +459,7 @@ bool SceneReader::end_array() {
     if (frame.kind != FrameKind::Wire) return true;
     if (frame.count != 3) return Fail(KeyPlace(frames_.back()), kExpectWire);
     frame.node->WithWire(PackColor(frame.wire[0], frame.wire[1], frame.wire[2]));
-    frame.node->Form().wire = scene::WireForm::Array;
+    form_.Node(frame.node->Index()).wire = WireForm::Array;
     return true;
 }
 
@@ -515,24 +517,42 @@ SceneReadResult Failure(const std::string& fileName, files::FileErrorKind kind, 
 
 }  // namespace
 
-SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName,
-                              const std::string& folder) {
+namespace {
+
+// Where the text came from, for a record that keeps its bytes.
+struct ReadFrom {
+    const std::string& path;
+    const FileStamp& stamp;
+};
+
+SceneReadResult ReadText(std::string_view text, const std::string& fileName, const std::string& folder,
+                         const ReadFrom* source) {
     try {
         auto scene = std::make_unique<scene::Scene>();
         scene->SetFolder(folder);
+        SceneForm form;
         JsonInput input(text);
-        SceneReader reader(input, *scene);
+        SceneReader reader(input, *scene, form);
         const bool parsed = Json::sax_parse(input.begin(), input.end(), &reader);
         if (!parsed || !reader.Finish()) {
             if (reader.Error()) return Failure(fileName, reader.Error());
             return Failure(fileName, files::FileErrorKind::Syntax, 0, "cannot be read");
         }
         SceneReadResult result;
+        result.record = source ? RecordOfText(*scene, std::move(form), text, source->path, source->stamp)
+                               : std::make_shared<const SceneRecord>(*scene, std::move(form));
         result.scene = std::move(scene);
         return result;
     } catch (const std::exception& ex) {
         return Failure(fileName, files::FileErrorKind::Unexpected, 0, ex.what());
     }
+}
+
+}  // namespace
+
+SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName,
+                              const std::string& folder) {
+    return ReadText(text, fileName, folder, nullptr);
 }
 
 namespace {
@@ -562,10 +582,10 @@ SceneReadResult ReadSceneFile(const std::string& path) {
     std::string text;
     files::FileError error;
     if (!ReadFileText(path, text, error)) return Failure(path, std::move(error));
-    SceneReadResult read = ReadSceneText(text, path, SceneFolderOf(path));
     // Only a file that stayed as it was while it was read is the text that was read.
-    if (read && stamp && StampOf(path) == stamp) read.record = RecordOfText(*read.scene, text, path, *stamp);
-    return read;
+    if (!stamp || !(StampOf(path) == stamp)) return ReadSceneText(text, path, SceneFolderOf(path));
+    const ReadFrom source{path, *stamp};
+    return ReadText(text, path, SceneFolderOf(path), &source);
 }
 
 std::shared_ptr<const SceneRecord> RecordWritten(const scene::Scene& scene, const std::string& path) {
@@ -573,7 +593,13 @@ std::shared_ptr<const SceneRecord> RecordWritten(const scene::Scene& scene, cons
     std::string text;
     files::FileError error;
     if (!stamp || !ReadFileText(path, text, error) || !(StampOf(path) == stamp)) return nullptr;
-    return RecordOfText(scene, text, path, *stamp);
+    // The form the writer gave the file, as a reading of it finds it.
+    SceneForm form;
+    scene::Scene again;
+    JsonInput input(text);
+    SceneReader reader(input, again, form);
+    if (!Json::sax_parse(input.begin(), input.end(), &reader) || !reader.Finish()) return nullptr;
+    return RecordOfText(scene, std::move(form), text, path, *stamp);
 }
 
 }  // namespace scenejson

@@ -2,11 +2,13 @@
 #include "files/FileError.h"
 #include "files/TextOut.h"
 #include "scene/Scene.h"
+#include "scenejson/FileForm.h"
 
 namespace scenejson {
 
-// Writes the scene's file text to out. No error on success, otherwise an encoding error
-// with its place ("root.children[1].name").
-files::FileError WriteScene(const scene::Scene& scene, files::TextOut& out);
+// Writes the scene's file text to out, in form where a read gave one, in the writer's own
+// otherwise. No error on success, otherwise an encoding error with its place
+// ("root.children[1].name").
+files::FileError WriteScene(const scene::Scene& scene, const SceneForm* form, files::TextOut& out);
 
 }  // namespace scenejson

@@ -1,6 +1,6 @@
 #include "scenejson/TextSplices.h"
 
-#include "scene/FileForm.h"
+#include "scenejson/FileForm.h"
 #include "scenejson/FileNames.h"
 
 namespace scenejson {
@@ -125,17 +125,17 @@ private:
             // A new material goes where the writer of a new file puts it: before the first
             // key that comes after it, or last.
             if (!placed) splice = MaterialSplice(MaterialSplice::Kind::AfterMember, keyAt);
-            if (!placed && code > scene::kNodeMaterial) {
+            if (!placed && code > kNodeMaterial) {
                 splice = MaterialSplice(MaterialSplice::Kind::BeforeKey, keyAt);
                 placed = true;
             }
-            if (code == scene::kNodeMaterial) {
+            if (code == kNodeMaterial) {
                 Blank();
                 std::uint32_t named = 0;
                 if (at_ > MaterialSplice::kLargestOffset || !Named(index, named)) return false;
                 splice = MaterialSplice(MaterialSplice::Kind::Value, at_, named);
                 placed = true;
-            } else if (code == scene::kNodeChildren) {
+            } else if (code == kNodeChildren) {
                 read = true;
                 return Children();
             }

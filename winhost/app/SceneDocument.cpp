@@ -64,8 +64,9 @@ SaveOutcome SceneDocument::WriteTo(HWND owner, const std::string& path) {
         MessageBoxA(owner, written.error.Text().c_str(), kCaption, MB_OK | MB_ICONERROR);
         return SaveOutcome::Failed;
     }
-    // The file just written is what the next save keeps the bytes of.
-    record_ = scenejson::RecordWritten(scene_, path);
+    // The file just written is what the next save keeps the bytes of; else the record of
+    // the read still gives the file's form.
+    if (auto written = scenejson::RecordWritten(scene_, path)) record_ = std::move(written);
     path_ = path;
     OwnFiles().insert(path_);
     saved_.Saved(theHold.UndoCount());
