@@ -67,8 +67,8 @@ private:
 
 class DocumentBuilder {
 public:
-    DocumentBuilder(const scene::Scene& scene, Document& document)
-        : layout_(LayOut(scene)), materials_(scene.Library()), document_(document) {}
+    DocumentBuilder(const scene::Scene& scene, Document& document, const WriteOptions& options)
+        : layout_(LayOut(scene, options.metresPerUnit)), materials_(scene.Library()), document_(document) {}
 
     files::FileError Build() {
         std::string& out = document_.json;
@@ -252,9 +252,9 @@ private:
 
 }  // namespace
 
-files::FileError BuildDocument(const scene::Scene& scene, Document& document) {
+files::FileError BuildDocument(const scene::Scene& scene, Document& document, const WriteOptions& options) {
     document = Document{};
-    return DocumentBuilder(scene, document).Build();
+    return DocumentBuilder(scene, document, options).Build();
 }
 
 }  // namespace gltf

@@ -6,6 +6,7 @@
 
 #include "files/FileError.h"
 #include "gltf/FlatMesh.h"
+#include "gltf/GltfFile.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -24,6 +25,6 @@ struct Document {
 // None on success; an encoding error for a name that is not valid UTF-8, a content error
 // for a mesh that refers to vertices it lacks, each with its place
 // ("root.children[1].name").
-files::FileError BuildDocument(const scene::Scene& scene, Document& document);
+files::FileError BuildDocument(const scene::Scene& scene, Document& document, const WriteOptions& options = {});
 
 }  // namespace gltf

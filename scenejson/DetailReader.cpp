@@ -18,6 +18,7 @@ constexpr std::uint64_t kLargestIndex = 0xFFFFFFFFu;
 const char* const kMeshKeys[] = {"", "positions", "faces"};
 const char* const kDrawingKeys[] = {"", "aci", "layer", "handle", "trueColor"};
 const char* const kMaterialKeys[] = {"", "name", "color", "metallic", "roughness"};
+const char* const kUnitsKeys[] = {"", "units"};
 
 template <std::size_t N>
 int CodeOf(const char* const (&names)[N], std::string_view key) {
@@ -80,6 +81,10 @@ bool DetailReader::Begin(Target target, scene::NodeDetail* detail, const JsonEve
             name_.clear();
             look_ = scene::MaterialLook{};
             return Open(Level::Material);
+        case Target::Units:
+            if (first.kind != JsonEvent::StartObject) return Fail("", "expected an object with \"units\"");
+            units_.reset();
+            return Open(Level::Units);
     }
     return false;
 }
@@ -90,6 +95,7 @@ bool DetailReader::Key(const std::string& key) {
     if (frame.level == Level::Mesh) code = CodeOf(kMeshKeys, key);
     if (frame.level == Level::Drawing) code = CodeOf(kDrawingKeys, key);
     if (frame.level == Level::Material) code = CodeOf(kMaterialKeys, key);
+    if (frame.level == Level::Units) code = CodeOf(kUnitsKeys, key);
     if (code == 0) return Fail("", "unknown key \"" + key + "\"");
     if (frame.seen & (1u << code)) return Fail("", "duplicate key \"" + key + "\"");
     frame.seen |= 1u << code;
@@ -121,6 +127,7 @@ bool DetailReader::Value(const JsonEvent& value) {
         case Level::Face: return FaceIndex(frame, value);
         case Level::Drawing: return DrawingValue(frame, value);
         case Level::Material: return MaterialValue(frame, value);
+        case Level::Units: return UnitsValue(value);
     }
     return false;
 }
@@ -186,6 +193,12 @@ bool DetailReader::MaterialValue(Frame& frame, const JsonEvent& value) {
             return true;
         }
     }
+}
+
+bool DetailReader::UnitsValue(const JsonEvent& value) {
+    if (value.kind == JsonEvent::String) units_ = scene::UnitNamed(*value.string);
+    if (!units_) return Fail(".units", "expected a unit: " + scene::UnitSymbols());
+    return true;
 }
 
 bool DetailReader::EndArray() {
