@@ -23,7 +23,9 @@ HostOpened OpenForHost(const std::string& path, const std::string& materialsPath
     opened.path = full;
     opened.awaitsLibrary = opened.read && scenefiles::LibraryAwaitsTable(request);
     const std::string name = std::filesystem::path(full).filename().string();
+    // As the command says them on standard error, each with the file's name.
     if (!opened.read.skipped.empty()) opened.notes.push_back(name + ": " + opened.read.skipped);
+    for (const std::string& note : opened.read.notes) opened.notes.push_back(name + ": " + note);
     return opened;
 }
 

@@ -19,7 +19,8 @@ struct HostOpened {
     bool awaitsLibrary = false;
     // What the status bar tells first, when the library needs saying; empty otherwise.
     std::string note;
-    // What the reading had to say, as the command says it ("office.dxf: 2 texts skipped").
+    // What the reading had to say, as the command says it ("office.dxf: 2 texts skipped",
+    // the units it assumed, the code page it took).
     std::vector<std::string> notes;
 };
 

@@ -198,7 +198,10 @@ class HostDriven(unittest.TestCase):
         desktop.key("F6", "ctrl+Home", "ctrl+shift+End", "ctrl+c")
         time.sleep(0.5)
         self.shot("messages")
-        self.assertEqual(desktop.clipboard().strip(), "office.dxf: 2 texts skipped")
+        lines = desktop.clipboard().strip().splitlines()
+        self.assertEqual(lines[0], "office.dxf: 2 texts skipped")
+        # Then what the reader assumed (units, code page), each line as the command says it.
+        self.assertEqual([line for line in lines if not line.startswith("office.dxf: ")], [])
 
     # Opened by a relative path; the table dialog picks a table in another folder, which
     # moves the current folder there; File > Save writes the opened file and nothing else.
