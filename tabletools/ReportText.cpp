@@ -221,6 +221,8 @@ std::string DefinitionText(const Diagnostic& d) {
     }
 }
 
+}  // namespace
+
 std::string MessageOf(const Diagnostic& d) {
     switch (d.kind) {
         case K::CannotOpen:
@@ -277,6 +279,8 @@ const char* WordOf(Severity severity) {
     }
     return "error";
 }
+
+namespace {
 
 void AppendLine(std::string& out, const Diagnostic& diagnostic) {
     out += diagnostic.file;

@@ -11,6 +11,11 @@
 
 namespace tabletools {
 
+// The message alone, without file, line and severity.
+std::string MessageOf(const Diagnostic& diagnostic);
+// "error", "warning" or "note".
+const char* WordOf(Severity severity);
+
 // "FILE:LINE: error: message" (without a line, "FILE: error: message"), one line
 // each for the diagnostic and its notes, every one ending in a line end.
 std::string FormatDiagnostic(const Diagnostic& diagnostic);

@@ -1,6 +1,7 @@
 // A scene read from a file is written back as the file's bytes with only the changed
 // materials put in, whatever the file's layout.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,8 +85,10 @@ std::vector<std::string> AddedLines(const std::string& before, const std::string
 class SceneBytes : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process in the name: other builds and checkouts run the same test at the same time.
         folder = fs::temp_directory_path() /
-                 ("scene_bytes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("scene_bytes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

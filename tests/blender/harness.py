@@ -1,0 +1,53 @@
+# What the Blender tests share: the add-on installed from its zip, as Blender's add-on
+# preferences install it, into a folder of the test's own; scenes emptied; checks that
+# are all reported before the test fails.
+#     blender -b --factory-startup --python-exit-code 1 --python TEST.py -- ZIP CHROMABIND EXAMPLES WORK
+import os
+import shutil
+import sys
+
+import bpy
+
+
+class Arguments:
+    def __init__(self):
+        args = sys.argv[sys.argv.index("--") + 1:]
+        self.zip, self.command, self.examples, self.work = args[:4]
+
+
+def set_up():
+    """The arguments, with the add-on installed and enabled and the work folder empty.
+    BLENDER_USER_SCRIPTS and TMPDIR name folders inside it, so nothing outside is touched."""
+    args = Arguments()
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(os.path.join(args.work, "tmp"))
+    bpy.ops.preferences.addon_install(filepath=args.zip)
+    bpy.ops.preferences.addon_enable(module="chromabind")
+    return args
+
+
+def empty_scene():
+    for data in (bpy.data.objects, bpy.data.meshes, bpy.data.materials, bpy.data.cameras,
+                 bpy.data.lights, bpy.data.collections):
+        for block in list(data):
+            data.remove(block)
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def equal(self, got, expected, what):
+        if got != expected:
+            self.failures.append("%s:\n  got      %r\n  expected %r" % (what, got, expected))
+
+    def true(self, condition, what):
+        if not condition:
+            self.failures.append(what)
+
+    def finish(self):
+        for failure in self.failures:
+            print("FAILED:", failure)
+        if self.failures:
+            raise AssertionError("%d checks failed" % len(self.failures))
+        print("all checks passed")
