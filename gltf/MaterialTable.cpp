@@ -56,18 +56,30 @@ std::optional<std::size_t> MaterialTable::LibraryPosition(std::size_t i) const {
 }
 
 std::size_t MaterialTable::Add(std::string name, const scene::MaterialLook& look) {
-    nlohmann::ordered_json pbr = nlohmann::ordered_json::object();
-    if (look.color) {
-        const PackedColor c = *look.color;
-        pbr["baseColorFactor"] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)),
-                                  LinearChannel(BlueOf(c)), 1.0};
+    entries_.push_back({std::move(name), look});
+    return entries_.size() - 1;
+}
+
+void MaterialTable::Write(JsonWriter& json) const {
+    JsonArray materials(json);
+    for (const Entry& entry : entries_) {
+        JsonObject material(json);
+        json.Key("name").String(entry.name);
+        {
+            json.Key("pbrMetallicRoughness");
+            JsonObject pbr(json);
+            if (entry.look.color) {
+                const PackedColor c = *entry.look.color;
+                const double factor[] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)),
+                                         LinearChannel(BlueOf(c)), 1.0};
+                json.Key("baseColorFactor").Numbers(factor);
+            }
+            json.Key("metallicFactor").Number(Factor(entry.look.metallic, kDefaultMetallic));
+            json.Key("roughnessFactor").Number(Factor(entry.look.roughness, kDefaultRoughness));
+        }
+        // Faces of a drawing turn either way; a viewer must not hide the ones turned away.
+        json.Key("doubleSided").Bool(true);
     }
-    pbr["metallicFactor"] = Factor(look.metallic, kDefaultMetallic);
-    pbr["roughnessFactor"] = Factor(look.roughness, kDefaultRoughness);
-    // Faces of a drawing turn either way; a viewer must not hide the ones turned away.
-    json_.push_back({{"name", std::move(name)}, {"pbrMetallicRoughness", std::move(pbr)},
-                     {"doubleSided", true}});
-    return json_.size() - 1;
 }
 
 }  // namespace gltf
