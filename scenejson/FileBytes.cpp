@@ -1,6 +1,7 @@
 // Read, not mapped: a mapped file that another program cuts short while it is read
 // would end this one with a bus error.
 #include "scenejson/FileBytes.h"
+#include "scenejson/SceneBytes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -27,9 +28,6 @@ std::size_t PageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 // Large pages where the system has them: a large file costs few page faults, and is
 // handed back a large page at a time.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
-// Bytes a window holds at least.
-constexpr std::size_t kWindow = 1 << 20;
 
 // Reads size bytes at most, from offset at when it is not negative; the count read, or -1.
 long long ReadAll(int descriptor, char* into, std::size_t size, off_t at = -1) {
@@ -94,6 +92,12 @@ void FileBytes::Release(std::size_t offset) {
     released_ = end;
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return StampFrom(info);
+}
+
 std::unique_ptr<FileWindow> FileWindow::Open(const std::string& path, const FileStamp& stamp) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
@@ -104,19 +108,8 @@ std::unique_ptr<FileWindow> FileWindow::Open(const std::string& path, const File
 
 FileWindow::~FileWindow() { close(descriptor_); }
 
-std::string_view FileWindow::From(std::uint64_t from, std::size_t length) {
-    if (from >= size_) return {};
-    const std::uint64_t wanted = std::min<std::uint64_t>(length, size_ - from);
-    if (from < start_ || from + wanted > start_ + filled_) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(kWindow, length), size_ - from));
-        if (bytes_.size() < size) bytes_.resize(size);
-        const long long got = ReadAll(descriptor_, bytes_.data(), size, static_cast<off_t>(from));
-        start_ = from;
-        filled_ = got < 0 ? 0 : static_cast<std::size_t>(got);
-        if (filled_ < size) short_ = true;
-    }
-    const auto skip = static_cast<std::size_t>(from - start_);
-    return {bytes_.data() + skip, filled_ - std::min(skip, filled_)};
+long long ReadAt(int descriptor, char* into, std::size_t size, std::uint64_t at) {
+    return ReadAll(descriptor, into, size, static_cast<off_t>(at));
 }
 
 bool FileWindow::Intact() const {

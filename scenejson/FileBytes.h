@@ -38,6 +38,9 @@ private:
     FileStamp stamp_;
 };
 
+// Reads size bytes at most from offset at of the open file; the count read, or -1.
+long long ReadAt(int descriptor, char* into, std::size_t size, std::uint64_t at);
+
 // A file read a window at a time, as it was when its scene was read.
 class FileWindow final : public SpliceSource {
 public:

@@ -1,11 +1,14 @@
 #pragma once
 // Scene files read and written by their bytes, where the build has the fast reader
 // (simdjson). Elsewhere neither is done and scenes are read and written as documents.
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "files/TextOut.h"
 #include "scenejson/SceneFile.h"
+#include "scenejson/SceneRecord.h"
 
 namespace scenejson {
 
@@ -18,6 +21,18 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path);
 // False, with nothing written, when the scene must be written anew; always without a
 // record.
 bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out);
+
+// The record of a scene read as text with form from the file at path, which stamp says
+// was as it is now. In builds without the fast reader it keeps the file's bytes as the
+// fast reader's record does, unless they cannot be kept (a node with a transform, a mesh or
+// a drawing origin, whose changes no record follows); elsewhere, and then, it holds the
+// form alone.
+std::shared_ptr<const SceneRecord> RecordOfText(const scene::Scene& scene, SceneForm form,
+                                                std::string_view text, const std::string& path,
+                                                const FileStamp& stamp);
+
+// The state of the file at path; none when it is no regular file or cannot be looked at.
+std::optional<FileStamp> StampOf(const std::string& path);
 
 // The folder a relative material-library directory of the file at path lies in.
 std::string SceneFolderOf(const std::string& path);

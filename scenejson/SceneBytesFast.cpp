@@ -40,16 +40,10 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path) {
     return result;
 }
 
-bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out) {
-    if (!record) return false;
-    const std::optional<std::vector<NodeIndex>> changed = record->ChangedMaterials(scene);
-    if (!changed) return false;
-    const std::unique_ptr<FileWindow> file = FileWindow::Open(record->Path(), record->Stamp());
-    if (!file || !SpliceChangedMaterials(scene, *file, record->Splices(), *changed, out)) return false;
-    if (file->Intact()) return true;
-    // The file changed while it was copied: the scene is written anew, unless what was
-    // written cannot be taken back, which out then reports.
-    return !out.Discard();
+// The fast reader took every file whose bytes can be kept.
+std::shared_ptr<const SceneRecord> RecordOfText(const scene::Scene& scene, SceneForm form, std::string_view,
+                                                const std::string&, const FileStamp&) {
+    return std::make_shared<const SceneRecord>(scene, std::move(form));
 }
 
 }  // namespace scenejson

@@ -46,6 +46,12 @@ struct SceneWriteResult {
 SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& path,
                                 const SceneRecord* record = nullptr);
 
+// The record of scene as it was just written to the file at path, read back from the
+// file, so that the next write of the same scene keeps the bytes this one wrote. None
+// when the file cannot be read back, and in builds with the fast reader, which record
+// only what they read.
+std::shared_ptr<const SceneRecord> RecordWritten(const scene::Scene& scene, const std::string& path);
+
 struct SceneTextResult {
     std::string text;
     // None on success; an encoding error when a text of the scene is not valid UTF-8.

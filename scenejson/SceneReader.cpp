@@ -520,8 +520,16 @@ SceneReadResult Failure(const std::string& fileName, files::FileErrorKind kind, 
 
 }  // namespace
 
-SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName,
-                              const std::string& folder) {
+namespace {
+
+// Where the text came from, for a record that keeps its bytes.
+struct ReadFrom {
+    const std::string& path;
+    const FileStamp& stamp;
+};
+
+SceneReadResult ReadText(std::string_view text, const std::string& fileName, const std::string& folder,
+                         const ReadFrom* source) {
     try {
         auto scene = std::make_unique<scene::Scene>();
         scene->SetFolder(folder);
@@ -534,7 +542,8 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
             return Failure(fileName, files::FileErrorKind::Syntax, 0, "cannot be read");
         }
         SceneReadResult result;
-        result.record = std::make_shared<const SceneRecord>(*scene, std::move(form));
+        result.record = source ? RecordOfText(*scene, std::move(form), text, source->path, source->stamp)
+                               : std::make_shared<const SceneRecord>(*scene, std::move(form));
         result.scene = std::move(scene);
         return result;
     } catch (const std::exception& ex) {
@@ -542,20 +551,58 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
     }
 }
 
-SceneReadResult ReadSceneFile(const std::string& path) {
-    if (std::optional<SceneReadResult> read = ReadSceneFileByBytes(path)) return std::move(*read);
+}  // namespace
+
+SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName,
+                              const std::string& folder) {
+    return ReadText(text, fileName, folder, nullptr);
+}
+
+namespace {
+
+// The file's text; false, with the reason in error, when it cannot be read.
+bool ReadFileText(const std::string& path, std::string& text, files::FileError& error) {
     cfile::File file = cfile::Open(path.c_str(), "rb");
-    if (!file) return Failure(path, files::FileErrorKind::Open, errno);
+    if (!file) {
+        error = Failure(path, files::FileErrorKind::Open, errno).error;
+        return false;
+    }
     errno = 0;
-    std::string text;
     char buffer[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
     const int failure = std::ferror(file.get()) != 0 ? (errno != 0 ? errno : EIO) : 0;
-    file.reset();
-    if (failure != 0) return Failure(path, files::FileErrorKind::Read, failure);
+    if (failure == 0) return true;
+    error = Failure(path, files::FileErrorKind::Read, failure).error;
+    return false;
+}
 
-    return ReadSceneText(text, path, SceneFolderOf(path));
+}  // namespace
+
+SceneReadResult ReadSceneFile(const std::string& path) {
+    if (std::optional<SceneReadResult> read = ReadSceneFileByBytes(path)) return std::move(*read);
+    const std::optional<FileStamp> stamp = StampOf(path);
+    std::string text;
+    files::FileError error;
+    if (!ReadFileText(path, text, error)) return Failure(path, std::move(error));
+    // Only a file that stayed as it was while it was read is the text that was read.
+    if (!stamp || !(StampOf(path) == stamp)) return ReadSceneText(text, path, SceneFolderOf(path));
+    const ReadFrom source{path, *stamp};
+    return ReadText(text, path, SceneFolderOf(path), &source);
+}
+
+std::shared_ptr<const SceneRecord> RecordWritten(const scene::Scene& scene, const std::string& path) {
+    const std::optional<FileStamp> stamp = StampOf(path);
+    std::string text;
+    files::FileError error;
+    if (!stamp || !ReadFileText(path, text, error) || !(StampOf(path) == stamp)) return nullptr;
+    // The form the writer gave the file, as a reading of it finds it.
+    SceneForm form;
+    scene::Scene again;
+    JsonInput input(text);
+    SceneReader reader(input, again, form);
+    if (!Json::sax_parse(input.begin(), input.end(), &reader) || !reader.Finish()) return nullptr;
+    return RecordOfText(scene, std::move(form), text, path, *stamp);
 }
 
 }  // namespace scenejson

@@ -2,8 +2,9 @@
 # Cross-builds the Windows plug-in, host and tests, then runs the tests under Wine in
 # one headless X server.
 #   tools/test-windows.sh [BUILD_DIR] [-- CTEST_ARGUMENTS...]
-# BUILD_DIR defaults to build/windows in the source tree. Installs the cross compiler, Wine
-# and Xvfb first when they are missing (tools/install-deps windows).
+# BUILD_DIR defaults to build/windows in the source tree. Installs the cross compiler, Wine,
+# Xvfb and the tools that drive the host from outside first when they are missing
+# (tools/install-deps windows drive).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,7 @@ if [ $# -gt 0 ] && [ "$1" != -- ]; then
 fi
 [ "${1:-}" = -- ] && shift
 
-"$root/tools/install-deps" windows
+"$root/tools/install-deps" windows drive
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   ${CHROMABIND_WERROR:+-DCHROMABIND_WERROR=$CHROMABIND_WERROR}

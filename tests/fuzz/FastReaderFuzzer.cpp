@@ -1,7 +1,8 @@
 // Any bytes to both scene readers. The fast reader takes a text only when the other
 // reads it as the same scene, in the same forms; what it leaves, the other reader
 // answers. Its splices give back the text itself when nothing changed, and with
-// materials changed a text the other reader reads as the changed scene.
+// materials changed a text the other reader reads as the changed scene; the splices that
+// builds without it find in the text are the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "scenejson/SceneFile.h"
 #include "scenejson/SceneRecord.h"
 #include "scenejson/SceneSplice.h"
+#include "scenejson/TextSplices.h"
 #include "tests/stress/ScaleScenes.h"
 
 namespace {
@@ -58,6 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "both scenes keep the same forms", fastText.text);
 
     Require(fast.splices.size() == fast.scene->NodeCount(), "a splice for every node");
+    const auto found = scenejson::FindTextSplices(text, *slow.scene);
+    if (found) {
+        Require(found->size() == fast.splices.size(), "the text has a splice for every node");
+        for (std::size_t i = 0; i < found->size(); ++i) {
+            const scenejson::MaterialSplice& a = (*found)[i];
+            const scenejson::MaterialSplice& b = fast.splices[i];
+            Require(a.GetKind() == b.GetKind() && a.Offset() == b.Offset() && a.Named() == b.Named(),
+                    "the text's splices are the fast reader's", std::to_string(i));
+        }
+    }
     Require(Splice(fast, text) == text, "an unchanged scene is its own bytes");
     ChangeMaterials(*fast.scene, size);
     const std::string changed = Splice(fast, text);

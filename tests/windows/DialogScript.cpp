@@ -1,5 +1,7 @@
 #include "tests/windows/DialogScript.h"
 
+#include <commdlg.h>
+
 #include <algorithm>
 
 namespace {
@@ -71,6 +73,9 @@ ShownDialog Inspect(HWND dialog) {
             SendMessageA(types, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(text));
         }
         shown.fileType = text;
+        char folder[MAX_PATH] = {};
+        SendMessageA(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+        shown.folder = folder;
     }
     if (HWND readOnly = GetDlgItem(dialog, kReadOnly)) {
         shown.readOnlyBox = (GetWindowLongA(readOnly, GWL_STYLE) & WS_VISIBLE) != 0;

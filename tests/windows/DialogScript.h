@@ -21,6 +21,8 @@ struct ShownDialog {
     // An open dialog's selected file type and whether its read-only box is shown.
     std::string fileType;
     bool readOnlyBox = false;
+    // A file dialog's folder as it came up.
+    std::string folder;
     // Set when the dialog came with no action left in the script.
     bool unexpected = false;
 };

@@ -169,6 +169,7 @@ TEST_F(Document, SaveAsWritesTheChosenFileWhichSaveThenKeepsWriting) {
     EXPECT_EQ(SavedMaterialOfWall(copy), "Brick");
     EXPECT_EQ(SavedMaterialOfWall(Folder() + "\\scene.json"), "");
     EXPECT_EQ(Title(), "Chromabind host - copy.json");
+    EXPECT_EQ(Window().Status().Text(), "Saved as copy.json");
 
     ChangeWall("Glass", "Chromabind");
     Command(winhost::kSaveCommand);

@@ -94,6 +94,10 @@ TEST_F(DrawingHost, FileOpenOffersDrawingsAndHandsTheReadDrawingOn) {
     const winhost::HostOpened opened = Window().TakeOpened();
     ASSERT_TRUE(opened.read);
     EXPECT_EQ(opened.path, Drawing());
+    std::vector<std::string> said = {"office.dxf: " + opened.read.skipped};
+    for (const std::string& note : opened.read.notes) said.push_back("office.dxf: " + note);
+    EXPECT_EQ(opened.read.skipped, "2 texts skipped");
+    EXPECT_EQ(opened.notes, said) << "what the reader said, each line with the file's name";
     EXPECT_NE(opened.read.scene->FindNode("3DFACE 23"), nullptr);
     EXPECT_EQ(opened.read.scene->Library().Size(), 9u);
     EXPECT_EQ(winhost::SavePathFor(opened.path), Folder() + "\\office.json") << "the drawing is never overwritten";

@@ -45,6 +45,9 @@ protected:
         if (window == Window().Nodes().Window()) return "node list";
         if (window == Window().Utilities().ListWindow()) return "utility list";
         if (GetParent(window) == MainRollout()) return std::to_string(GetDlgCtrlID(window));
+        for (const winhost::RollupPage& page : Window().Panel().Pages()) {
+            if (window == page.header) return page.title + " title";
+        }
         return "another window";
     }
 
@@ -70,12 +73,14 @@ TEST_F(Keyboard, OpeningTheUtilityPutsTheFocusOnItsFirstControl) {
 }
 
 TEST_F(Keyboard, TabWalksTheListsAndThePanelRoundAndShiftTabWalksBack) {
-    const std::vector<std::string> forward = {"1031", "1033", "1032", "1", "1034",
-                                              "node list", "utility list", "1030"};
-    EXPECT_EQ(FocusAfterEach(8, VK_TAB), forward);
-    const std::vector<std::string> back = {"utility list", "node list", "1034", "1",
-                                           "1032", "1033", "1031", "1030"};
-    EXPECT_EQ(FocusAfterEach(8, VK_TAB, true), back);
+    const std::vector<std::string> forward = {
+        "1031", "1033", "1032", "1", "1034", "About title", "node list", "utility list",
+        "Chromabind title", "1030"};
+    EXPECT_EQ(FocusAfterEach(10, VK_TAB), forward);
+    const std::vector<std::string> back = {
+        "Chromabind title", "utility list", "node list", "About title", "1034", "1", "1032",
+        "1033", "1031", "1030"};
+    EXPECT_EQ(FocusAfterEach(10, VK_TAB, true), back);
 }
 
 TEST_F(Keyboard, F6CyclesThePanesAndComesBackToThePanelControlItLeft) {
@@ -120,6 +125,69 @@ TEST_F(Keyboard, EnterOnCloseClosesTheUtilityAndTheFocusGoesToTheUtilityList) {
     Press(VK_RETURN);
     EXPECT_EQ(Window().Utilities().Current(), nullptr);
     EXPECT_EQ(NameOf(GetFocus()), "utility list");
+}
+
+}  // namespace
+
+namespace {
+
+// The utility list and the rollout titles by keyboard, keys through the input queue.
+class ListKeys : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        StartHost(kScene);
+        SetFocus(Window().Utilities().ListWindow());
+        Pump();
+    }
+    std::string Selected() {
+        HWND list = Window().Utilities().ListWindow();
+        const LRESULT line = SendMessageA(list, LB_GETCURSEL, 0, 0);
+        if (line < 0) return "nothing";
+        char text[128] = {};
+        SendMessageA(list, LB_GETTEXT, line, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+};
+
+TEST_F(ListKeys, MovingSkipsTheHeadingsAndOnlyEnterOpens) {
+    const struct {
+        std::vector<WORD> keys;
+        std::string selected;
+        bool opened;
+    } cases[] = {
+        {{VK_DOWN}, "    Chromabind", false},
+        {{VK_END}, "    Chromabind", false},
+        {{VK_HOME}, "    Chromabind", false},
+        {{VK_DOWN, VK_UP}, "    Chromabind", false},
+        {{'C'}, "    Chromabind", false},
+        {{VK_SPACE}, "nothing", false},
+        {{VK_DOWN, VK_RETURN}, "    Chromabind", true},
+    };
+    for (const auto& typed : cases) {
+        SCOPED_TRACE("case with " + std::to_string(typed.keys.size()) + " keys, first " +
+                     std::to_string(typed.keys[0]));
+        Window().Utilities().CloseUtility();
+        SendMessageA(Window().Utilities().ListWindow(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SetFocus(Window().Utilities().ListWindow());
+        for (WORD key : typed.keys) Press(key);
+        EXPECT_EQ(Selected(), typed.selected);
+        EXPECT_EQ(Window().Utilities().Current() != nullptr, typed.opened);
+    }
+}
+
+TEST_F(ListKeys, SpaceAndEnterOnARolloutTitleRollItUpAndDown) {
+    ASSERT_TRUE(OpenChromabind());
+    Pump();
+    const winhost::RollupPage& about = Window().Panel().Pages()[1];
+    ASSERT_TRUE(about.rolledUp);
+    SetFocus(about.header);
+    Press(VK_SPACE);
+    EXPECT_FALSE(Window().Panel().Pages()[1].rolledUp);
+    Press(VK_RETURN);
+    EXPECT_TRUE(Window().Panel().Pages()[1].rolledUp);
+    EXPECT_EQ(GetFocus(), Window().Panel().Pages()[1].header) << "the title keeps the focus";
+    EXPECT_NE(Window().Utilities().Current(), nullptr) << "Enter on a title closes nothing";
 }
 
 }  // namespace

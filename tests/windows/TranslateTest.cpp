@@ -349,8 +349,9 @@ TEST_F(MissingLibraryFolderRun, IsToldInTheStatusBarAsTheDialogOpens) {
     ASSERT_EQ(script.Shown().size(), 1u);
     const std::string expected = "The material-library folder " + Folder() +
                                  "\\no such folder does not exist; the dialog starts in the "
-                                 "current folder";
+                                 "scene's folder";
     EXPECT_EQ(statusWhileOpen, expected);
+    EXPECT_EQ(script.Shown()[0].folder, Folder());
     EXPECT_EQ(Window().Status().Text(), expected) << "a cancelled run leaves it";
 }
 

@@ -197,3 +197,35 @@ TEST_F(WindowPaint, NodeListFillsItsWidthAndSaysWhichNodesRender) {
 }
 
 }  // namespace
+
+namespace {
+
+// The longest summary a run gives, at the smallest size the window takes: what the status
+// bar shows of it fits beside the notes and the grip, and the whole text is in the messages.
+TEST_F(WindowPaint, TheRunSummaryFitsAtTheSmallestWidth) {
+    Resize(200, 100);
+    const std::string summary =
+        "Chromabind: cancelled after 3,000 of 100,000 nodes, 2,259 changed; Edit > Undo "
+        "Chromabind takes them back";
+    for (bool withNotes : {false, true}) {
+        SCOPED_TRACE(withNotes ? "with notes" : "without notes");
+        if (withNotes) Window().Note(summary);
+        Window().Status().SetText(summary);
+        const std::string shown = Window().Status().Shown();
+        EXPECT_EQ(summary.rfind(shown, 0), 0u) << shown;
+        HWND bar = Window().Status().Window();
+        HDC dc = GetDC(bar);
+        HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0)));
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        SelectObject(dc, before);
+        ReleaseDC(bar, dc);
+        RECT part;
+        SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        const int grip = withNotes ? 0 : GetSystemMetrics(SM_CXVSCROLL);
+        EXPECT_LE(size.cx, part.right - part.left - grip) << '"' << shown << "\" is cut";
+    }
+    EXPECT_EQ(Window().Messages().Lines().back(), summary);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "winhost/app/MessagesPane.h"
 #include "winhost/app/NodeView.h"
 #include "winhost/app/RollupPanel.h"
 #include "winhost/app/UtilityPanel.h"
@@ -37,6 +38,7 @@ int Step(int at, int count, bool forward) {
 std::vector<HWND> FocusOrder::PanelStops() const {
     std::vector<HWND> stops;
     for (const RollupPage& page : panel_.Pages()) {
+        stops.push_back(page.header);
         if (page.rolledUp) continue;
         for (HWND control = GetWindow(page.dialog, GW_CHILD); control;
              control = GetWindow(control, GW_HWNDNEXT)) {
@@ -49,8 +51,15 @@ std::vector<HWND> FocusOrder::PanelStops() const {
     return stops;
 }
 
+std::vector<HWND> FocusOrder::Lists() const {
+    std::vector<HWND> lists = {nodes_.Window()};
+    if (messages_.Visible()) lists.push_back(messages_.Window());
+    lists.push_back(utilities_.ListWindow());
+    return lists;
+}
+
 std::vector<HWND> FocusOrder::Stops() const {
-    std::vector<HWND> stops = {nodes_.Window(), utilities_.ListWindow()};
+    std::vector<HWND> stops = Lists();
     const std::vector<HWND> panel = PanelStops();
     stops.insert(stops.end(), panel.begin(), panel.end());
     return stops;
@@ -58,10 +67,12 @@ std::vector<HWND> FocusOrder::Stops() const {
 
 void FocusOrder::Focus(HWND control) {
     HWND parent = GetParent(control);
-    // Through its dialog, which then knows where its focus is and draws its cues.
-    if (parent && IsDialog(parent)) {
+    if (Holds(panel_.Window(), control)) {
         lastInPanel_ = control;
         panel_.ShowControl(control);
+    }
+    // Through its dialog, which then knows where its focus is and draws its cues.
+    if (parent && IsDialog(parent)) {
         SendMessageA(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
     } else {
         SetFocus(control);
@@ -77,16 +88,17 @@ void FocusOrder::Tab(bool forward) {
 
 void FocusOrder::NextPane(bool forward) {
     const std::vector<HWND> panel = PanelStops();
-    std::vector<HWND> panes = {nodes_.Window(), utilities_.ListWindow()};
+    std::vector<HWND> panes = Lists();
+    const int lists = static_cast<int>(panes.size());
     if (!panel.empty()) {
         const bool remembered =
             std::find(panel.begin(), panel.end(), lastInPanel_) != panel.end();
         panes.push_back(remembered ? lastInPanel_ : panel.front());
     }
-    int at = IndexOfFocus({nodes_.Window(), utilities_.ListWindow()});
+    int at = IndexOfFocus(Lists());
     if (at < 0 && Holds(panel_.Window(), GetFocus())) {
         lastInPanel_ = GetFocus();
-        at = 2;
+        at = lists;
     }
     Focus(panes[Step(at, static_cast<int>(panes.size()), forward)]);
 }
@@ -94,7 +106,10 @@ void FocusOrder::NextPane(bool forward) {
 bool FocusOrder::EnterPanel() {
     const std::vector<HWND> panel = PanelStops();
     if (panel.empty()) return false;
-    Focus(panel.front());
+    // The first control of a page, past the title above it.
+    const auto control = std::find_if(panel.begin(), panel.end(),
+                                      [](HWND stop) { return IsDialog(GetParent(stop)); });
+    Focus(control != panel.end() ? *control : panel.front());
     return true;
 }
 

@@ -7,12 +7,25 @@
 
 namespace winhost {
 
+std::string FullPath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
 HostOpened OpenForHost(const std::string& path, const std::string& materialsPath) {
-    const scenefiles::OpenRequest request = scenefiles::WithTableBeside({path, materialsPath, {}, true});
+    const std::string full = FullPath(path);
+    const scenefiles::OpenRequest request =
+        scenefiles::WithTableBeside({full, FullPath(materialsPath), {}, true});
     HostOpened opened;
     opened.read = scenefiles::OpenScene(request);
-    opened.path = path;
+    opened.path = full;
     opened.awaitsLibrary = opened.read && scenefiles::LibraryAwaitsTable(request);
+    const std::string name = std::filesystem::path(full).filename().string();
+    // As the command says them on standard error, each with the file's name.
+    if (!opened.read.skipped.empty()) opened.notes.push_back(name + ": " + opened.read.skipped);
+    for (const std::string& note : opened.read.notes) opened.notes.push_back(name + ": " + note);
     return opened;
 }
 

@@ -38,9 +38,12 @@ HMENU BuildMenu() {
     HMENU edit = CreatePopupMenu();
     AppendMenuA(edit, MF_STRING, kUndoCommand, "&Undo\tCtrl+Z");
     AppendMenuA(edit, MF_STRING, kRedoCommand, "&Redo\tCtrl+Y");
+    HMENU view = CreatePopupMenu();
+    AppendMenuA(view, MF_STRING, kMessagesCommand, "&Messages\tCtrl+M");
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
     return bar;
 }
 
@@ -49,7 +52,8 @@ HACCEL BuildAccelerators() {
                     {FVIRTKEY | FCONTROL | FSHIFT, 'S', kSaveAsCommand},
                     {FVIRTKEY | FCONTROL, 'Z', kUndoCommand},
                     {FVIRTKEY | FCONTROL, 'Y', kRedoCommand},
-                    {FVIRTKEY | FCONTROL, 'O', kOpenCommand}};
+                    {FVIRTKEY | FCONTROL, 'O', kOpenCommand},
+                    {FVIRTKEY | FCONTROL, 'M', kMessagesCommand}};
     return CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
 }
 
@@ -60,20 +64,21 @@ std::string EditItem(const char* command, const std::string& label, const char* 
 
 }  // namespace
 
-MainWindow::MainWindow(scene::Scene& scene, std::string scenePath,
+MainWindow::MainWindow(scene::Scene& scene, std::string openedPath,
                        std::shared_ptr<const scenejson::SceneRecord> record)
     : scene_(scene),
-      document_(scene, std::move(scenePath), std::move(record)),
+      document_(scene, std::move(openedPath), std::move(record)),
       host_(scene, panel_, status_, [this] { nodes_.Refresh(); }),
       utilities_(host_),
-      focus_(nodes_, utilities_, panel_) {
+      focus_(nodes_, messages_, utilities_, panel_) {
     utilities_.OnOpenOrClose([this](bool opened) { UtilityOpenedOrClosed(opened); });
     status_.OnProgress([this](bool started) { ProgressStartedOrEnded(started); });
 }
 
 MainWindow::MainWindow(const HostOpened& opened)
-    : MainWindow(*opened.read.scene, SavePathFor(opened.path), opened.read.record) {
+    : MainWindow(*opened.read.scene, opened.path, opened.read.record) {
     firstNote_ = opened.note;
+    readingNotes_ = opened.notes;
 }
 
 MainWindow::~MainWindow() {
@@ -103,10 +108,11 @@ bool MainWindow::Create(int showCommand) {
                               40, 40, 820, 600, nullptr, BuildMenu(), instance, this);
     if (!window_) return false;
     accelerators_ = BuildAccelerators();
-    if (!nodes_.Create(window_) || !utilities_.Create(window_) || !panel_.Create(window_) ||
-        !status_.Create(window_)) {
+    if (!nodes_.Create(window_) || !messages_.Create(window_) || !utilities_.Create(window_) ||
+        !panel_.Create(window_) || !status_.Create(window_)) {
         return false;
     }
+    for (const std::string& note : readingNotes_) Note(note);
     nodes_.ShowScene(scene_);
     UpdateTitle();
     ShowSceneSummary();
@@ -144,11 +150,18 @@ bool MainWindow::Redo() {
     return true;
 }
 
-bool MainWindow::Save() {
-    if (!document_.Save(window_)) return false;
-    status_.SetText("Saved " + document_.FileName());
-    UpdateTitle();
-    return true;
+bool MainWindow::Save() { return Saved(document_.Save(window_), "Saved "); }
+
+bool MainWindow::SaveAs() { return Saved(document_.SaveAs(window_), "Saved as "); }
+
+bool MainWindow::Saved(SaveOutcome outcome, const char* done) {
+    if (outcome == SaveOutcome::Saved) {
+        status_.SetText(done + FileNameOf(document_.Path()));
+        UpdateTitle();
+    } else if (outcome == SaveOutcome::Declined) {
+        status_.SetText("Nothing saved; File > Save As saves under another name");
+    }
+    return outcome == SaveOutcome::Saved;
 }
 
 bool MainWindow::OpenFile(const std::string& path) {
@@ -159,8 +172,22 @@ bool MainWindow::OpenFile(const std::string& path) {
     }
     ChooseDrawingLibrary(window_, opened);
     opened_ = std::move(opened);
+    // The changes of this document were asked about before the file was picked.
+    leaving_ = true;
     PostMessageA(window_, WM_CLOSE, 0, 0);
     return true;
+}
+
+void MainWindow::Note(const std::string& text) {
+    messages_.Add(text);
+    status_.SetNotes(messages_.CountText());
+}
+
+void MainWindow::ToggleMessages() {
+    messages_.Show(!messages_.Visible());
+    Layout();
+    // The focus does not stay in a pane that is gone.
+    if (!messages_.Visible() && GetFocus() == messages_.Window()) SetFocus(nodes_.Window());
 }
 
 HostOpened MainWindow::TakeOpened() { return std::exchange(opened_, HostOpened{}); }
@@ -176,17 +203,11 @@ bool MainWindow::Export(const std::string& path) {
         error = path + ": not enough memory to write the scene";
     }
     if (!error.empty()) {
+        Note(error);
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
     status_.SetText("Exported " + FileNameOf(path));
-    return true;
-}
-
-bool MainWindow::SaveAs() {
-    if (!document_.SaveAs(window_)) return false;
-    status_.SetText("Saved as " + document_.Path());
-    UpdateTitle();
     return true;
 }
 
@@ -211,7 +232,9 @@ void MainWindow::ReportRun() {
     outcome.cancelled = status_.Cancelled();
     outcome.handled = status_.PollsBeforeCancel();
     outcome.total = MaterialTakers(scene_);
-    status_.SetText(Summary(outcome));
+    const std::string summary = Summary(outcome);
+    status_.SetText(summary);
+    Note(summary);
     UpdateTitle();
 }
 
@@ -233,6 +256,13 @@ bool MainWindow::PreTranslate(MSG& message) {
 }
 
 bool MainWindow::NavigationKey(const MSG& message) {
+    if (message.message == WM_CHAR && message.hwnd == utilities_.ListWindow()) {
+        // The list's own search would select the category headings and open on a Space.
+        if (static_cast<unsigned char>(message.wParam) > ' ') {
+            utilities_.OnChar(static_cast<char>(message.wParam));
+        }
+        return true;
+    }
     if (message.message != WM_KEYDOWN) return false;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
@@ -262,7 +292,10 @@ void MainWindow::Layout() {
     GetWindowRect(status_.Window(), &bar);
     const int bottom = client.bottom - (bar.bottom - bar.top);
     const int panelLeft = client.right - kCommandPanelWidth;
-    MoveWindow(nodes_.Window(), 0, 0, panelLeft - kPanelGap, bottom, TRUE);
+    const int notes = messages_.Height();
+    MoveWindow(nodes_.Window(), 0, 0, panelLeft - kPanelGap, bottom - notes, TRUE);
+    // Only while shown: even hidden, a pane of no height would draw over the status bar.
+    if (notes) MoveWindow(messages_.Window(), 0, bottom - notes, panelLeft - kPanelGap, notes, TRUE);
     nodes_.FitLastColumn();
     MoveWindow(utilities_.ListWindow(), panelLeft, 0, kCommandPanelWidth, kUtilityListHeight, TRUE);
     MoveWindow(panel_.Window(), panelLeft, kUtilityListHeight + kPanelGap, kCommandPanelWidth,
@@ -291,6 +324,8 @@ void MainWindow::LimitSize(MINMAXINFO& limits) {
 }
 
 void MainWindow::UpdateEditMenu(HMENU menu) {
+    CheckMenuItem(menu, kMessagesCommand,
+                  MF_BYCOMMAND | (messages_.Visible() ? MF_CHECKED : MF_UNCHECKED));
     ModifyMenuA(menu, kUndoCommand, MF_BYCOMMAND | MF_STRING, kUndoCommand,
                 EditItem("&Undo", theHold.UndoLabel(), "Ctrl+Z").c_str());
     ModifyMenuA(menu, kRedoCommand, MF_BYCOMMAND | MF_STRING, kRedoCommand,
@@ -311,8 +346,10 @@ bool MainWindow::OnCommand(int id, int code, HWND from) {
         SaveAs();
         return true;
     case kOpenCommand: {
-        const std::string path = AskOpenScenePath(window_);
-        if (!path.empty()) OpenFile(path);
+        // The open document's changes come first; only then the new document's questions.
+        if (!document_.ConfirmLeave(window_)) return true;
+        const std::string path = AskOpenScenePath(window_, document_.Path());
+        if (!path.empty() && !OpenFile(path)) UpdateTitle();
         return true;
     }
     case kExportCommand: {
@@ -325,6 +362,9 @@ bool MainWindow::OnCommand(int id, int code, HWND from) {
         return true;
     case kUndoCommand:
         Undo();
+        return true;
+    case kMessagesCommand:
+        ToggleMessages();
         return true;
     case kRedoCommand:
         Redo();
@@ -342,9 +382,19 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
         break;
+    case WM_VKEYTOITEM:
+        if (reinterpret_cast<HWND>(lParam) == utilities_.ListWindow()) {
+            return utilities_.OnKey(LOWORD(wParam));
+        }
+        break;
     case WM_NOTIFY: {
         LRESULT result = 0;
-        if (nodes_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
+        const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (status_.IsNotesClick(header)) {
+            ToggleMessages();
+            return TRUE;
+        }
+        if (nodes_.OnNotify(header, result)) return result;
         break;
     }
     case WM_ACTIVATE:
@@ -372,10 +422,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ReportRun();
         return 0;
     case WM_CLOSE:
-        if (!document_.ConfirmClose(window_)) {
-            opened_ = {};  // File > Open of another scene is called off with the close
-            return 0;
-        }
+        if (!std::exchange(leaving_, false) && !document_.ConfirmLeave(window_)) return 0;
         // The open utility ends editing while its rollouts still exist.
         utilities_.CloseUtility();
         DestroyWindow(window_);

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "winhost/app/FocusOrder.h"
+#include "winhost/app/MessagesPane.h"
 #include "winhost/app/HostScenes.h"
 #include "winhost/app/NodeView.h"
 #include "winhost/app/RollupPanel.h"
@@ -19,6 +21,9 @@
 
 namespace scene {
 class Scene;
+}
+namespace scenejson {
+class SceneRecord;
 }
 
 namespace winhost {
@@ -32,13 +37,16 @@ enum MenuCommand {
     kRedoCommand,
     kSaveAsCommand,
     kOpenCommand,
-    kExportCommand
+    kExportCommand,
+    kMessagesCommand
 };
 
 class MainWindow {
 public:
-    // scenePath is where File > Save writes the scene, until File > Save As picks another.
-    MainWindow(scene::Scene& scene, std::string scenePath,
+    // openedPath is the full path the scene was read from; File > Save writes the scene
+    // file there, or beside it for a drawing, until File > Save As picks another.
+    // record: what a scene file held, for File > Save to keep its bytes.
+    MainWindow(scene::Scene& scene, std::string openedPath,
                std::shared_ptr<const scenejson::SceneRecord> record = nullptr);
     // Shows what the host opened, kept where SavePathFor says; its note, when it has one,
     // is what the status bar says first, in place of the scene's summary.
@@ -56,6 +64,11 @@ public:
     NodeView& Nodes() { return nodes_; }
     StatusBar& Status() { return status_; }
     UtilityPanel& Utilities() { return utilities_; }
+    MessagesPane& Messages() { return messages_; }
+    // Adds a line to the messages, which the status bar counts.
+    void Note(const std::string& text);
+    // View > Messages: shows or hides the messages pane.
+    void ToggleMessages();
 
     bool Undo();
     bool Redo();
@@ -64,10 +77,11 @@ public:
     SceneDocument& Document() { return document_; }
     // The library file (--materials) the host was started with, which File > Open gives
     // to what it reads, as at the start; none by default.
-    void UseMaterials(std::string materialsPath) { materialsPath_ = std::move(materialsPath); }
+    void UseMaterials(const std::string& materialsPath) { materialsPath_ = FullPath(materialsPath); }
     // Reads the scene file or drawing at path, asking for the library of a drawing that
-    // has none; on success the window closes and the program shows the new scene
-    // (TakeOpened). An error box and false otherwise.
+    // has none; on success the window closes without a question about its changes (the
+    // caller asked) and the program shows the new scene (TakeOpened). An error box and
+    // false otherwise.
     bool OpenFile(const std::string& path);
     // What File > Open read; its scene is none when nothing was opened.
     HostOpened TakeOpened();
@@ -95,18 +109,23 @@ private:
     void ReportRun();
     void UpdateTitle();
     void LimitSize(MINMAXINFO& limits);
+    bool Saved(SaveOutcome outcome, const char* done);
 
     scene::Scene& scene_;
     std::string materialsPath_;
     std::string firstNote_;
+    std::vector<std::string> readingNotes_;
     HostOpened opened_;
     SceneDocument document_;
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;
     bool quitOnDestroy_ = false;
+    // The window closes for File > Open, whose question about the changes came first.
+    bool leaving_ = false;
     RollupPanel panel_;
     StatusBar status_;
     NodeView nodes_;
+    MessagesPane messages_;
     WinHost host_;
     UtilityPanel utilities_;
     FocusOrder focus_;

@@ -103,8 +103,48 @@ std::string NodeView::CellText(int row, int column) const {
     }
 }
 
+// Full-row selection paints its highlight over every cell: the wire colour is drawn
+// again inside it, with a margin of the highlight around it.
+void NodeView::DrawSelectedSwatch(const NMLVCUSTOMDRAW& draw) const {
+    const auto row = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
+    if (row >= rows_.size() ||
+        !(SendMessageA(window_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED)) {
+        return;
+    }
+    RECT cell = {LVIR_BOUNDS, kWireColumn, 0, 0};
+    if (!SendMessageA(window_, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell))) return;
+    InflateRect(&cell, -2, -2);
+    const PackedColor wire = rows_[row].node->Wire();
+    HBRUSH brush = CreateSolidBrush(wire);
+    FillRect(draw.nmcd.hdc, &cell, brush);
+    DeleteObject(brush);
+    const std::string text = CellText(static_cast<int>(row), kWireColumn);
+    SetBkMode(draw.nmcd.hdc, TRANSPARENT);
+    SetTextColor(draw.nmcd.hdc, ContrastingText(wire));
+    cell.left += 2;
+    DrawTextA(draw.nmcd.hdc, text.c_str(), static_cast<int>(text.size()), &cell,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+// A list with the focus and no focused row would show no cue at all.
+void NodeView::FocusSomeRow() {
+    if (rows_.empty() || SendMessageA(window_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) >= 0) {
+        return;
+    }
+    LVITEMA item = {};
+    item.stateMask = LVIS_FOCUSED;
+    item.state = LVIS_FOCUSED;
+    const LRESULT top = SendMessageA(window_, LVM_GETTOPINDEX, 0, 0);
+    SendMessageA(window_, LVM_SETITEMSTATE, top, reinterpret_cast<LPARAM>(&item));
+}
+
 bool NodeView::OnNotify(const NMHDR& header, LRESULT& result) {
     if (header.hwndFrom != window_) return false;
+    if (header.code == NM_SETFOCUS) {
+        FocusSomeRow();
+        result = 0;
+        return true;
+    }
     if (header.code == LVN_GETDISPINFOA) {
         auto& info = reinterpret_cast<NMLVDISPINFOA&>(const_cast<NMHDR&>(header));
         if (info.item.mask & LVIF_TEXT) {
@@ -121,7 +161,11 @@ bool NodeView::OnNotify(const NMHDR& header, LRESULT& result) {
         result = CDRF_NOTIFYITEMDRAW;
         return true;
     case CDDS_ITEMPREPAINT:
-        result = CDRF_NOTIFYSUBITEMDRAW;
+        result = CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        return true;
+    case CDDS_ITEMPOSTPAINT:
+        DrawSelectedSwatch(draw);
+        result = CDRF_DODEFAULT;
         return true;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const auto row = static_cast<std::size_t>(draw.nmcd.dwItemSpec);

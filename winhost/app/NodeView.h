@@ -4,6 +4,8 @@
 // whenever they are drawn, so a refresh is a repaint.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ private:
         scene::Node* node;
         int depth;
     };
+
+    void DrawSelectedSwatch(const NMLVCUSTOMDRAW& draw) const;
+    void FocusSomeRow();
 
     HWND window_ = nullptr;
     std::vector<Row> rows_;

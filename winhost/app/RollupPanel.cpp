@@ -63,8 +63,9 @@ HWND RollupPanel::AddPage(HMODULE module, int dialogId, HostDialogProc proc, con
     page.dialog = dialog;
     page.category = category;
     page.rolledUp = (flags & APPENDROLL_CLOSED) != 0;
-    page.header = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0,
-                                  0, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    // A Tab stop: Space, Enter or a click rolls its page up and down.
+    page.header = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                  0, 0, 0, 0, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(page.header, WM_SETFONT,
                  reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     UpdateHeaderText(page);
@@ -99,6 +100,12 @@ void RollupPanel::SetRolledUp(HWND dialog, bool rolledUp) {
 
 bool RollupPanel::IsPageMessage(MSG& message) {
     for (const RollupPage& page : pages_) {
+        if (message.hwnd == page.header) {
+            // A push button outside a dialog does nothing on Enter by itself.
+            if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
+            SendMessageA(page.header, BM_CLICK, 0, 0);
+            return true;
+        }
         if (page.rolledUp || (message.hwnd != page.dialog && !IsChild(page.dialog, message.hwnd))) {
             continue;
         }

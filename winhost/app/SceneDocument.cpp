@@ -1,10 +1,13 @@
 #include "winhost/app/SceneDocument.h"
 
+#include <filesystem>
+#include <set>
 #include <utility>
 
 #include "host/Hold.h"
 #include "scenejson/SceneFile.h"
-#include "winhost/app/SaveAsDialog.h"
+#include "winhost/app/HostScenes.h"
+#include "winhost/app/SceneFileDialogs.h"
 
 namespace winhost {
 
@@ -12,39 +15,74 @@ namespace {
 
 const char kCaption[] = "Chromabind host";
 
-}  // namespace
-
-SceneDocument::SceneDocument(scene::Scene& scene, std::string path,
-                             std::shared_ptr<const scenejson::SceneRecord> record)
-    : scene_(scene), path_(std::move(path)), record_(std::move(record)) {
-    saved_.Saved(theHold.UndoCount());
+// The scene files this program has written or opened: a later save replaces them without
+// a question, whichever window writes them.
+std::set<std::string>& OwnFiles() {
+    static std::set<std::string> files;
+    return files;
 }
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+}  // namespace
 
 std::string FileNameOf(const std::string& path) {
     const auto slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string SceneDocument::FileName() const { return FileNameOf(path_); }
+SceneDocument::SceneDocument(scene::Scene& scene, std::string openedPath,
+                             std::shared_ptr<const scenejson::SceneRecord> record)
+    : scene_(scene), opened_(std::move(openedPath)), path_(SavePathFor(opened_)), record_(std::move(record)) {
+    if (path_ == opened_) OwnFiles().insert(path_);
+    saved_.Saved(theHold.UndoCount());
+}
 
-std::string SceneDocument::TitleName() { return FileName() + (Modified() ? " *" : ""); }
+std::string SceneDocument::Folder() const {
+    return std::filesystem::path(path_).parent_path().string();
+}
 
-bool SceneDocument::WriteTo(HWND owner, const std::string& path) {
+std::string SceneDocument::Name() const {
+    return FileNameOf(OwnFiles().count(path_) ? path_ : opened_);
+}
+
+std::string SceneDocument::TitleName() { return Name() + (Modified() ? " *" : ""); }
+
+bool SceneDocument::MayReplace(HWND owner) {
+    if (OwnFiles().count(path_) || !Exists(path_)) return true;
+    const std::string question = FileNameOf(path_) + " exists: replace it?";
+    return MessageBoxA(owner, question.c_str(), kCaption,
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
+SaveOutcome SceneDocument::WriteTo(HWND owner, const std::string& path) {
     const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene_, path, record_.get());
     if (!written) {
         MessageBoxA(owner, written.error.Text().c_str(), kCaption, MB_OK | MB_ICONERROR);
-        return false;
+        return SaveOutcome::Failed;
     }
+    // The file just written is what the next save keeps the bytes of; else the record of
+    // the read still gives the file's form.
+    if (auto written = scenejson::RecordWritten(scene_, path)) record_ = std::move(written);
     path_ = path;
+    OwnFiles().insert(path_);
     saved_.Saved(theHold.UndoCount());
-    return true;
+    return SaveOutcome::Saved;
 }
 
-bool SceneDocument::Save(HWND owner) { return WriteTo(owner, path_); }
+SaveOutcome SceneDocument::Save(HWND owner) {
+    if (!MayReplace(owner)) return SaveOutcome::Declined;
+    return WriteTo(owner, path_);
+}
 
-bool SceneDocument::SaveAs(HWND owner) {
+SaveOutcome SceneDocument::SaveAs(HWND owner) {
+    // The system's dialog asks before it replaces a file.
     const std::string path = AskSceneSavePath(owner, path_);
-    return !path.empty() && WriteTo(owner, path);
+    if (path.empty()) return SaveOutcome::Declined;
+    return WriteTo(owner, FullPath(path));
 }
 
 bool SceneDocument::Undo() { return MoveAlongStack(&Hold::Undo); }
@@ -69,12 +107,14 @@ bool SceneDocument::Modified() {
     return saved_.Modified();
 }
 
-bool SceneDocument::ConfirmClose(HWND owner) {
+bool SceneDocument::ConfirmLeave(HWND owner) {
     if (!Modified()) return true;
-    const std::string question = "Save the changes to " + FileName() + "?";
+    // A drawing's changes go to the scene file beside it, never to the drawing.
+    const std::string where = Name() == FileNameOf(path_) ? "" : " in " + FileNameOf(path_);
+    const std::string question = "Save the changes to " + Name() + where + "?";
     switch (MessageBoxA(owner, question.c_str(), kCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        return Save(owner);
+        return Save(owner) == SaveOutcome::Saved;
     case IDNO:
         return true;
     default:

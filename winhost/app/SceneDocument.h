@@ -1,6 +1,7 @@
 #pragma once
-// The scene as a document: the file it is kept in, whether it has changes that file
-// does not have, and the questions and dialogs of saving it.
+// The scene as a document: the file it was opened from, the scene file File > Save writes,
+// whether the scene has changes that file does not have, and the questions and dialogs of
+// saving it.
 #include <windows.h>
 
 #include <memory>
@@ -13,7 +14,6 @@ class Hold;
 namespace scene {
 class Scene;
 }
-
 namespace scenejson {
 class SceneRecord;
 }
@@ -23,37 +23,49 @@ namespace winhost {
 // The last part of a path, as titles and status lines show it.
 std::string FileNameOf(const std::string& path);
 
+enum class SaveOutcome { Saved, Declined, Failed };
+
 class SceneDocument {
 public:
-    // record: that of the scene's read, whose form the file keeps; none for a scene the
-    // host made.
-    SceneDocument(scene::Scene& scene, std::string path,
+    // openedPath is the full path of the scene file or drawing the scene was read from;
+    // File > Save writes the scene file, for a drawing the one beside it. record: what the
+    // scene file held, with which a save keeps its bytes but for the materials that
+    // changed, as the command does; none for a drawing.
+    SceneDocument(scene::Scene& scene, std::string openedPath,
                   std::shared_ptr<const scenejson::SceneRecord> record = nullptr);
 
+    // Where File > Save writes.
     const std::string& Path() const { return path_; }
-    std::string FileName() const;
-    // "office.json", with a mark while there are unsaved changes.
+    // The folder the file dialogs start in.
+    std::string Folder() const;
+    // The document's name, as the title and the questions give it: the file it was opened
+    // from until a scene file of its own is written ("office.dxf", then "office.json").
+    std::string Name() const;
+    // The name, with a mark while there are unsaved changes.
     std::string TitleName();
 
-    // Writes the scene to its file; an error box and false when it cannot be written.
-    bool Save(HWND owner);
-    // Asks for the file first, which is the scene's file from then on; false when the
-    // dialog was cancelled or the file cannot be written.
-    bool SaveAs(HWND owner);
+    // Writes the scene to its file; asks first before it replaces a file the host did not
+    // write (a scene file beside a drawing); an error box when it cannot be written.
+    SaveOutcome Save(HWND owner);
+    // Asks for the file first, which is the scene's file from then on.
+    SaveOutcome SaveAs(HWND owner);
     // The host's undo and redo, which move the scene along the undo stack; false when
     // there is no step to take.
     bool Undo();
     bool Redo();
     bool Modified();
-    // Asks whether to save unsaved changes before the window closes: true to close.
-    bool ConfirmClose(HWND owner);
+    // Asks whether to save unsaved changes before the document is left (the window closes,
+    // another file is opened): true to go on.
+    bool ConfirmLeave(HWND owner);
 
 private:
-    bool WriteTo(HWND owner, const std::string& path);
+    SaveOutcome WriteTo(HWND owner, const std::string& path);
+    bool MayReplace(HWND owner);
     void NoteNewSteps();
     bool MoveAlongStack(bool (Hold::*move)());
 
     scene::Scene& scene_;
+    std::string opened_;
     std::string path_;
     std::shared_ptr<const scenejson::SceneRecord> record_;
     SavedPoint saved_;

@@ -9,6 +9,8 @@ namespace winhost {
 namespace {
 
 constexpr int kTextWidth = 260;
+// The notes' part, its size grip included.
+constexpr int kNotesWidth = 80;
 // A look at the message queue costs tens of microseconds under Wine, against tens of
 // nanoseconds for a node: a run looks at most this often, and reads the clock only
 // every so many queries (a clock read costs a few hundred nanoseconds there).
@@ -37,11 +39,12 @@ bool StatusBar::Create(HWND parent) {
 }
 
 void StatusBar::SetText(const std::string& text) {
-    SendMessageA(window_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    text_ = text;
+    ShowFitted();
     UpdateWindow(window_);
 }
 
-std::string StatusBar::Text() const {
+std::string StatusBar::Shown() const {
     char text[512] = {};
     const LRESULT length = SendMessageA(window_, SB_GETTEXTLENGTHA, 0, 0);
     if (LOWORD(length) >= sizeof text) return {};
@@ -49,11 +52,55 @@ std::string StatusBar::Text() const {
     return text;
 }
 
+void StatusBar::SetNotes(const std::string& notes) {
+    notes_ = notes;
+    Layout();
+}
+
+bool StatusBar::IsNotesClick(const NMHDR& header) const {
+    if (header.hwndFrom != window_ || header.code != NM_CLICK || showing_ || notes_.empty()) {
+        return false;
+    }
+    return reinterpret_cast<const NMMOUSE&>(header).dwItemSpec == 1;
+}
+
+// The text part's width for text: its borders, and the size grip when it is the last part.
+int StatusBar::TextRoom() const {
+    RECT part;
+    SendMessageA(window_, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+    const bool last = !showing_ && notes_.empty();
+    return part.right - part.left - 8 - (last ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+}
+
+void StatusBar::ShowFitted() {
+    std::string shown = text_;
+    // Measured off screen: the bar's own DC is its painting's.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(window_, WM_GETFONT, 0, 0));
+    HGDIOBJ before = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    const int room = TextRoom();
+    for (;;) {
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        const auto clause = shown.rfind("; ");
+        if (size.cx <= room || clause == std::string::npos) break;
+        shown.erase(clause);
+    }
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    SendMessageA(window_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
 void StatusBar::Layout() {
     SendMessageA(window_, WM_SIZE, 0, 0);
-    // The text has the whole width unless the progress bar needs its part.
-    int parts[] = {showing_ ? kTextWidth : -1, -1};
-    SendMessageA(window_, SB_SETPARTS, showing_ ? 2 : 1, reinterpret_cast<LPARAM>(parts));
+    RECT client;
+    GetClientRect(window_, &client);
+    // The text has the whole width unless the progress bar or the notes need their part.
+    const bool notes = !showing_ && !notes_.empty();
+    int parts[] = {showing_ ? kTextWidth : notes ? client.right - kNotesWidth : -1, -1};
+    SendMessageA(window_, SB_SETPARTS, showing_ || notes ? 2 : 1, reinterpret_cast<LPARAM>(parts));
+    if (notes) SendMessageA(window_, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(notes_.c_str()));
+    ShowFitted();
     if (!showing_) return;
     RECT part;
     SendMessageA(window_, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));

@@ -16,8 +16,16 @@ public:
     // The progress bar inside the status bar; hidden while no progress is shown.
     HWND ProgressBar() const { return bar_; }
 
+    // The text is shown as far as it fits: clauses after a "; " are left off from the end
+    // until the rest fits beside the notes and the size grip.
     void SetText(const std::string& text);
-    std::string Text() const;
+    // The whole text last set.
+    std::string Text() const { return text_; }
+    // What the bar shows of it.
+    std::string Shown() const;
+    // "2 notes" in a part of its own at the right, which a click opens; none when empty.
+    void SetNotes(const std::string& notes);
+    bool IsNotesClick(const NMHDR& header) const;
     // Follows the parent's size; call on its WM_SIZE.
     void Layout();
 
@@ -36,10 +44,14 @@ public:
 
 private:
     bool TimeToLook();
+    void ShowFitted();
+    int TextRoom() const;
     void TakeInput();
 
     HWND window_ = nullptr;
     HWND bar_ = nullptr;
+    std::string text_;
+    std::string notes_;
     bool showing_ = false;
     bool cancelled_ = false;
     long pollsBeforeCancel_ = 0;

@@ -1,5 +1,7 @@
 #include "winhost/app/UtilityPanel.h"
 
+#include <cctype>
+
 #include "host/ClassDesc.h"
 #include "host/UtilityObj.h"
 
@@ -7,7 +9,8 @@ namespace winhost {
 
 bool UtilityPanel::Create(HWND parent) {
     list_ = CreateWindowExA(WS_EX_CLIENTEDGE, "ListBox", "",
-                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                                LBS_WANTKEYBOARDINPUT,
                             0, 0, 0, 0, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!list_) return false;
     SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
@@ -77,15 +80,106 @@ void UtilityPanel::SelectCurrent() {
     SendMessageA(list_, LB_SETCURSEL, selected, 0);
 }
 
+int UtilityPanel::UtilityAt(LRESULT line) const {
+    if (line < 0 || line >= static_cast<LRESULT>(lines_.size())) return -1;
+    return lines_[static_cast<std::size_t>(line)];
+}
+
+// The line of the utility next to line in the direction step, headings passed over; line
+// itself when there is none.
+int UtilityPanel::NextUtilityLine(int line, int step) const {
+    for (int at = line + step; at >= 0 && at < static_cast<int>(lines_.size()); at += step) {
+        if (lines_[static_cast<std::size_t>(at)] >= 0) return at;
+    }
+    return line;
+}
+
+int UtilityPanel::FocusedLine() const {
+    const LRESULT selected = SendMessageA(list_, LB_GETCURSEL, 0, 0);
+    return static_cast<int>(selected >= 0 ? selected : SendMessageA(list_, LB_GETCARETINDEX, 0, 0));
+}
+
+int UtilityPanel::OnKey(int key) {
+    const int count = static_cast<int>(lines_.size());
+    const int at = FocusedLine();
+    int to = -1;
+    switch (key) {
+    case VK_DOWN:
+    case VK_NEXT:
+        to = NextUtilityLine(UtilityAt(at) >= 0 ? at : at - 1, +1);
+        break;
+    case VK_UP:
+    case VK_PRIOR:
+        to = NextUtilityLine(UtilityAt(at) >= 0 ? at : at + 1, -1);
+        break;
+    case VK_HOME:
+        to = NextUtilityLine(-1, +1);
+        break;
+    case VK_END:
+        to = NextUtilityLine(count, -1);
+        break;
+    case VK_RETURN:
+        if (UtilityAt(at) >= 0) OpenAt(static_cast<std::size_t>(UtilityAt(at)));
+        return -2;
+    case VK_SPACE:
+        // The list would select the line under its caret, a heading as well.
+        return -2;
+    default:
+        return -1;
+    }
+    // Moving only selects; Enter opens.
+    if (UtilityAt(to) >= 0) SendMessageA(list_, LB_SETCURSEL, to, 0);
+    return -2;
+}
+
+void UtilityPanel::OnChar(char typed) {
+    const int count = static_cast<int>(lines_.size());
+    const int from = FocusedLine();
+    for (int step = 1; step <= count; ++step) {
+        const int line = (from + step) % count;
+        const int utility = UtilityAt(line);
+        if (utility < 0) continue;
+        const std::string& name = utilities_[static_cast<std::size_t>(utility)].name;
+        if (!name.empty() && std::toupper(static_cast<unsigned char>(name[0])) ==
+                                 std::toupper(static_cast<unsigned char>(typed))) {
+            SendMessageA(list_, LB_SETCURSEL, line, 0);
+            return;
+        }
+    }
+}
+
 bool UtilityPanel::OnCommand(HWND from, int code) {
     if (from != list_) return false;
-    if (code == LBN_SELCHANGE) {
-        const LRESULT line = SendMessageA(list_, LB_GETCURSEL, 0, 0);
-        if (line >= 0 && line < static_cast<LRESULT>(lines_.size()) && lines_[line] >= 0) {
-            OpenAt(static_cast<std::size_t>(lines_[line]));
+    switch (code) {
+    case LBN_SELCHANGE: {
+        // Keys move the selection themselves: this is a click, which opens as the host's
+        // utility buttons do.
+        const int utility = UtilityAt(SendMessageA(list_, LB_GETCURSEL, 0, 0));
+        if (utility >= 0) {
+            OpenAt(static_cast<std::size_t>(utility));
         } else {
             SelectCurrent();
         }
+        break;
+    }
+    case LBN_DBLCLK: {
+        const int utility = UtilityAt(SendMessageA(list_, LB_GETCURSEL, 0, 0));
+        if (utility >= 0) OpenAt(static_cast<std::size_t>(utility));
+        break;
+    }
+    case LBN_SETFOCUS:
+        // The focus cue goes on a utility, never on a heading.
+        if (SendMessageA(list_, LB_GETCURSEL, 0, 0) < 0) {
+            SendMessageA(list_, LB_SETCARETINDEX, NextUtilityLine(-1, +1), FALSE);
+        }
+        [[fallthrough]];
+    case LBN_KILLFOCUS:
+        // The list draws and takes back its cue by inverting pixels; a repaint in between
+        // (a message box over it) would leave a cue behind.
+        InvalidateRect(list_, nullptr, TRUE);
+        break;
+    default:
+        break;
     }
     return true;
 }

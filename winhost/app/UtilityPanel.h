@@ -40,8 +40,17 @@ public:
 
     // The list's notifications, sent to the parent as WM_COMMAND.
     bool OnCommand(HWND from, int code);
+    // A key pressed in the list (WM_VKEYTOITEM): arrows, Page Up and Down, Home and End
+    // move the selection between utilities, over the category headings; Enter opens the
+    // selected one. The answer for the list: -2 when handled, -1 otherwise.
+    int OnKey(int key);
+    // A character typed in the list: the next utility whose name starts with it.
+    void OnChar(char typed);
 
 private:
+    int UtilityAt(LRESULT line) const;
+    int NextUtilityLine(int line, int step) const;
+    int FocusedLine() const;
     bool OpenAt(std::size_t index);
     void SelectCurrent();
 

@@ -26,11 +26,13 @@ const char* WinHost::GetDir(int which) {
     const char* dir = MemoryHost::GetDir(which);
     if (which != APP_MATLIB_DIR || !dir[0]) return dir;
     const DWORD attributes = GetFileAttributesA(dir);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        status_.SetText(std::string("The material-library folder ") + dir +
-                        " does not exist; the dialog starts in the current folder");
-    }
-    return dir;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return dir;
+    const std::string& sceneFolder = GetScene().Folder();
+    status_.SetText(std::string("The material-library folder ") + dir +
+                    " does not exist; the dialog starts in the scene's folder");
+    // Left to itself, the dialog would start in a folder of an earlier session.
+    fallback_ = sceneFolder;
+    return fallback_.c_str();
 }
 
 int WinHost::ProgressStart(const char* title, int, ProgressCallback, void*) {

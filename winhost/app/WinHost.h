@@ -2,6 +2,7 @@
 // The host interface over an in-memory scene, with the command panel's rollouts, the
 // status bar's progress display and the node view of a real window system.
 #include <functional>
+#include <string>
 
 #include "scene/MemoryHost.h"
 
@@ -19,8 +20,8 @@ public:
                              const char* title, std::intptr_t param = 0, unsigned long flags = 0,
                              int category = ROLLUP_CAT_STANDARD) override;
     void DeleteRollupPage(HostWindow page) override;
-    // A material-library folder that does not exist is told in the status bar: the open
-    // dialog would start elsewhere without a word.
+    // A material-library folder that does not exist is told in the status bar, and the
+    // scene's own folder given in its place.
     const char* GetDir(int which) override;
 
     int ProgressStart(const char* title, int showBar, ProgressCallback callback,
@@ -36,6 +37,7 @@ private:
     RollupPanel& panel_;
     StatusBar& status_;
     std::function<void()> redraw_;
+    std::string fallback_;
 };
 
 }  // namespace winhost
