@@ -128,6 +128,10 @@ def run_case(case, args, programs, folder, table, merge_supported):
     first = timed(ours, args.limit)
     if not first["ok"]:
         result["failed"] = first["message"]
+        result["failed_after"] = first["wall"], first["peak"]
+        # The other converter's figure still belongs in the row: one run, unchecked.
+        if args.assimp and not binary:
+            result["assimp_alone"] = timed(["assimp", "export", drawing, theirs_out], args.limit)
         return result
     result["ours_output"] = glb_figures(ours_out)
     contestants = {"ours": ours}
@@ -180,8 +184,15 @@ def print_table(results):
     print("|---|---|---|---|---|---|---|---|---|---|---|")
     for result in results:
         if "failed" in result:
-            print(f"| {result['name']} | {result['entities']:,} | failed: {result['failed'].splitlines()[-1]} |"
-                  " | | | | | | | |")
+            said = [line for line in result["failed"].splitlines() if line.startswith("chromabind")]
+            wall, peak = result["failed_after"]
+            alone = result.get("assimp_alone")
+            theirs = "—"
+            if alone:
+                figure = f"{alone['wall']:.2f} s, {alone['peak'] / 1e9:.2f} GB"
+                theirs = figure if alone["ok"] else f"fails after {figure}"
+            print(f"| {result['name']} | {result['entities']:,} | stops after {wall:.1f} s at {peak / 1e9:.2f} GB: "
+                  f"{said[-1] if said else result['failed'].splitlines()[-1]} | {theirs} | | | | | | | |")
             continue
         ours, theirs = figures(result, "ours"), figures(result, "assimp")
         lines, copy, write = figures(result, "lines"), figures(result, "copy"), figures(result, "write")
