@@ -1,8 +1,28 @@
 #include "scene/Material.h"
 
+#include <filesystem>
 #include <string_view>
 
 namespace scene {
+
+void MaterialLook::TakeGiven(const MaterialLook& other) {
+    if (other.color) color = other.color;
+    if (other.metallic) metallic = other.metallic;
+    if (other.roughness) roughness = other.roughness;
+    if (other.opacity) opacity = other.opacity;
+    if (other.texture) texture = other.texture;
+    if (other.size) size = other.size;
+    if (other.emissive) emissive = other.emissive;
+    if (other.doubleSided) doubleSided = other.doubleSided;
+}
+
+MaterialTexture TextureIn(const std::string& folder, std::string written) {
+    const std::filesystem::path path(written);
+    std::string file = path.is_absolute() || folder.empty()
+                           ? path.lexically_normal().string()
+                           : (std::filesystem::path(folder) / path).lexically_normal().string();
+    return {std::move(written), std::move(file)};
+}
 
 Mtl* MaterialLibrary::operator[](int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= materials_.size()) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "dxf/DrawingFile.h"
 #include "gltf/GltfFile.h"
+#include "gltf/ImageFile.h"
 #include "scenefiles/SceneFormat.h"
 #include "scenejson/SceneFile.h"
 
@@ -25,6 +26,25 @@ AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     return result;
 }
 
+// The images a scene file's materials name, each checked as a library file's are; the
+// error's text, or empty.
+std::string CheckTextures(const scene::Scene& scene, const std::string& path) {
+    const scene::MaterialLibrary& library = scene.Library();
+    for (std::size_t i = 0; i < library.Size(); ++i) {
+        const std::optional<scene::MaterialTexture>& texture = library.At(i).Look().texture;
+        if (!texture) continue;
+        const std::string error = gltf::CheckImageFile(texture->file);
+        if (error.empty()) continue;
+        files::FileError problem;
+        problem.kind = files::FileErrorKind::Content;
+        problem.file = path;
+        problem.place = "materials[" + std::to_string(i) + "].texture";
+        problem.detail = texture->written + ": " + error;
+        return problem.Text();
+    }
+    return {};
+}
+
 }  // namespace
 
 AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
@@ -40,7 +60,8 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
         result.error = read.error.Text();
         return result;
     }
-    result.scene = std::move(read.scene);
+    result.error = CheckTextures(*read.scene, path);
+    if (result.error.empty()) result.scene = std::move(read.scene);
     return result;
 }
 
