@@ -21,11 +21,22 @@ void AppendWord(std::string& out, std::uint32_t word) {
 
 std::uint64_t Padded(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; }
 
-// The data in the order the buffer views place it: vertices, then indices.
+// The data in the order the buffer views place it: vertices, indices, texture
+// coordinates, then each image, padded to four bytes.
 template <typename Write>
 bool WriteData(const Document& document, const Write& write) {
     const std::vector<std::uint32_t>& indices = document.buffer.Indices();
-    return document.buffer.WriteVertices(write) && write(indices.data(), indices.size() * sizeof(std::uint32_t));
+    const std::vector<float>& uvs = document.buffer.Uvs();
+    if (!document.buffer.WriteVertices(write) || !write(indices.data(), indices.size() * sizeof(std::uint32_t)) ||
+        !write(uvs.data(), uvs.size() * sizeof(float))) {
+        return false;
+    }
+    const char zeros[3] = {};
+    for (const std::string& image : document.images) {
+        if (!write(image.data(), image.size()) || !write(zeros, Document::Padded(image.size()) - image.size()))
+            return false;
+    }
+    return true;
 }
 
 files::FileError CannotWrite() { return files::SystemError(files::FileErrorKind::Write, errno); }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <type_traits>
 
+#include "gltf/Base64.h"
+#include "gltf/ImageFile.h"
 #include "gltf/MaterialTable.h"
 #include "gltf/NodeLayout.h"
 #include "text/JsonText.h"
@@ -70,8 +72,8 @@ private:
 
 class DocumentBuilder {
 public:
-    DocumentBuilder(const scene::Scene& scene, Document& document)
-        : layout_(LayOut(scene)), materials_(scene.Library()), document_(document) {}
+    DocumentBuilder(const scene::Scene& scene, Document& document, Container container)
+        : layout_(LayOut(scene)), materials_(scene.Library()), document_(document), container_(container), library_(&scene.Library()) {}
 
     files::FileError Build() {
         std::string& out = document_.json;
@@ -85,6 +87,7 @@ public:
             out += R"(,"meshes":[)" + meshes_ + ']';
             out += R"(,"materials":)" + materials_.Json().dump();
             out += R"(,"accessors":[)" + accessors_ + ']';
+            if (!AppendImages(out)) return error_;
             AppendBufferViews(out);
             out += R"(,"buffers":[{"byteLength":)" + std::to_string(document_.BufferBytes()) + "}]";
         }
@@ -157,7 +160,7 @@ private:
         const scene::Mesh* shown = ShownMesh(written);
         if (!shown) return true;
         MeshArrays arrays;
-        const std::string error = document_.buffer.Add(*shown, written.meshPlace, arrays);
+        const std::string error = document_.buffer.Add(*shown, written.meshPlace, arrays, UvMappingOf(written));
         if (!error.empty()) return FailAt(written.visit, "mesh", files::FileErrorKind::Content, error);
         if (arrays.indexCount == 0) return true;
 
@@ -170,12 +173,32 @@ private:
         }
         node.Number("mesh", meshCount_);
         meshWritten = true;
-        AppendMesh(source.Name(), material);
+        AppendMesh(source.Name(), material, arrays.hasUvs);
         AppendAccessors(arrays);
         return true;
     }
 
-    void AppendMesh(const std::string& name, std::size_t material) {
+    // A textured mesh's coordinates come from where the drawing has its points.
+    std::optional<UvMapping> UvMappingOf(const NodeLayout::Written& written) {
+        const scene::Node& source = *layout_.visits[written.visit].node;
+        const auto* own = dynamic_cast<const scene::Material*>(source.AssignedMtl());
+        const std::optional<TileSize> tile = own ? MaterialTable::TileOfLook(own->Look()) : std::nullopt;
+        if (!tile) return std::nullopt;
+        return UvMapping{DrawingTransformOf(written.visit), 1.0, *tile};
+    }
+
+    // Every transform from the node up to the root, the root's own included: the node's
+    // coordinates into the drawing's.
+    scene::Transform DrawingTransformOf(std::size_t visit) const {
+        scene::Transform toDrawing;
+        for (std::size_t at = visit; at != NodeLayout::kNoParent; at = layout_.visits[at].parent) {
+            const scene::NodeDetail* detail = layout_.visits[at].node->Detail();
+            if (detail && detail->transform) toDrawing = detail->transform->Then(toDrawing);
+        }
+        return toDrawing;
+    }
+
+    void AppendMesh(const std::string& name, std::size_t material, bool hasUvs) {
         if (meshCount_++ > 0) meshes_ += ',';
         ObjectText mesh(meshes_);
         // The node's name was taken as UTF-8 already.
@@ -187,6 +210,7 @@ private:
                 ObjectText attributes(primitive.Key("attributes"));
                 attributes.Number("POSITION", accessorCount_);
                 attributes.Number("NORMAL", accessorCount_ + 1);
+                if (hasUvs) attributes.Number("TEXCOORD_0", accessorCount_ + 3);
             }
             primitive.Number("indices", accessorCount_ + 2);
             primitive.Number("material", material);
@@ -217,6 +241,58 @@ private:
         AppendAccessor(0, vertices + 3 * sizeof(float), kFloat, arrays.vertexCount, "VEC3", nullptr);
         AppendAccessor(1, arrays.firstIndex * sizeof(std::uint32_t), kUnsignedInt, arrays.indexCount,
                        "SCALAR", nullptr);
+        if (arrays.hasUvs)
+            AppendAccessor(2, arrays.firstUv * 2 * sizeof(float), kFloat, arrays.vertexCount, "VEC2", nullptr);
+    }
+
+    // The textures' images, one texture each, all with one sampler that repeats.
+    bool AppendImages(std::string& out) {
+        const std::vector<std::string>& files = materials_.ImageFiles();
+        if (files.empty()) return true;
+        std::string images, textures;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            ImageFile image = ReadImageFile(files[i]);
+            if (!image) return FailForImage(files[i], image.error);
+            if (i > 0) images += ',', textures += ',';
+            ObjectText entry(images);
+            if (container_ == Container::Binary) {
+                entry.Number("bufferView", FirstImageView() + document_.images.size());
+                entry.Key("mimeType") += std::string("\"") + MimeTypeOf(image.kind) + '"';
+                document_.images.push_back(std::move(image.bytes));
+            } else {
+                std::string& uri = entry.Key("uri");
+                uri += std::string("\"data:") + MimeTypeOf(image.kind) + ";base64,";
+                const ByteSink toUri = [&](const char* data, std::size_t size) {
+                    uri.append(data, size);
+                    return true;
+                };
+                Base64Writer base64(toUri);
+                base64.Add(image.bytes.data(), image.bytes.size());
+                base64.Finish();
+                uri += '"';
+            }
+            ObjectText texture(textures);
+            texture.Number("sampler", 0);
+            texture.Number("source", i);
+        }
+        out += R"(,"images":[)" + images + ']';
+        out += R"(,"textures":[)" + textures + ']';
+        // Linear filters with mipmaps, and tiles repeated both ways.
+        out += R"(,"samplers":[{"magFilter":9729,"minFilter":9987,"wrapS":10497,"wrapT":10497}])";
+        return true;
+    }
+
+    // An image read when its library was, that cannot be read now.
+    bool FailForImage(const std::string& file, const std::string& what) {
+        const scene::MaterialLibrary& library = *library_;
+        for (std::size_t i = 0; i < library.Size(); ++i) {
+            const auto& texture = library.At(i).Look().texture;
+            if (texture && texture->file == file) {
+                return Fail(files::FileErrorKind::Content, "materials[" + std::to_string(i) + "].texture",
+                            texture->written + ": " + what);
+            }
+        }
+        return Fail(files::FileErrorKind::Content, "", file + ": " + what);
     }
 
     void AppendBufferViews(std::string& out) const {
@@ -240,12 +316,37 @@ private:
             indices.Number("byteLength", indexBytes);
             indices.Number("target", 34963);  // vertex indices
         }
+        std::size_t offset = vertexBytes + indexBytes;
+        const std::size_t uvBytes = document_.buffer.Uvs().size() * sizeof(float);
+        if (uvBytes > 0) {
+            out += ',';
+            ObjectText uvs(out);
+            uvs.Number("buffer", 0);
+            uvs.Number("byteOffset", offset);
+            uvs.Number("byteLength", uvBytes);
+            uvs.Number("byteStride", 2 * sizeof(float));
+            uvs.Number("target", 34962);  // vertex data
+        }
+        offset += uvBytes;
+        for (const std::string& image : document_.images) {
+            out += ',';
+            ObjectText view(out);
+            view.Number("buffer", 0);
+            view.Number("byteOffset", offset);
+            view.Number("byteLength", image.size());
+            offset += Document::Padded(image.size());
+        }
         out += ']';
     }
+
+    // After the views of vertices, indices and, when there are any, texture coordinates.
+    std::size_t FirstImageView() const { return document_.buffer.Uvs().empty() ? 2 : 3; }
 
     NodeLayout layout_;
     MaterialTable materials_;
     Document& document_;
+    Container container_;
+    const scene::MaterialLibrary* library_ = nullptr;
     std::string meshes_;
     std::string accessors_;
     std::size_t meshCount_ = 0;
@@ -255,9 +356,9 @@ private:
 
 }  // namespace
 
-files::FileError BuildDocument(const scene::Scene& scene, Document& document) {
+files::FileError BuildDocument(const scene::Scene& scene, Document& document, Container container) {
     document = Document{};
-    return DocumentBuilder(scene, document).Build();
+    return DocumentBuilder(scene, document, container).Build();
 }
 
 }  // namespace gltf

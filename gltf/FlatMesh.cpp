@@ -44,8 +44,9 @@ bool FitsFloats(const Point& point) {
 // Decides for each face of one mesh whether it is written, with its normal and triangles.
 class FaceTaker {
 public:
-    FaceTaker(const scene::Mesh& mesh, const scene::Transform* place, MeshBuffer& buffer, MeshArrays& arrays)
-        : mesh_(mesh), place_(place), buffer_(buffer), arrays_(arrays) {
+    FaceTaker(const scene::Mesh& mesh, const scene::Transform* place, MeshBuffer& buffer, MeshArrays& arrays,
+              const UvMapping* uvs)
+        : mesh_(mesh), place_(place), buffer_(buffer), arrays_(arrays), uvs_(uvs) {
         arrays_.firstVertex = buffer.vertexCount_;
         arrays_.firstIndex = buffer.indices_.size();
         // Room for every face at once; a polygon of n corners gives n - 2 triangles.
@@ -54,6 +55,8 @@ public:
         Grow(buffer.indices_, 3 * (corners - std::min(corners, 2 * faces)));
         Grow(buffer.normals_, 3 * faces);
         Grow(buffer.kept_, faces);
+        arrays_.hasUvs = uvs != nullptr;
+        arrays_.firstUv = buffer.uvs_.size() / 2;
         low_.fill(std::numeric_limits<float>::infinity());
         high_.fill(-std::numeric_limits<float>::infinity());
     }
@@ -88,6 +91,7 @@ private:
         for (std::uint32_t k = 0; k < 3; ++k) buffer_.indices_.push_back(base + k);
         const Point* const corners[] = {&a, &b, &c};
         Keep(normal, corners, 3);
+        MapFace(first, 3);
         return true;
     }
 
@@ -110,7 +114,21 @@ private:
         pointers_.clear();
         for (const Point& corner : corners_) pointers_.push_back(&corner);
         Keep(normal, pointers_.data(), pointers_.size());
+        MapFace(first, size);
         return true;
+    }
+
+    // The texture coordinates of a kept face, from its corners where the drawing has them.
+    void MapFace(std::size_t first, std::uint32_t size) {
+        if (!uvs_) return;
+        drawing_.clear();
+        for (std::size_t i = first; i < first + size; ++i) {
+            const double* p = &mesh_.positions[3 * static_cast<std::size_t>(mesh_.faceIndices[i])];
+            Point point = uvs_->toDrawing.Apply({p[0], p[1], p[2]});
+            for (double& coordinate : point) coordinate *= uvs_->metresPerUnit;
+            drawing_.push_back(point);
+        }
+        ProjectFace(drawing_, uvs_->tile, buffer_.uvs_);
     }
 
     Point Corner(std::size_t i) const { return CornerOf(mesh_, place_, mesh_.faceIndices[i]); }
@@ -135,15 +153,17 @@ private:
     std::vector<Point> corners_;
     std::vector<const Point*> pointers_;
     TriangulationScratch scratch_;
+    const UvMapping* uvs_;
+    std::vector<Point> drawing_;
 };
 
 std::string MeshBuffer::Add(const scene::Mesh& mesh, const std::optional<scene::Transform>& place,
-                            MeshArrays& arrays) {
+                            MeshArrays& arrays, const std::optional<UvMapping>& uvs) {
     arrays = MeshArrays{};
     std::string error = CheckFaces(mesh);
     if (!error.empty()) return error;
     const scene::Transform* kept = place ? &places_.emplace_back(*place) : nullptr;
-    FaceTaker(mesh, kept, *this, arrays).Take();
+    FaceTaker(mesh, kept, *this, arrays, uvs ? &*uvs : nullptr).Take();
     return {};
 }
 

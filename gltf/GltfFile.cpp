@@ -35,7 +35,7 @@ std::optional<Container> ContainerFor(std::string_view path) {
 GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container) {
     GltfBytes result;
     Document document;
-    result.error = BuildDocument(scene, document);
+    result.error = BuildDocument(scene, document, container);
     if (result.error) return result;
     const ByteSink sink = [&](const char* data, std::size_t size) {
         result.bytes.append(data, size);
@@ -47,7 +47,7 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container) {
 
 GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container) {
     Document document;
-    files::FileError error = BuildDocument(scene, document);
+    files::FileError error = BuildDocument(scene, document, container);
     if (error) {
         error.file = path;
         return {error};

@@ -4,19 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gltf/MaterialLooks.h"
+
 namespace gltf {
-namespace {
-
-// glTF's own defaults make every material metal; CAD surfaces are not.
-constexpr double kDefaultMetallic = 0.0;
-constexpr double kDefaultRoughness = 1.0;
-
-double Factor(const std::optional<double>& value, double fallback) {
-    if (!value || !std::isfinite(*value)) return fallback;
-    return std::clamp(*value, 0.0, 1.0);
-}
-
-}  // namespace
 
 std::string HexColor(PackedColor color) {
     char text[8];
@@ -61,18 +51,31 @@ std::optional<std::size_t> MaterialTable::LibraryPosition(std::size_t i) const {
 }
 
 std::size_t MaterialTable::Add(std::string name, const scene::MaterialLook& look) {
-    nlohmann::ordered_json pbr = nlohmann::ordered_json::object();
-    if (look.color) {
-        const PackedColor c = *look.color;
-        pbr["baseColorFactor"] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)),
-                                  LinearChannel(BlueOf(c)), 1.0};
+    std::optional<std::size_t> texture;
+    if (look.texture) {
+        const auto known = textureOf_.find(look.texture->file);
+        if (known != textureOf_.end()) {
+            texture = known->second;
+        } else {
+            texture = textureOf_[look.texture->file] = images_.size();
+            images_.push_back(look.texture->file);
+        }
+        tiles_[json_.size()] = *TileOfLook(look);
     }
-    pbr["metallicFactor"] = Factor(look.metallic, kDefaultMetallic);
-    pbr["roughnessFactor"] = Factor(look.roughness, kDefaultRoughness);
-    // Faces of a drawing turn either way; a viewer must not hide the ones turned away.
-    json_.push_back({{"name", std::move(name)}, {"pbrMetallicRoughness", std::move(pbr)},
-                     {"doubleSided", true}});
+    json_.push_back(MaterialFields(std::move(name), look, texture));
     return json_.size() - 1;
+}
+
+std::optional<TileSize> MaterialTable::TileOfLook(const scene::MaterialLook& look) {
+    if (!look.texture) return std::nullopt;
+    const std::array<double, 2> size = look.size.value_or(std::array<double, 2>{1.0, 1.0});
+    return TileSize{size[0], size[1]};
+}
+
+std::optional<TileSize> MaterialTable::TileOf(std::size_t i) const {
+    const auto found = tiles_.find(i);
+    if (found == tiles_.end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace gltf

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "gltf/BoxProjection.h"
 #include "scene/Material.h"
 #include "scene/Node.h"
 
@@ -34,6 +36,14 @@ public:
     // In the order of first use.
     const nlohmann::ordered_json& Json() const { return json_; }
 
+    // The tile of the material at i when it shows a texture; none for one without.
+    std::optional<TileSize> TileOf(std::size_t i) const;
+    // The tile of a look's texture; none for a look without one.
+    static std::optional<TileSize> TileOfLook(const scene::MaterialLook& look);
+    // The image files of the textures, each once however many materials show it; a
+    // material's texture index is its image's position.
+    const std::vector<std::string>& ImageFiles() const { return images_; }
+
 private:
     std::size_t Add(std::string name, const scene::MaterialLook& look);
 
@@ -41,6 +51,9 @@ private:
     std::unordered_map<const Mtl*, std::size_t> byMaterial_;
     std::unordered_map<PackedColor, std::size_t> byWire_;
     std::unordered_map<std::size_t, std::size_t> libraryOf_;
+    std::unordered_map<std::size_t, TileSize> tiles_;
+    std::unordered_map<std::string, std::size_t> textureOf_;
+    std::vector<std::string> images_;
     nlohmann::ordered_json json_ = nlohmann::ordered_json::array();
 };
 
