@@ -309,11 +309,38 @@ TEST(GltfDocument, ASceneWithoutMeshesHasNoBuffer) {
     }
 }
 
+// A file with its images taken out of where its container keeps them (views of the
+// buffer, or data URIs) and put into the JSON as their bytes, so that both containers
+// compare alike.
+ReadBack WithImagesInline(ReadBack file) {
+    if (!file.json.contains("images")) return file;
+    std::size_t meshBytes = file.data.size();
+    for (Json& image : file.json["images"]) {
+        std::string bytes;
+        if (image.contains("uri")) {
+            const std::string uri = image["uri"];
+            bytes = gltf_samples::DecodeBase64(uri.substr(uri.find(',') + 1));
+        } else {
+            const Json view = file.json["bufferViews"][image["bufferView"].get<std::size_t>()];
+            bytes = file.data.substr(view["byteOffset"].get<std::size_t>(), view["byteLength"].get<std::size_t>());
+            meshBytes = std::min(meshBytes, view["byteOffset"].get<std::size_t>());
+        }
+        image = Json{{"bytes", Json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))}};
+    }
+    Json& views = file.json["bufferViews"];
+    views.erase(std::remove_if(views.begin(), views.end(),
+                               [&](const Json& view) { return view["byteOffset"].get<std::size_t>() >= meshBytes; }),
+                views.end());
+    file.data.resize(meshBytes);
+    file.json["buffers"][0]["byteLength"] = meshBytes;
+    return file;
+}
+
 TEST(GltfDocument, BothContainersHoldTheSameDocumentAndData) {
     for (const Sample& sample : Samples()) {
         const auto scene = sample.make();
-        const ReadBack binary = WriteAndRead(*scene, Container::Binary);
-        const ReadBack embedded = WriteAndRead(*scene, Container::Embedded);
+        const ReadBack binary = WithImagesInline(WriteAndRead(*scene, Container::Binary));
+        const ReadBack embedded = WithImagesInline(WriteAndRead(*scene, Container::Embedded));
         EXPECT_EQ(binary.data, embedded.data) << sample.name;
         Json a = binary.json, b = embedded.json;
         if (b.contains("buffers")) b["buffers"][0].erase("uri");
