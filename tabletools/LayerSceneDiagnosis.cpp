@@ -30,6 +30,7 @@ std::vector<std::string> LayersOfNodes(scene::Scene& scene, long long& withoutLa
         byFolded.emplace(layertable::FoldedCase(*layer), *layer);
     }
     std::vector<std::string> layers;
+    layers.reserve(byFolded.size());
     for (const auto& [folded, layer] : byFolded) layers.push_back(layer);
     return layers;
 }

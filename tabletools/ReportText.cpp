@@ -152,7 +152,7 @@ std::string LayerText(const Diagnostic& d) {
 // The message of a finding about a piece's definition, without its place.
 std::string DefinitionText(const Diagnostic& d) {
     if (d.table == TableKind::Layer && d.kind != K::StrayCr) {
-        const std::string text = LayerText(d);
+        std::string text = LayerText(d);
         if (!text.empty()) return text;
     }
     const std::string aci = Number(d.aci);
@@ -357,7 +357,9 @@ std::string FormatDraftReport(const scene::Scene& scene, const std::string& scen
     std::string out;
     for (const DraftLine& line : draft.lines) {
         const std::string aci = Number(line.aci);
-        AppendDraftLine(out, scene, sceneFile + ": ACI " + aci + ": ", line, aci, "number");
+        std::string prefix = sceneFile;
+        prefix.append(": ACI ").append(aci).append(": ");
+        AppendDraftLine(out, scene, prefix, line, aci, "number");
     }
     if (!draft.unmatched.empty()) {
         const bool one = draft.unmatched.size() == 1;
@@ -376,7 +378,9 @@ std::string FormatLayerDraftReport(const scene::Scene& scene, const std::string&
     std::string unnamed;
     for (const LayerDraftLine& line : draft.lines) {
         const std::string layer = Quoted(line.layer);
-        AppendDraftLine(out, scene, sceneFile + ": layer " + layer + ": ", line, line.layer, "layer");
+        std::string prefix = sceneFile;
+        prefix.append(": layer ").append(layer).append(": ");
+        AppendDraftLine(out, scene, prefix, line, line.layer, "layer");
         if (line.name.empty()) unnamed += (unnamed.empty() ? " " : ", ") + layer;
     }
     for (const auto& [layer, why] : draft.unwritableLayers) {
