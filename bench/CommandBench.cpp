@@ -56,7 +56,7 @@ void BM_CommandTranslate(benchmark::State& state) {
 void BM_CommandWrite(benchmark::State& state) {
     scenejson::SceneReadResult read = scenejson::ReadSceneFile(SceneFile());
     const std::string out = bench::TempPath("written.json");
-    for (auto _ : state) benchmark::DoNotOptimize(scenejson::WriteSceneFile(*read.scene, out));
+    for (auto _ : state) benchmark::DoNotOptimize(scenejson::WriteSceneFile(*read.scene, out, read.record.get()));
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 

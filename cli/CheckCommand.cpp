@@ -36,7 +36,7 @@ int CheckCommand::Run(std::ostream& out, std::ostream& err) {
     }
     std::unique_ptr<scene::Scene> scene;
     if (!scenePath_.empty()) {
-        scene = OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_, layersPath_}, err);
+        scene = OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_, layersPath_}, err).scene;
         if (!scene) return 2;
     }
     long errors = 0;

@@ -22,10 +22,9 @@ void ConvertCommand::Register(CLI::App& app) {
 }
 
 int ConvertCommand::Run(std::ostream&, std::ostream& err) {
-    const std::unique_ptr<scene::Scene> scene =
-        OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
-    if (!scene) return 2;
-    const std::string error = scenefiles::WriteAnyScene(*scene, outputPath_);
+    const scenefiles::AnySceneRead read = OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
+    if (!read) return 2;
+    const std::string error = scenefiles::WriteAnyScene(*read.scene, outputPath_, read.record.get()).Text();
     if (!error.empty()) {
         err << "chromabind: " << error << '\n';
         return 2;

@@ -71,7 +71,7 @@ int DraftCommand::Run(std::ostream& out, std::ostream& err) {
         return 2;
     }
     const std::unique_ptr<scene::Scene> scene =
-        OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err);
+        OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err).scene;
     if (!scene) return 2;
     const bool aciTable = layersPath_.empty() || !outputPath_.empty();
     if (aciTable) {

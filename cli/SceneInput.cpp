@@ -32,15 +32,15 @@ CLI::Option* CheckWritable(CLI::Option* option) {
         "FILE.json|.glb|.gltf"));
 }
 
-std::unique_ptr<scene::Scene> OpenCommandScene(const scenefiles::OpenRequest& request,
-                                               std::ostream& err, bool quiet) {
+scenefiles::AnySceneRead OpenCommandScene(const scenefiles::OpenRequest& request, std::ostream& err,
+                                          bool quiet) {
     scenefiles::AnySceneRead read = scenefiles::OpenScene(request);
     if (!read) {
         err << "chromabind: " << read.error << '\n';
-        return nullptr;
+        return read;
     }
     if (!quiet && !read.skipped.empty()) err << request.scenePath << ": " << read.skipped << '\n';
-    return std::move(read.scene);
+    return read;
 }
 
 }  // namespace cli

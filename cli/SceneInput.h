@@ -21,9 +21,9 @@ CLI::Option* AddLayersOption(CLI::App& command, std::string& path, const std::st
 // Refuses, as a usage error, a scene file name whose extension no writer knows.
 CLI::Option* CheckWritable(CLI::Option* option);
 
-// The scene, or none after telling err why; a drawing's skipped entities are told on
-// err in one line unless quiet.
-std::unique_ptr<scene::Scene> OpenCommandScene(const scenefiles::OpenRequest& request,
-                                               std::ostream& err, bool quiet = false);
+// The scene and the record of its read, or no scene after telling err why; a drawing's
+// skipped entities are told on err in one line unless quiet.
+scenefiles::AnySceneRead OpenCommandScene(const scenefiles::OpenRequest& request, std::ostream& err,
+                                          bool quiet = false);
 
 }  // namespace cli

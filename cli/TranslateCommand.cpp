@@ -14,7 +14,7 @@
 #include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
-#include "tabletools/ColourText.h"
+#include "text/Hex.h"
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
@@ -62,7 +62,7 @@ void PrintReport(std::ostream& out, const Chromabind& core,
         const int aci = was.origin ? was.origin->aci
                                    : AciFilter::MatchAci(wire, core.options.strict != 0,
                                                          core.options.filter != 0);
-        out << node->GetName() << '\t' << tabletools::FormatColour(wire) << '\t' << aci << '\t'
+        out << node->GetName() << '\t' << text::HexColour(wire) << '\t' << aci << '\t'
             << NameOf(was.material) << '\t' << NameOf(node->GetMtl());
         if (drawing) {
             out << '\t' << (was.origin ? was.origin->layer : "-") << '\t'
@@ -96,9 +96,10 @@ bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Sc
     return true;
 }
 
-std::string WriteScene(const scene::Scene& scene, const std::string& path, std::ostream& out) {
-    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path);
-    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene);
+std::string WriteScene(const scene::Scene& scene, const scenejson::SceneRecord* record, const std::string& path,
+                       std::ostream& out) {
+    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path, record).Text();
+    const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene, record);
     if (!text) return text.error.Text();
     // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.
     out << text.text;
@@ -150,9 +151,9 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     }
     const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_,
                                           layersPath_};
-    const std::unique_ptr<scene::Scene> opened = OpenCommandScene(request, err, quiet_);
+    const scenefiles::AnySceneRead opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
-    scene::Scene& scene = *opened;
+    scene::Scene& scene = *opened.scene;
 
     TerminalSettings settings;
     settings.answerYes = yes_;
@@ -179,14 +180,14 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     hints.Offer();
     layers.Finish(reachedEnd && !host.Cancelled(), core, summary, err);
     const Ending ending{reachedEnd, core.nodes.size(), host, windows};
-    const int status = Finish(ending, scene, out, err);
+    const int status = Finish(ending, scene, opened.record.get(), out, err);
     // After the output file: a reader of the report that goes away loses no file.
     if (report_) PrintReport(out, core, before);
     return status;
 }
 
-int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
-                             std::ostream& err) {
+int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene,
+                             const scenejson::SceneRecord* record, std::ostream& out, std::ostream& err) {
     const char* const unwritten = "; nothing was written\n";
     if (ending.host.Cancelled()) {
         err << "chromabind: cancelled after " << ending.host.HandledBeforeCancel() << " of "
@@ -205,7 +206,7 @@ int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene, st
             << unwritten;
         return 2;
     }
-    const std::string error = WriteScene(scene, outputPath_, out);
+    const std::string error = WriteScene(scene, record, outputPath_, out);
     if (error.empty()) return 0;
     err << "chromabind: " << error << '\n';
     return 2;

@@ -9,6 +9,10 @@ namespace scene {
 class Scene;
 }
 
+namespace scenejson {
+class SceneRecord;
+}
+
 namespace cli {
 
 class TerminalHost;
@@ -32,9 +36,10 @@ private:
         const TerminalHost& host;
         const TerminalWindowSystem& windows;
     };
-    // Says how the run ended and writes the output when it reached its end.
-    int Finish(const Ending& ending, const scene::Scene& scene, std::ostream& out,
-               std::ostream& err);
+    // Says how the run ended and writes the output when it reached its end; record: that
+    // of the scene's read, where there is one.
+    int Finish(const Ending& ending, const scene::Scene& scene, const scenejson::SceneRecord* record,
+               std::ostream& out, std::ostream& err);
 
     std::string scenePath_;
     std::string tablePath_;

@@ -21,8 +21,11 @@ struct ReadOptions {
     // default; the plain palette otherwise.
     bool filteredPalette = true;
     // Inserts multiply their blocks: a small file may describe more than memory holds.
-    std::uint64_t maxNodes = 50'000'000;
-    std::uint64_t maxVertices = 1'000'000'000;
+    // A node of a surface takes about 650 bytes, a vertex about 30: the limits stop a
+    // drawing at about 3 GB, or 1 GB in a 32-bit process.
+    static constexpr bool kWideAddresses = sizeof(void*) >= 8;
+    std::uint64_t maxNodes = kWideAddresses ? 5'000'000 : 1'500'000;
+    std::uint64_t maxVertices = kWideAddresses ? 100'000'000 : 25'000'000;
     // Entities placed, a block's once for each insert, those skipped included.
     std::uint64_t maxPlacedEntities = 1'000'000'000;
 };
@@ -31,7 +34,7 @@ struct DrawingReadResult {
     // None when the drawing could not be read.
     std::unique_ptr<scene::Scene> scene;
     SkippedCounts skipped;
-    ReadError error;
+    files::FileError error;
 
     explicit operator bool() const { return scene != nullptr; }
 };

@@ -59,7 +59,7 @@ private:
     bool Unexpected(const std::string& expected);
     bool Fail(ErrorKind kind, Place place, std::string message);
     std::string SectionEnd() const { return "0 ENDSEC to end the " + section_ + " section of " + sectionPlace_.Text(); }
-    ReadError FirstError() const;
+    files::FileError FirstError() const;
 
     GroupReader reader_;
     Drawing drawing_;
@@ -70,13 +70,13 @@ private:
     Entity entity_;
     std::string section_;
     Place sectionPlace_;
-    ReadError error_;
+    files::FileError error_;
 };
 
 bool DrawingReader::Fail(ErrorKind kind, Place place, std::string message) {
     error_.kind = kind;
-    error_.place = place;
-    error_.message = std::move(message);
+    error_.place = place.Text();
+    error_.detail = std::move(message);
     return false;
 }
 
@@ -100,7 +100,7 @@ bool DrawingReader::SectionEnds(bool& ends) {
     return ends || !LeavesSection(group) || Unexpected(SectionEnd());
 }
 
-ReadError DrawingReader::FirstError() const {
+files::FileError DrawingReader::FirstError() const {
     if (reader_.Error()) return reader_.Error();
     if (parser_.Error()) return parser_.Error();
     if (builder_.Error()) return builder_.Error();
@@ -285,7 +285,8 @@ DrawingReadResult ReadDrawing(ByteSource& source, const std::string& fileName, c
         return DrawingReader(source, options).Read(fileName);
     } catch (const std::bad_alloc&) {
         DrawingReadResult result;
-        result.error = ReadError{ErrorKind::Limit, fileName, {}, "not enough memory for the scene of the drawing", 0};
+        result.error = files::FileError{ErrorKind::Limit, fileName, {},
+                                        "not enough memory for the scene of the drawing", 0};
         return result;
     }
 }
@@ -299,7 +300,7 @@ DrawingReadResult ReadDrawingFile(const std::string& path, const ReadOptions& op
     FileSource source;
     if (const int failure = source.Open(path); failure != 0) {
         DrawingReadResult result;
-        result.error = ReadError{ErrorKind::Open, path, {}, "cannot open", failure};
+        result.error = files::SystemError(ErrorKind::Open, failure, path);
         return result;
     }
     DrawingReadResult result = ReadDrawing(source, path, options);

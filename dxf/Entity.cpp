@@ -1,6 +1,7 @@
 #include "dxf/Entity.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace dxf {
 
@@ -21,26 +22,22 @@ const char* TypeName(EntityKind kind) {
 }
 
 void Entity::Reset(EntityKind newKind) {
-    std::vector<Vec3> keptPoints = std::move(points);
-    std::vector<double> keptBulges = std::move(bulges);
-    std::vector<std::uint32_t> keptSizes = std::move(faceSizes);
-    std::vector<std::uint32_t> keptIndices = std::move(faceIndices);
-    std::vector<int> keptColours = std::move(faceColours);
-    std::string keptHandle = std::move(handle);
-    *this = Entity{};
+    Entity fresh;
+    // The lists are cleared, not freed: the next entity fills the same room.
+    const auto keep = [](auto& into, auto& from) {
+        from.clear();
+        into = std::move(from);
+    };
+    keep(fresh.points, points);
+    keep(fresh.bulges, bulges);
+    keep(fresh.startWidths, startWidths);
+    keep(fresh.endWidths, endWidths);
+    keep(fresh.faceSizes, faceSizes);
+    keep(fresh.faceIndices, faceIndices);
+    keep(fresh.faceColours, faceColours);
+    keep(fresh.handle, handle);
+    *this = std::move(fresh);
     kind = newKind;
-    points = std::move(keptPoints);
-    points.clear();
-    bulges = std::move(keptBulges);
-    bulges.clear();
-    faceSizes = std::move(keptSizes);
-    faceSizes.clear();
-    faceIndices = std::move(keptIndices);
-    faceIndices.clear();
-    faceColours = std::move(keptColours);
-    faceColours.clear();
-    handle = std::move(keptHandle);
-    handle.clear();
 }
 
 int AciOfColour(int colour) {

@@ -49,6 +49,9 @@ struct Entity {
     // Corners, line ends, the centre of a circle, polyline and mesh vertices.
     std::vector<Vec3> points;
     std::vector<double> bulges;  // one per polyline vertex
+    // 2D polylines: the width at the start and at the end of the segment from each vertex.
+    std::vector<double> startWidths;
+    std::vector<double> endWidths;
     double radius = 0;
     double startAngle = 0;  // degrees
     double endAngle = 360;

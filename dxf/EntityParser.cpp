@@ -62,8 +62,8 @@ constexpr int kPolyfaceRecord = 128;
 
 bool EntityParser::Fail(Place place, std::string message) {
     error_.kind = ErrorKind::Content;
-    error_.place = place;
-    error_.message = std::move(message);
+    error_.place = place.Text();
+    error_.detail = std::move(message);
     return false;
 }
 
@@ -84,6 +84,8 @@ EntityParser::Outcome EntityParser::Parse(Entity& entity, SkippedCounts& skipped
     entity.Reset(kind);
     entity.place = head.place;
     paperSpace_ = false;
+    invisible_ = false;
+    startWidth_ = endWidth_ = 0;
     inAppData_ = false;
     inSubDMesh_ = false;
     meshPhase_ = MeshPhase::Start;
@@ -109,6 +111,10 @@ EntityParser::Outcome EntityParser::Parse(Entity& entity, SkippedCounts& skipped
         skipped.Add(Skip::PaperSpace);
         return Outcome::Skipped;
     }
+    if (invisible_) {
+        skipped.Add(Skip::Invisible);
+        return Outcome::Skipped;
+    }
     return Outcome::Geometry;
 }
 
@@ -131,6 +137,11 @@ bool EntityParser::FinishEntity(Entity& entity) {
     const bool corners = entity.kind == EntityKind::Face3d || entity.kind == EntityKind::Solid ||
                          entity.kind == EntityKind::Trace;
     if (corners && !fourthCorner_) entity.points[3] = entity.points[2];
+    if (entity.kind == EntityKind::LwPolyline) {
+        // Widths of its own outweigh the constant width, each end on its own.
+        for (double& width : entity.startWidths) width = width == kNoWidth ? startWidth_ : width;
+        for (double& width : entity.endWidths) width = width == kNoWidth ? endWidth_ : width;
+    }
     if (entity.kind != EntityKind::Mesh) return true;
     if (meshFaceLeft_ > 0)
         return Fail(entity.place, "the face list of the MESH ends inside a face");
@@ -151,6 +162,7 @@ bool EntityParser::Common(const Group& group, Entity& entity) {
         case 220: entity.extrusion.y = group.number; return true;
         case 230: entity.extrusion.z = group.number; return true;
         case 67: paperSpace_ = group.integer != 0; return true;
+        case 60: invisible_ = group.integer != 0; return true;
         default: return false;
     }
 }
@@ -176,20 +188,7 @@ bool EntityParser::Specific(const Group& group, Entity& entity) {
             if (code == 50) entity.startAngle = group.number;
             if (code == 51) entity.endAngle = group.number;
             return true;
-        case EntityKind::LwPolyline:
-            if (code == 10) {
-                entity.points.push_back({group.number, 0, 0});
-                entity.bulges.push_back(0);
-            } else if (code == 20 && !entity.points.empty()) {
-                entity.points.back().y = group.number;
-            } else if (code == 42 && !entity.bulges.empty()) {
-                entity.bulges.back() = group.number;
-            } else if (code == 38) {
-                entity.elevation = group.number;
-            } else if (code == 70) {
-                entity.flags = group.Int();
-            }
-            return true;
+        case EntityKind::LwPolyline: LwPolyline(group, entity); return true;
         case EntityKind::Polyline:
             if (code == 30) entity.elevation = group.number;
             if (code == 70) entity.flags = group.Int();
@@ -197,11 +196,35 @@ bool EntityParser::Specific(const Group& group, Entity& entity) {
             if (code == 72) entity.meshN = group.Int();
             if (code == 73) densityM_ = group.Int();
             if (code == 74) densityN_ = group.Int();
+            if (code == 40) startWidth_ = group.number;
+            if (code == 41) endWidth_ = group.number;
             return true;
         case EntityKind::Insert: Insert(group, entity); return true;
         case EntityKind::Mesh: return Mesh(group, entity);
     }
     return true;
+}
+
+void EntityParser::LwPolyline(const Group& group, Entity& entity) {
+    const int code = group.code;
+    if (code == 10) {
+        entity.points.push_back({group.number, 0, 0});
+        entity.bulges.push_back(0);
+        entity.startWidths.push_back(kNoWidth);
+        entity.endWidths.push_back(kNoWidth);
+    } else if (code == 43) {
+        startWidth_ = endWidth_ = group.number;
+    } else if (code == 38) {
+        entity.elevation = group.number;
+    } else if (code == 70) {
+        entity.flags = group.Int();
+    } else if (!entity.points.empty()) {
+        // The groups of a vertex follow its X.
+        if (code == 20) entity.points.back().y = group.number;
+        if (code == 42) entity.bulges.back() = group.number;
+        if (code == 40) entity.startWidths.back() = group.number;
+        if (code == 41) entity.endWidths.back() = group.number;
+    }
 }
 
 void EntityParser::Insert(const Group& group, Entity& entity) {
@@ -283,6 +306,8 @@ bool EntityParser::ReadPolylineVertices(Entity& entity) {
             if (inAppData_) continue;
             if (PointGroup(group.code, 0)) SetCoordinate(vertex.point, group.code, group.number);
             if (group.code == 42) vertex.bulge = group.number;
+            if (group.code == 40) vertex.startWidth = group.number;
+            if (group.code == 41) vertex.endWidth = group.number;
             if (group.code == 70) vertex.flags = group.Int();
             if (group.code == 62) vertex.colour = group.Int();
             if (group.code >= 71 && group.code <= 74) vertex.indices[group.code - 71] = group.Int();
@@ -304,6 +329,8 @@ bool EntityParser::AddVertex(Entity& entity, const PolylineVertex& vertex) {
         if ((vertex.flags & kFrameControlPoint) != 0) return true;
         entity.points.push_back(vertex.point);
         entity.bulges.push_back(vertex.bulge);
+        entity.startWidths.push_back(vertex.startWidth == kNoWidth ? startWidth_ : vertex.startWidth);
+        entity.endWidths.push_back(vertex.endWidth == kNoWidth ? endWidth_ : vertex.endWidth);
         return true;
     }
     if ((vertex.flags & kPolyfaceRecord) == 0) return true;

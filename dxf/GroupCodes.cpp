@@ -11,14 +11,15 @@ struct CodeRange {
     ValueType type;
 };
 
-// 280 to 289 are 8-bit integers: one byte each in binary drawings.
+// As the DXF reference's table of value types gives them. Old editions of it called 280
+// to 289 8-bit integers, yet binary drawings store them in two bytes like any 16-bit one.
 constexpr CodeRange kRanges[] = {
     {0, 9, ValueType::String},          {10, 59, ValueType::Double},
     {60, 79, ValueType::Int16},         {90, 99, ValueType::Int32},
     {100, 109, ValueType::String},      {110, 149, ValueType::Double},
     {160, 169, ValueType::Int64},       {170, 179, ValueType::Int16},
     {210, 239, ValueType::Double},      {270, 279, ValueType::Int16},
-    {280, 289, ValueType::Int8},        {290, 299, ValueType::Boolean},
+    {280, 289, ValueType::Int16},        {290, 299, ValueType::Boolean},
     {300, 309, ValueType::String},      {310, 319, ValueType::BinaryChunk},
     {320, 369, ValueType::String},      {370, 389, ValueType::Int16},
     {390, 399, ValueType::String},      {400, 409, ValueType::Int16},

@@ -82,7 +82,6 @@ double LittleEndianDouble(const char* bytes) {
 std::size_t BinaryWidth(ValueType type) {
     switch (type) {
         case ValueType::Double: return 8;
-        case ValueType::Int8:
         case ValueType::Boolean: return 1;
         case ValueType::Int16: return 2;
         case ValueType::Int32: return 4;
@@ -148,15 +147,15 @@ GroupReader::Piece GroupReader::Until(char terminator, std::string_view& piece) 
 
 bool GroupReader::Fail(ErrorKind kind, Place place, std::string message) {
     error_.kind = kind;
-    error_.place = place;
-    error_.message = std::move(message);
+    error_.place = place.Text();
+    error_.detail = std::move(message);
     return false;
 }
 
 bool GroupReader::Truncated(Place place, const std::string& what) {
     if (source_.Failure() != 0) {
-        error_.systemError = source_.Failure();
-        return Fail(ErrorKind::Read, place, "cannot be read");
+        error_.number = source_.Failure();
+        return Fail(ErrorKind::Read, place, {});
     }
     return Fail(ErrorKind::Syntax, place, "the file ends early: expected " + what);
 }
@@ -284,7 +283,6 @@ bool GroupReader::ReadBinaryValue() {
                 return Fail(ErrorKind::Syntax, group_.place,
                             "expected a finite number for group " + std::to_string(group_.code));
             return true;
-        case ValueType::Int8:
         case ValueType::Boolean: group_.integer = static_cast<unsigned char>(bytes[0]); break;
         case ValueType::Int16: group_.integer = LittleEndian<std::int16_t>(bytes); break;
         case ValueType::Int32: group_.integer = LittleEndian<std::int32_t>(bytes); break;

@@ -43,7 +43,7 @@ public:
     bool Ended() const { return ended_; }
     const Group& Current() const { return group_; }
     // Set when Next() failed on broken input or a failing source; empty at a clean end.
-    const ReadError& Error() const { return error_; }
+    const files::FileError& Error() const { return error_; }
     bool Binary() const { return binary_; }
     // Where the next group would start: the line after the last one, or the byte offset.
     Place Here() const;
@@ -77,7 +77,7 @@ private:
     bool wideCodes_ = false;
     std::uint64_t line_ = 0;  // lines consumed so far
     Group group_;
-    ReadError error_;
+    files::FileError error_;
 };
 
 }  // namespace dxf

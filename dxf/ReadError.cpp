@@ -1,7 +1,5 @@
 #include "dxf/ReadError.h"
 
-#include <cstring>
-
 namespace dxf {
 
 std::string Place::Text() const {
@@ -11,15 +9,6 @@ std::string Place::Text() const {
         case Form::None: break;
     }
     return {};
-}
-
-std::string ReadError::Text() const {
-    std::string text = file + ": ";
-    const std::string where = place.Text();
-    if (!where.empty()) text += where + ": ";
-    text += message;
-    if (systemError != 0) text += std::string(": ") + std::strerror(systemError);
-    return text;
 }
 
 }  // namespace dxf

@@ -1,9 +1,13 @@
 #include "dxf/SceneBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "aci/AciFilter.h"
+#include "dxf/FaceCheck.h"
 #include "dxf/InsertTransform.h"
 #include "dxf/Surfaces.h"
 
@@ -20,6 +24,30 @@ std::string NodeName(const Entity& entity) {
     return name;
 }
 
+// Counts that a drawing can make as large as it likes stop at the largest one.
+constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+std::uint64_t Sum(std::uint64_t a, std::uint64_t b) { return a > kMost - b ? kMost : a + b; }
+std::uint64_t Product(std::uint64_t a, std::uint64_t b) { return a != 0 && b > kMost / a ? kMost : a * b; }
+
+// The element of t that no 32-bit float holds, if any.
+std::optional<double> BeyondFloats(const scene::Transform& t) {
+    for (const double v : t.m) {
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return v;
+    }
+    return std::nullopt;
+}
+
+// "1 row", "10 rows".
+std::string Many(int count, const std::string& one) {
+    return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
+}
+
+std::string Shortest(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 }  // namespace
 
 SceneBuilder::SceneBuilder(scene::Scene& scene, const Drawing& drawing, const ReadOptions& options,
@@ -30,8 +58,8 @@ SceneBuilder::SceneBuilder(scene::Scene& scene, const Drawing& drawing, const Re
 
 bool SceneBuilder::Fail(ErrorKind kind, Place place, std::string message) {
     error_.kind = kind;
-    error_.place = place;
-    error_.message = std::move(message);
+    error_.place = place.Text();
+    error_.detail = std::move(message);
     return false;
 }
 
@@ -88,6 +116,8 @@ bool SceneBuilder::Add(const Entity& entity) {
 }
 
 bool SceneBuilder::Finish() {
+    // Blocks read after an insert was weighed may weigh more now.
+    blockCosts_.clear();
     const Inherited modelSpace;
     for (const Pending& pending : pending_) {
         if (!Expand(*pending.parent, pending.insert, modelSpace)) return false;
@@ -113,8 +143,17 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
         skipped_.Add(Skip::CurvesWithoutThickness);
         return true;
     }
+    std::vector<std::uint32_t> keptFaces;
+    std::vector<int> faceColours;
+    const std::uint64_t faultsBefore = skipped_.Total();
+    if (KeepShownFaces(mesh, skipped_, keptFaces) && !entity.faceColours.empty()) {
+        for (const std::uint32_t face : keptFaces) faceColours.push_back(entity.faceColours[face]);
+    } else {
+        faceColours = entity.faceColours;
+    }
     if (mesh.Empty()) {
-        skipped_.Add(Skip::EmptyGeometry);
+        // Faces left out for a fault were counted as such already.
+        if (skipped_.Total() == faultsBefore) skipped_.Add(Skip::EmptyGeometry);
         return true;
     }
     // A layer gets its node with its first node, not for what is skipped.
@@ -122,7 +161,7 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
     const Resolved resolved = Resolve(entity.colour, entity.trueColor, entity.layer, from);
     // Polyface faces of their own colours: one node for each colour, in order of first use.
     std::vector<int> faceAci;
-    for (const int colour : entity.faceColours) {
+    for (const int colour : faceColours) {
         faceAci.push_back(colour == kColourOfEntity ? resolved.aci
                                                     : Resolve(colour, {}, entity.layer, from).aci);
     }
@@ -178,6 +217,7 @@ bool SceneBuilder::Enter(std::vector<Frame>& stack, scene::Node& parent, const E
         if (!chain.empty()) chain += "\"";
         return Fail(ErrorKind::Content, insert.place, "block \"" + block->name + "\" inserts itself" + chain);
     }
+    if (!Weigh(insert, *block, shownName)) return false;
     skipped_.Add(block->skipped);
     const Resolved resolved = Resolve(insert.colour, insert.trueColor, insert.layer, from);
     Inherited inherited;
@@ -210,12 +250,118 @@ bool SceneBuilder::NextCell(Frame& frame) {
     const auto row = static_cast<int>(frame.cell / columns);
     const auto column = static_cast<int>(frame.cell % columns);
     if (!Counted(1, 0)) return false;
-    scene::Node& cell = frame.insertNode->AddChild(frame.block->name + " [" + std::to_string(row + 1) + ", " +
-                                                   std::to_string(column + 1) + "]");
+    // The insert's node carries the block's name: the cells, which may be many, only their place.
+    scene::Node& cell =
+        frame.insertNode->AddChild("[" + std::to_string(row + 1) + ", " + std::to_string(column + 1) + "]");
     cell.WithRenderable(!frame.inherited.hidden);
     cell.EditDetail().transform = InsertCell(*frame.insert, frame.block->base, row, column);
     frame.parent = &cell;
     frame.next = 0;
+    return true;
+}
+
+SceneBuilder::Cost SceneBuilder::CostOfEntity(const Entity& entity) {
+    if (!IsSurface(entity)) return {0, 1};
+    // A polyface makes a node for each colour of its faces.
+    std::vector<int> colours = entity.faceColours;
+    std::sort(colours.begin(), colours.end());
+    const auto distinct = static_cast<std::uint64_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+    return {std::max<std::uint64_t>(distinct, 1), 1};
+}
+
+SceneBuilder::Cost SceneBuilder::CostOfInsert(const Entity& insert, const Cost& ofBlock) const {
+    const auto cells = static_cast<std::uint64_t>(CellCount(insert));
+    // The insert's node, a node for each cell of a multiple insert, and the block in each.
+    const std::uint64_t own = 1 + (cells > 1 ? cells : 0);
+    return {Sum(own, Product(cells, ofBlock.nodes)), Product(cells, ofBlock.placed)};
+}
+
+SceneBuilder::Cost SceneBuilder::CostOfBlock(const Block& root) {
+    blockCosts_.resize(drawing_.BlockCount());
+    weighing_.resize(drawing_.BlockCount(), 0);
+    if (blockCosts_[root.index]) return *blockCosts_[root.index];
+    struct Weighing {
+        const Block* block;
+        std::size_t next;
+        Cost sum;
+    };
+    const auto add = [](Cost& sum, const Cost& more) {
+        sum.nodes = Sum(sum.nodes, more.nodes);
+        sum.placed = Sum(sum.placed, more.placed);
+    };
+    // The insert entity itself is placed too.
+    const auto nested = [this](const Entity& insert, const Cost& ofBlock) {
+        const Cost cost = CostOfInsert(insert, ofBlock);
+        return Cost{cost.nodes, Sum(cost.placed, 1)};
+    };
+    // Nested blocks with a stack of its own, as deep as the drawing nests them.
+    std::vector<Weighing> stack{{&root, 0, {}}};
+    weighing_[root.index] = 1;
+    while (!stack.empty()) {
+        Weighing& top = stack.back();
+        if (top.next == top.block->entities.size()) {
+            const Cost cost = top.sum;
+            blockCosts_[top.block->index] = cost;
+            weighing_[top.block->index] = 0;
+            stack.pop_back();
+            if (!stack.empty()) add(stack.back().sum, nested(stack.back().block->entities[stack.back().next - 1], cost));
+            continue;
+        }
+        const Entity& entity = top.block->entities[top.next++];
+        if (entity.kind != EntityKind::Insert) {
+            add(top.sum, CostOfEntity(entity));
+            continue;
+        }
+        const Block* inner = drawing_.FindBlock(entity.block);
+        if (inner == nullptr || inner->externalReference || weighing_[inner->index] != 0) {
+            add(top.sum, {1, 1});
+        } else if (blockCosts_[inner->index]) {
+            add(top.sum, nested(entity, *blockCosts_[inner->index]));
+        } else {
+            weighing_[inner->index] = 1;
+            stack.push_back({inner, 0, {}});
+        }
+    }
+    return *blockCosts_[root.index];
+}
+
+bool SceneBuilder::Weigh(const Entity& insert, const Block& block, const std::string& shownName) {
+    std::string what = TypeName(insert.kind);
+    if (!insert.handle.empty()) what += " " + insert.handle;
+    what += " of block " + shownName;
+    const std::int64_t cells = CellCount(insert);
+    if (cells > 1) {
+        what += " (" + Many(std::max(insert.rows, 1), "row") + " by " + Many(std::max(insert.columns, 1), "column") + ")";
+    }
+    const Cost cost = CostOfInsert(insert, CostOfBlock(block));
+    if (Sum(nodes_, cost.nodes) > options_.maxNodes)
+        return Fail(ErrorKind::Limit, insert.place, what + " would make " + std::to_string(cost.nodes) +
+                                                        " nodes, more than the " + std::to_string(options_.maxNodes) +
+                                                        " a drawing may make");
+    if (Sum(placed_, cost.placed) > options_.maxPlacedEntities)
+        return Fail(ErrorKind::Limit, insert.place, what + " would place " + std::to_string(cost.placed) +
+                                                        " entities, more than the " +
+                                                        std::to_string(options_.maxPlacedEntities) +
+                                                        " a drawing may place through its inserts");
+    // The transforms are linear in the row and the column: the corners of the grid are
+    // their extremes.
+    const scene::Transform placement = InsertPlacement(insert);
+    const int lastRow = std::max(insert.rows, 1) - 1;
+    const int lastColumn = std::max(insert.columns, 1) - 1;
+    std::vector<scene::Transform> transforms;
+    if (cells == 1) {
+        transforms.push_back(placement.Then(InsertCell(insert, block.base, 0, 0)));
+    } else {
+        transforms.push_back(placement);
+        for (const int row : {0, lastRow}) {
+            for (const int column : {0, lastColumn}) transforms.push_back(InsertCell(insert, block.base, row, column));
+        }
+    }
+    for (const scene::Transform& transform : transforms) {
+        if (const std::optional<double> far = BeyondFloats(transform))
+            return Fail(ErrorKind::Content, insert.place, what + ": its transform holds " + Shortest(*far) +
+                                                              ", beyond the range of 32-bit floats");
+    }
     return true;
 }
 

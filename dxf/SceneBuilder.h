@@ -2,6 +2,8 @@
 // Turns the entities of a drawing into scene nodes: resolves their colour (BYLAYER,
 // BYBLOCK through the chain of inserts, layer 0 in blocks) and visibility, and expands
 // inserts to any depth with a stack of its own, refusing a block that inserts itself.
+// An insert is weighed before it is expanded: one that would make more nodes than the
+// limits allow, or be placed where no 32-bit float reaches, is refused at its line.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,7 +24,7 @@ public:
     // read yet is expanded by Finish.
     bool Add(const Entity& entity);
     bool Finish();
-    const ReadError& Error() const { return error_; }
+    const files::FileError& Error() const { return error_; }
 
 private:
     // What an insert hands to the entities of its block.
@@ -51,6 +53,11 @@ private:
         Entity insert;
         scene::Node* parent;
     };
+    // What placing something costs: the nodes it makes at most, and the entities placed.
+    struct Cost {
+        std::uint64_t nodes = 0;
+        std::uint64_t placed = 0;
+    };
 
     Resolved Resolve(int colour, const std::optional<PackedColor>& trueColor, std::uint32_t layer,
                      const Inherited& from) const;
@@ -62,6 +69,13 @@ private:
     bool Expand(scene::Node& parent, const Entity& insert, const Inherited& from);
     bool Enter(std::vector<Frame>& stack, scene::Node& parent, const Entity& insert, const Inherited& from);
     bool NextCell(Frame& frame);
+    // Before any node of insert is made: its cost within the limits, its place in range.
+    bool Weigh(const Entity& insert, const Block& block, const std::string& shownName);
+    Cost CostOfInsert(const Entity& insert, const Cost& ofBlock) const;
+    // One placement of block, its nested inserts included; a block met again while it is
+    // weighed (a block that inserts itself) adds nothing here and is refused when expanded.
+    Cost CostOfBlock(const Block& block);
+    Cost CostOfEntity(const Entity& entity);
     bool Counted(std::uint64_t nodes, std::uint64_t vertices);
     bool Fail(ErrorKind kind, Place place, std::string message);
 
@@ -71,11 +85,13 @@ private:
     SkippedCounts& skipped_;
     std::vector<scene::Node*> layerNodes_;
     std::vector<char> active_;  // per block: on the stack of inserts being expanded
+    std::vector<std::optional<Cost>> blockCosts_;  // per block, once weighed
+    std::vector<char> weighing_;                    // per block: being weighed
     std::vector<Pending> pending_;
     std::uint64_t nodes_ = 0;
     std::uint64_t vertices_ = 0;
     std::uint64_t placed_ = 0;  // entities of blocks placed by inserts
-    ReadError error_;
+    files::FileError error_;
 };
 
 }  // namespace dxf

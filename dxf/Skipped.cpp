@@ -21,7 +21,10 @@ constexpr KindName kNames[kSkipKinds] = {
     {"viewport", "viewports"},
     {"paper-space entity", "paper-space entities"},
     {"external reference", "external references"},
+    {"invisible entity", "invisible entities"},
     {"entity without faces", "entities without faces"},
+    {"face beyond the range of 32-bit floats", "faces beyond the range of 32-bit floats"},
+    {"twisted face", "twisted faces"},
     {"other entity", "other entities"},
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a drawing holds that the reader does not turn into geometry, counted by kind so
-// that a command can say so in one line.
+// that a command can say so in one line: entities, and single faces of the ones read.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,7 +19,12 @@ enum class Skip {
     Viewports,
     PaperSpace,
     ExternalReferences,
-    EmptyGeometry,  // a surface entity without a face
+    Invisible,      // group 60 set: the drawing hides the entity
+    EmptyGeometry,  // a surface entity without a face that has an area
+    // Faces a glTF file cannot hold: a corner past the range of 32-bit floats, or an
+    // outline that crosses itself.
+    FacesBeyondFloatRange,
+    TwistedFaces,
     Other,
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The faces an entity shows, in the coordinates of the block that holds it (world
 // coordinates in model space). Curves count as surfaces only with a thickness: then
-// their extruded sides are the faces, with the top and bottom of a circle.
+// their extruded sides are the faces, with the top and bottom of a circle; 2D polylines
+// with a width are strips of it.
 #include <cstdint>
 #include <vector>
 
@@ -10,11 +11,10 @@
 
 namespace dxf {
 
-// Segments of a full circle; arcs and bulges take their share.
-constexpr int kCircleSegments = 32;
-
-// False for an entity that is no surface: a curve without thickness, or an INSERT.
-// Polyface faces keep the order of entity.faceColours.
+// False for an entity that is no surface: a curve without thickness or width, or an INSERT.
+bool IsSurface(const Entity& entity);
+// False, and nothing built, for an entity that is no surface. Polyface faces keep the
+// order of entity.faceColours.
 bool BuildSurface(const Entity& entity, scene::Mesh& mesh);
 
 // Only the given faces of mesh, with only the vertices they use.

@@ -1,11 +1,11 @@
 #include "dxf/TextDecoding.h"
 
-#include "text/Utf8.h"
-
 #include <algorithm>
 #include <cctype>
 
-#include "dxf/CodePageTables.h"
+#include "text/CodePages.h"
+#include "text/Hex.h"
+#include "text/Utf8.h"
 
 namespace dxf {
 namespace {
@@ -20,27 +20,17 @@ struct NamedPage {
 };
 
 constexpr NamedPage kPages[] = {
-    {"1250", kCodePage1250}, {"1251", kCodePage1251}, {"1252", kCodePage1252},
-    {"1253", kCodePage1253}, {"1254", kCodePage1254}, {"1255", kCodePage1255},
-    {"1256", kCodePage1256}, {"1257", kCodePage1257}, {"1258", kCodePage1258},
+    {"1250", text::kCodePage1250}, {"1251", text::kCodePage1251}, {"1252", text::kCodePage1252},
+    {"1253", text::kCodePage1253}, {"1254", text::kCodePage1254}, {"1255", text::kCodePage1255},
+    {"1256", text::kCodePage1256}, {"1257", text::kCodePage1257}, {"1258", text::kCodePage1258},
 };
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // "\U+XXXX" at the start of text: its code point, else none.
 bool ReadEscape(std::string_view text, char32_t& point) {
     if (text.size() < 7 || text[1] != 'U' || text[2] != '+') return false;
-    point = 0;
-    for (std::size_t i = 3; i < 7; ++i) {
-        const int digit = HexDigit(text[i]);
-        if (digit < 0) return false;
-        point = point * 16 + static_cast<char32_t>(digit);
-    }
+    const long number = text::HexNumber(text.substr(3, 4));
+    if (number < 0) return false;
+    point = static_cast<char32_t>(number);
     return true;
 }
 
@@ -68,7 +58,7 @@ TextEncoding TextEncoding::OfCodePage(std::string_view name) {
     for (const NamedPage& page : kPages) {
         if (upper == std::string("ANSI_") + page.number) return {page.table};
     }
-    return {kCodePage1252};
+    return {text::kCodePage1252};
 }
 
 std::string CapitalName(std::string_view utf8) {
@@ -87,9 +77,7 @@ std::string CapitalName(std::string_view utf8) {
             utf8.remove_prefix(1);
             continue;
         }
-        char32_t point = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-        for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (utf8[i] & 0x3F);
-        AppendUtf8(out, Capital(point));
+        AppendUtf8(out, Capital(text::CodePointAt(utf8, 0, length)));
         utf8.remove_prefix(length);
     }
     return out;

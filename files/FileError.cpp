@@ -22,7 +22,8 @@ std::string Reason(int number) { return std::strerror(number != 0 ? number : EIO
 std::string Wording(const FileError& error) {
     switch (error.kind) {
         case FileErrorKind::Open: return "cannot open: " + Reason(error.number);
-        case FileErrorKind::Read: return "cannot be read";
+        case FileErrorKind::Read:
+            return error.number != 0 ? "cannot be read: " + Reason(error.number) : "cannot be read";
         case FileErrorKind::CreateTemporary:
             return "cannot create a temporary file beside it: " + Reason(error.number);
         case FileErrorKind::Write: return "cannot write: " + Reason(error.number);

@@ -10,26 +10,23 @@
 #include "gltf/MaterialTable.h"
 #include "gltf/NodeLayout.h"
 #include "text/JsonText.h"
+#include "text/Utf8.h"
 
 namespace gltf {
 namespace {
 
 const char* const kNotUtf8 = "not valid UTF-8 text";
 
-bool IsUtf8(const std::string& text) {
-    std::string scratch;
-    return text::AppendJsonString(scratch, text);
-}
-
 // The shortest text that reads back as the same number. A float is written as the double
 // it is, since readers compare the bounds of float data as doubles.
 template <typename Number>
 void AppendNumber(std::string& out, Number value) {
-    char text[32];
-    const auto end = std::is_same_v<Number, float>
-                         ? std::to_chars(text, text + sizeof text, static_cast<double>(value)).ptr
-                         : std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, end);
+    if constexpr (std::is_floating_point_v<Number>) {
+        text::AppendJsonNumber(out, static_cast<double>(value));
+    } else {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
 }
 
 template <typename Numbers>
@@ -140,7 +137,7 @@ private:
         extras.Number("aci", origin.aci);
         if (!text::AppendJsonString(extras.Key("layer"), origin.layer)) return NotUtf8(visit, "layer");
         if (!text::AppendJsonString(extras.Key("handle"), origin.handle)) return NotUtf8(visit, "handle");
-        if (origin.trueColor) extras.Key("trueColor") += '"' + HexColor(*origin.trueColor) + '"';
+        if (origin.trueColor) text::AppendColourString(extras.Key("trueColor"), *origin.trueColor);
         return true;
     }
 
@@ -166,7 +163,7 @@ private:
 
         const std::size_t known = materials_.Size();
         const std::size_t material = materials_.For(source);
-        if (materials_.Size() > known && !IsUtf8(materials_.NameAt(material))) {
+        if (materials_.Size() > known && !text::IsUtf8(materials_.NameAt(material))) {
             const auto inLibrary = materials_.LibraryPosition(material);
             if (!inLibrary) return NotUtf8(written.visit, "material");
             return Fail(files::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);

@@ -1,24 +1,15 @@
 #include "gltf/GltfFile.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
 #include "files/AtomicFile.h"
+#include "files/Extensions.h"
 #include "gltf/Containers.h"
 #include "gltf/Document.h"
 
 namespace gltf {
 namespace {
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[text.size() - end.size() + i]);
-        if (std::tolower(c) != end[i]) return false;
-    }
-    return true;
-}
 
 files::FileError WriteDocument(const Document& document, Container container, const ByteSink& sink) {
     return container == Container::Binary ? WriteBinary(document, sink) : WriteEmbedded(document, sink);
@@ -27,8 +18,8 @@ files::FileError WriteDocument(const Document& document, Container container, co
 }  // namespace
 
 std::optional<Container> ContainerFor(std::string_view path) {
-    if (EndsWithNoCase(path, ".glb")) return Container::Binary;
-    if (EndsWithNoCase(path, ".gltf")) return Container::Embedded;
+    if (files::EndsInAnyCase(path, ".glb")) return Container::Binary;
+    if (files::EndsInAnyCase(path, ".gltf")) return Container::Embedded;
     return std::nullopt;
 }
 

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "text/Hex.h"
 
 #include "gltf/MaterialLooks.h"
 
 namespace gltf {
-
-std::string HexColor(PackedColor color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
-    return text;
-}
 
 double LinearChannel(unsigned channel) {
     const double c = std::min(channel, 255u) / 255.0;
@@ -32,7 +27,7 @@ std::size_t MaterialTable::For(const scene::Node& node) {
         if (found != byWire_.end()) return found->second;
         scene::MaterialLook look;
         look.color = wire;
-        return byWire_[wire] = Add("wire " + HexColor(wire), look);
+        return byWire_[wire] = Add("wire " + text::HexColour(wire), look);
     }
     const auto found = byMaterial_.find(material);
     if (found != byMaterial_.end()) return found->second;

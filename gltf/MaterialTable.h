@@ -18,9 +18,6 @@ namespace gltf {
 // A colour channel of 0 to 255 in sRGB as the linear factor glTF colours are given in.
 double LinearChannel(unsigned channel);
 
-// "#RRGGBB".
-std::string HexColor(PackedColor color);
-
 class MaterialTable {
 public:
     explicit MaterialTable(const scene::MaterialLibrary& library);

@@ -44,9 +44,7 @@ std::string FoldedCase(std::string_view name) {
         }
         // Every letter folded here is written in two bytes, and so is its lower case.
         if (text::Utf8SequenceLength(name, at) == 2) {
-            const auto second = static_cast<unsigned char>(name[at + 1]);
-            const char32_t c = (static_cast<char32_t>(byte & 0x1F) << 6) | (second & 0x3F);
-            text::AppendUtf8(folded, LowerOf(c));
+            text::AppendUtf8(folded, LowerOf(text::CodePointAt(name, at, 2)));
             at += 2;
             continue;
         }

@@ -30,7 +30,6 @@ void Node::SetMtl(Mtl* mtl) {
 }
 
 NodeDetail& Node::EditDetail() {
-    scene_->ForgetSource();
     if (!detail_) detail_ = std::make_unique<NodeDetail>();
     return *detail_;
 }
@@ -38,26 +37,22 @@ NodeDetail& Node::EditDetail() {
 Node& Node::AddChild(std::string name) { return scene_->AddNode(*this, std::move(name)); }
 
 Node& Node::WithName(std::string name) {
-    scene_->ForgetSource();
     name_ = std::move(name);
     return *this;
 }
 
 Node& Node::WithObject(SClass_ID superClass) {
-    scene_->ForgetSource();
     object_ = SceneObject(superClass);
     hasObject_ = true;
     return *this;
 }
 
 Node& Node::WithoutObject() {
-    scene_->ForgetSource();
     hasObject_ = false;
     return *this;
 }
 
 Node& Node::WithWire(PackedColor wire) {
-    scene_->ForgetSource();
     wire_ = wire;
     return *this;
 }
@@ -68,7 +63,6 @@ Node& Node::WithMaterial(Mtl* mtl) {
 }
 
 Node& Node::WithRenderable(bool renderable) {
-    scene_->ForgetSource();
     renderable_ = renderable;
     return *this;
 }

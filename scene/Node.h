@@ -71,8 +71,7 @@ public:
     bool IsRenderable() const { return renderable_; }
     Scene& OwnerScene() const { return *scene_; }
 
-    // Transform, mesh and drawing origin; none for a node that has none of them. Editing
-    // them makes the scene one to be written anew.
+    // Transform, mesh and drawing origin; none for a node that has none of them.
     const NodeDetail* Detail() const { return detail_.get(); }
     NodeDetail& EditDetail();
 

@@ -3,8 +3,6 @@
 #include <cassert>
 #include <filesystem>
 
-#include "scene/SceneSource.h"
-
 namespace scene {
 
 Scene::Scene() : alive_(std::make_shared<const int>(0)) { nodes_.EmplaceBack(*this, std::string()); }
@@ -13,7 +11,6 @@ Scene::~Scene() = default;
 
 Node& Scene::AddNode(Node& parent, std::string name) {
     assert(&parent.OwnerScene() == this);
-    ForgetSource();
     Node& child = nodes_.EmplaceBack(*this, std::move(name));
     parent.children_.push_back(&child);
     return child;
@@ -21,12 +18,6 @@ Node& Scene::AddNode(Node& parent, std::string name) {
 
 Node& Scene::AddGeometry(Node& parent, std::string name, PackedColor wire, Mtl* material) {
     return AddNode(parent, std::move(name)).WithGeometry().WithWire(wire).WithMaterial(material);
-}
-
-void Scene::KeepSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
-
-void Scene::ForgetSource() {
-    if (source_) source_.reset();
 }
 
 Node* Scene::FindNode(std::string_view name) {

@@ -12,7 +12,6 @@
 namespace scene {
 
 class MaterialChanges;
-struct SceneSource;
 
 // A whole scene: the node hierarchy under one root, the scene material library and the
 // host's material-library directory. Build one in code:
@@ -35,10 +34,7 @@ public:
     // A new last child of parent, which must belong to this scene.
     Node& AddNode(Node& parent, std::string name = {});
     Node& AddGeometry(Node& parent, std::string name, PackedColor wire, Mtl* material = nullptr);
-    Material& AddMaterial(std::string name) {
-        ForgetSource();
-        return library_.Add(std::move(name));
-    }
+    Material& AddMaterial(std::string name) { return library_.Add(std::move(name)); }
 
     MaterialLibrary& Library() { return library_; }
     const MaterialLibrary& Library() const { return library_; }
@@ -52,10 +48,7 @@ public:
 
     // As the scene file has it: absolute, or relative to Folder(); empty means Folder().
     const std::string& MaterialLibraryDir() const { return materialLibraryDir_; }
-    void SetMaterialLibraryDir(std::string dir) {
-        ForgetSource();
-        materialLibraryDir_ = std::move(dir);
-    }
+    void SetMaterialLibraryDir(std::string dir) { materialLibraryDir_ = std::move(dir); }
     // The folder of the scene's file; empty for a scene built in code (the current folder).
     const std::string& Folder() const { return folder_; }
     void SetFolder(std::string folder) { folder_ = std::move(folder); }
@@ -65,12 +58,6 @@ public:
     // How the document looked in its scene file; used by the scene file reader and writer.
     DocumentForm& Form() { return form_; }
     const DocumentForm& Form() const { return form_; }
-
-    // The file the scene was read from, while only node materials have changed since.
-    const SceneSource* Source() const { return source_.get(); }
-    void KeepSource(std::unique_ptr<SceneSource> source);
-    // Any other change makes the scene one to be written anew.
-    void ForgetSource();
 
     // Expires with the scene, so undo steps of a scene that is gone change nothing.
     std::weak_ptr<const int> AliveToken() const { return alive_; }
@@ -88,7 +75,6 @@ private:
     std::string materialLibraryDir_;
     std::string folder_;
     DocumentForm form_;
-    std::unique_ptr<SceneSource> source_;
 };
 
 }  // namespace scene

@@ -11,6 +11,14 @@
 namespace scenefiles {
 namespace {
 
+// A file named with an extension no reader or writer takes: the text says which do.
+files::FileError FormatError(std::string text) {
+    files::FileError error;
+    error.kind = files::FileErrorKind::Format;
+    error.detail = std::move(text);
+    return error;
+}
+
 AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     dxf::ReadOptions drawingOptions;
     drawingOptions.filteredPalette = options.filteredPalette;
@@ -18,7 +26,7 @@ AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     AnySceneRead result;
     result.drawing = true;
     if (!read) {
-        result.error = read.error.Text();
+        result.error = std::move(read.error);
         return result;
     }
     result.scene = std::move(read.scene);
@@ -26,9 +34,9 @@ AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     return result;
 }
 
-// The images a scene file's materials name, each checked as a library file's are; the
-// error's text, or empty.
-std::string CheckTextures(const scene::Scene& scene, const std::string& path) {
+// The images a scene file's materials name, each checked as a library file's are; none
+// when all are images.
+files::FileError CheckTextures(const scene::Scene& scene, const std::string& path) {
     const scene::MaterialLibrary& library = scene.Library();
     for (std::size_t i = 0; i < library.Size(); ++i) {
         const std::optional<scene::MaterialTexture>& texture = library.At(i).Look().texture;
@@ -40,7 +48,7 @@ std::string CheckTextures(const scene::Scene& scene, const std::string& path) {
         problem.file = path;
         problem.place = "materials[" + std::to_string(i) + "].texture";
         problem.detail = texture->written + ": " + error;
-        return problem.Text();
+        return problem;
     }
     return {};
 }
@@ -52,28 +60,31 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
     if (format == SceneFormat::Drawing) return ReadDrawing(path, options);
     AnySceneRead result;
     if (!CanRead(format)) {
-        result.error = UnreadableText(path);
+        result.error = FormatError(UnreadableText(path));
         return result;
     }
     scenejson::SceneReadResult read = scenejson::ReadSceneFile(path);
     if (!read) {
-        result.error = read.error.Text();
+        result.error = std::move(read.error);
         return result;
     }
     result.error = CheckTextures(*read.scene, path);
-    if (result.error.empty()) result.scene = std::move(read.scene);
+    if (result.error) return result;
+    result.scene = std::move(read.scene);
+    result.record = std::move(read.record);
     return result;
 }
 
-std::string WriteAnyScene(const scene::Scene& scene, const std::string& path) {
-    if (!CanWrite(path)) return UnwritableText(path);
+files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path,
+                               const scenejson::SceneRecord* record) {
+    if (!CanWrite(path)) return FormatError(UnwritableText(path));
     switch (FormatOf(path)) {
         case SceneFormat::GltfBinary:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary).error.Text();
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary).error;
         case SceneFormat::GltfEmbedded:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error.Text();
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error;
         default:
-            return scenejson::WriteSceneFile(scene, path).error.Text();
+            return scenejson::WriteSceneFile(scene, path, record).error;
     }
 }
 

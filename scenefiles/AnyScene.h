@@ -4,7 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "files/FileError.h"
 #include "scene/Scene.h"
+
+namespace scenejson {
+class SceneRecord;
+}
 
 namespace scenefiles {
 
@@ -17,8 +22,11 @@ struct ReadOptions {
 struct AnySceneRead {
     // None when the file could not be read.
     std::unique_ptr<scene::Scene> scene;
-    // "house.dxf: line 12: expected ...": the file, the place and what was wrong.
-    std::string error;
+    // What a scene file read by its bytes held, for the writer to keep them; none for
+    // other files.
+    std::shared_ptr<const scenejson::SceneRecord> record;
+    // The file, the place and what was wrong: "house.dxf: line 12: expected ...".
+    files::FileError error;
     // Drawings: "3 ACIS solids, 120 texts skipped"; empty when nothing was.
     std::string skipped;
     bool drawing = false;
@@ -28,8 +36,9 @@ struct AnySceneRead {
 
 AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options = {});
 
-// Empty when the file was written; the error's text otherwise. A path whose extension
-// no writer knows is refused before anything is written.
-std::string WriteAnyScene(const scene::Scene& scene, const std::string& path);
+// None when the file was written. A path whose extension no writer knows is refused
+// before anything is written. record: that of the scene's read, where there is one.
+files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path,
+                               const scenejson::SceneRecord* record = nullptr);
 
 }  // namespace scenefiles

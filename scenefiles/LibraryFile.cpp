@@ -13,6 +13,7 @@
 
 #include "gltf/ImageFile.h"
 #include "scene/LookRules.h"
+#include "text/Hex.h"
 
 namespace scenefiles {
 namespace {
@@ -25,28 +26,6 @@ struct Problem {
     std::string detail;
 };
 
-bool HexDigit(char c, unsigned& digit) {
-    if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-    else return false;
-    return true;
-}
-
-// "#RRGGBB" in either case.
-bool ParseHexColor(const std::string& text, PackedColor& color) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    unsigned channels[3] = {0, 0, 0};
-    for (std::size_t i = 1; i < 7; ++i) {
-        unsigned digit = 0;
-        if (!HexDigit(text[i], digit)) return false;
-        channels[(i - 1) / 2] = channels[(i - 1) / 2] * 16 + digit;
-    }
-    color = PackColor(static_cast<int>(channels[0]), static_cast<int>(channels[1]),
-                      static_cast<int>(channels[2]));
-    return true;
-}
-
 bool ReadFactor(const json& value, std::optional<double>& factor) {
     if (!value.is_number()) return false;
     const double number = value.get<double>();
@@ -57,7 +36,7 @@ bool ReadFactor(const json& value, std::optional<double>& factor) {
 
 bool ReadColour(const json& value, std::optional<PackedColor>& colour) {
     PackedColor read = 0;
-    if (!value.is_string() || !ParseHexColor(value.get<std::string>(), read)) return false;
+    if (!value.is_string() || !text::ParseHexColour(value.get_ref<const std::string&>(), read)) return false;
     colour = read;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "files/Extensions.h"
 #include "files/FileError.h"
 #include "scenefiles/LibraryFile.h"
 #include "scenefiles/SceneFormat.h"
@@ -39,7 +40,7 @@ AnySceneRead OpenScene(const OpenRequest& request) {
         const LibraryRead library = ReadLibraryFile(request.materialsPath);
         if (!library) {
             read.scene.reset();
-            read.error = library.error.Text();
+            read.error = library.error;
             return read;
         }
         ApplyLibrary(*read.scene, library.materials);
@@ -69,7 +70,7 @@ OpenRequest WithTableBeside(OpenRequest request) {
 }
 
 std::string TakeChosenLibrary(scene::Scene& scene, const std::string& path, bool filteredPalette) {
-    if (!HasExtension(path, ".json")) return TakeChosenTable(scene, path, filteredPalette);
+    if (!files::HasExtension(path, ".json")) return TakeChosenTable(scene, path, filteredPalette);
     const LibraryRead library = ReadLibraryFile(path);
     if (!library) return library.error.Text();
     ApplyLibrary(scene, library.materials);

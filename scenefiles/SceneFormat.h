@@ -19,11 +19,6 @@ bool CanRead(SceneFormat format);
 // a device or a FIFO (/dev/stdout, a pipe) takes a scene file whatever its name.
 bool CanWrite(std::string_view path);
 
-// ".obj" for "out/house.obj"; empty when the file name has no extension.
-std::string ExtensionOf(std::string_view path);
-// Whether path ends in extension (".json"), in any case.
-bool HasExtension(std::string_view path, std::string_view extension);
-
 // "cannot write \".obj\" files: use .json, .glb or .gltf", for a path CanWrite refuses.
 std::string UnwritableText(std::string_view path);
 // "cannot read glTF files (\"done.glb\"): use a .json scene or a .dxf drawing".

@@ -1,6 +1,5 @@
 #include "scenejson/DetailWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -26,9 +25,7 @@ files::FileError NotUtf8(std::string place) {
 // The shortest text that reads back as the same double.
 bool AppendNumber(std::string& out, double value) {
     if (!std::isfinite(value)) return false;
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
+    text::AppendJsonNumber(out, value);
     return true;
 }
 

@@ -47,7 +47,7 @@ struct PendingMaterial {
 
 class FastReader {
 public:
-    FastReader(std::string_view text, scene::Scene& scene, std::vector<scene::MaterialSplice>& splices,
+    FastReader(std::string_view text, scene::Scene& scene, std::vector<MaterialSplice>& splices,
                const std::function<void(std::size_t)>& passed)
         : text_(text), scene_(scene), splices_(splices), passed_(passed) {}
 
@@ -60,7 +60,7 @@ private:
     bool ReadNodeMember(int code, std::size_t at, od::value& value, scene::Node& node, int depth);
     bool ReadObject(std::size_t at, scene::Node& node);
     bool ReadWire(std::size_t at, od::value& value, scene::Node& node);
-    bool ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t index, scene::MaterialSplice& splice);
+    bool ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t index, MaterialSplice& splice);
     // Gives node the library's material of this name; false when there is none.
     bool Bind(scene::Node& node, std::string_view name, std::uint32_t& named);
     bool ReadChildren(od::value& value, scene::Node& parent, int depth);
@@ -95,7 +95,7 @@ private:
 
     std::string_view text_;
     scene::Scene& scene_;
-    std::vector<scene::MaterialSplice>& splices_;
+    std::vector<MaterialSplice>& splices_;
     const std::function<void(std::size_t)>& passed_;
     std::vector<PendingMaterial> pending_;
     bool libraryComplete_ = false;
@@ -215,7 +215,7 @@ bool FastReader::ReadNode(od::value& value, scene::Node& node, std::size_t index
     scene::NodeForm& form = node.Form();
     form.keys = scene::KeyOrder();
     unsigned seen = 0;
-    scene::MaterialSplice splice(scene::MaterialSplice::Kind::IntoEmpty, open + 1);
+    MaterialSplice splice(MaterialSplice::Kind::IntoEmpty, open + 1);
     bool placed = false;
     for (auto result : object) {
         Member member;
@@ -223,9 +223,9 @@ bool FastReader::ReadNode(od::value& value, scene::Node& node, std::size_t index
         const int code = NodeKeyCode(member.key);
         // A new material goes where the writer of a new file puts it: before the first
         // key that comes after it, or last.
-        if (!placed) splice = scene::MaterialSplice(scene::MaterialSplice::Kind::AfterMember, member.keyAt);
+        if (!placed) splice = MaterialSplice(MaterialSplice::Kind::AfterMember, member.keyAt);
         if (!placed && code > scene::kNodeMaterial) {
-            splice = scene::MaterialSplice(scene::MaterialSplice::Kind::BeforeKey, member.keyAt);
+            splice = MaterialSplice(MaterialSplice::Kind::BeforeKey, member.keyAt);
             placed = true;
         }
         if (!FileKey(member, code, seen, form.keys, form.extras)) return false;
@@ -311,8 +311,8 @@ bool FastReader::ReadWire(std::size_t at, od::value& value, scene::Node& node) {
     return true;
 }
 
-bool FastReader::ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t index, scene::MaterialSplice& splice) {
-    if (at > scene::MaterialSplice::kLargestOffset) return false;
+bool FastReader::ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t index, MaterialSplice& splice) {
+    if (at > MaterialSplice::kLargestOffset) return false;
     std::uint32_t named = 0;
     if (!IsLiteral(at, "null")) {
         std::string name;
@@ -323,13 +323,13 @@ bool FastReader::ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t
             return false;
         }
     }
-    splice = scene::MaterialSplice(scene::MaterialSplice::Kind::Value, at, named);
+    splice = MaterialSplice(MaterialSplice::Kind::Value, at, named);
     return true;
 }
 
 bool FastReader::Bind(scene::Node& node, std::string_view name, std::uint32_t& named) {
     const int position = scene_.Library().Position(name);
-    if (position < 0 || static_cast<std::uint32_t>(position) >= scene::MaterialSplice::kMostMaterials) return false;
+    if (position < 0 || static_cast<std::uint32_t>(position) >= MaterialSplice::kMostMaterials) return false;
     node.WithMaterial(&scene_.Library().At(static_cast<std::size_t>(position)));
     named = static_cast<std::uint32_t>(position) + 1;
     return true;
@@ -367,7 +367,7 @@ std::size_t FastReadPadding() { return simdjson::SIMDJSON_PADDING; }
 FastRead ReadSceneFast(std::string_view text, const std::string& folder,
                        const std::function<void(std::size_t)>& passed) {
     FastRead read;
-    if (text.size() > scene::MaterialSplice::kLargestOffset) return read;
+    if (text.size() > MaterialSplice::kLargestOffset) return read;
     const std::size_t start = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
     const std::size_t length = text.size() - start;
     od::parser parser;

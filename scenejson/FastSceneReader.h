@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/MaterialSplice.h"
 #include "scene/Scene.h"
+#include "scenejson/MaterialSplice.h"
 
 namespace scenejson {
 
@@ -21,7 +21,7 @@ std::size_t FastReadPadding();
 struct FastRead {
     std::unique_ptr<scene::Scene> scene;
     // One per node, in the scene's node order.
-    std::vector<scene::MaterialSplice> splices;
+    std::vector<MaterialSplice> splices;
 };
 
 // passed(offset) is told now and then that the reader is done with the bytes before offset.

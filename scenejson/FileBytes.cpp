@@ -13,8 +13,8 @@
 namespace scenejson {
 namespace {
 
-scene::FileStamp StampFrom(const struct stat& info) {
-    scene::FileStamp stamp;
+FileStamp StampFrom(const struct stat& info) {
+    FileStamp stamp;
     stamp.size = static_cast<std::uint64_t>(info.st_size);
     stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     stamp.device = static_cast<std::uint64_t>(info.st_dev);
@@ -94,7 +94,7 @@ void FileBytes::Release(std::size_t offset) {
     released_ = end;
 }
 
-std::unique_ptr<FileWindow> FileWindow::Open(const std::string& path, const scene::FileStamp& stamp) {
+std::unique_ptr<FileWindow> FileWindow::Open(const std::string& path, const FileStamp& stamp) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
     std::unique_ptr<FileWindow> window(new FileWindow(descriptor, stamp));

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/SceneSource.h"
+#include "scenejson/SceneRecord.h"
 #include "scenejson/SceneSplice.h"
 
 namespace scenejson {
@@ -24,7 +24,7 @@ public:
 
     std::string_view Bytes() const { return {base_, size_}; }
     // The file as it was when it was read.
-    const scene::FileStamp& Stamp() const { return stamp_; }
+    const FileStamp& Stamp() const { return stamp_; }
     // The bytes before offset are gone: reading them afterwards reads zeros.
     void Release(std::size_t offset);
 
@@ -35,14 +35,14 @@ private:
     std::size_t size_ = 0;
     std::size_t reserved_ = 0;
     std::size_t released_ = 0;
-    scene::FileStamp stamp_;
+    FileStamp stamp_;
 };
 
 // A file read a window at a time, as it was when its scene was read.
 class FileWindow final : public SpliceSource {
 public:
     // None when the file cannot be opened or is not as stamp says.
-    static std::unique_ptr<FileWindow> Open(const std::string& path, const scene::FileStamp& stamp);
+    static std::unique_ptr<FileWindow> Open(const std::string& path, const FileStamp& stamp);
     ~FileWindow() override;
     FileWindow(const FileWindow&) = delete;
     FileWindow& operator=(const FileWindow&) = delete;
@@ -53,10 +53,10 @@ public:
     bool Intact() const;
 
 private:
-    FileWindow(int descriptor, scene::FileStamp stamp) : descriptor_(descriptor), stamp_(stamp), size_(stamp.size) {}
+    FileWindow(int descriptor, FileStamp stamp) : descriptor_(descriptor), stamp_(stamp), size_(stamp.size) {}
 
     int descriptor_;
-    scene::FileStamp stamp_;
+    FileStamp stamp_;
     std::uint64_t size_;
     std::vector<char> bytes_;
     std::uint64_t start_ = 0;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "text/Hex.h"
+
 namespace scenejson {
 namespace {
 
@@ -40,25 +42,6 @@ template <std::size_t N>
 int KeyIs(std::string_view key, const char (&word)[N], int code) {
     return std::memcmp(key.data(), word, N - 1) == 0 ? code : 0;
 }
-
-// A byte's value as a hex digit, with the kind of digit it is.
-constexpr unsigned kUpperHex = 0x10, kLowerHex = 0x20, kNotHex = 0x40;
-struct HexDigits {
-    unsigned char of[256];
-};
-constexpr HexDigits MakeHexDigits() {
-    HexDigits digits{};
-    for (int c = 0; c < 256; ++c) {
-        unsigned value = kNotHex;
-        if (c >= '0' && c <= '9') value = static_cast<unsigned>(c - '0');
-        if (c >= 'A' && c <= 'F') value = static_cast<unsigned>(c - 'A' + 10) | kUpperHex;
-        if (c >= 'a' && c <= 'f') value = static_cast<unsigned>(c - 'a' + 10) | kLowerHex;
-        digits.of[c] = static_cast<unsigned char>(value);
-    }
-    return digits;
-}
-constexpr HexDigits kHexDigitTable = MakeHexDigits();
-constexpr const unsigned char* kHexDigits = kHexDigitTable.of;
 
 }  // namespace
 
@@ -108,19 +91,9 @@ bool FindSuperClass(std::string_view name, SClass_ID& superClass) {
 }
 
 bool ReadWireText(std::string_view text, PackedColor& wire, scene::WireForm& form) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    // Without a branch per digit: the digits of colours follow no pattern a guess could.
-    unsigned classes = 0;
-    int channels[3] = {0, 0, 0};
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const unsigned digit = kHexDigits[static_cast<unsigned char>(text[i])];
-        classes |= digit;
-        int& channel = channels[(i - 1) / 2];
-        channel = channel * 16 + static_cast<int>(digit & 0xFu);
-    }
-    if (classes & kNotHex) return false;
-    wire = PackColor(channels[0], channels[1], channels[2]);
-    form = (classes & kLowerHex) && !(classes & kUpperHex) ? scene::WireForm::HexLower : scene::WireForm::HexUpper;
+    bool lowerCase = false;
+    if (!text::ParseHexColour(text, wire, &lowerCase)) return false;
+    form = lowerCase ? scene::WireForm::HexLower : scene::WireForm::HexUpper;
     return true;
 }
 

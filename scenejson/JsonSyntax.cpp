@@ -1,5 +1,6 @@
 #include "scenejson/JsonSyntax.h"
 
+#include "text/Hex.h"
 #include "text/Utf8.h"
 
 #include <cstdint>
@@ -36,23 +37,10 @@ std::size_t StringRunEnd(std::string_view text, std::size_t at) {
     return at;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The four hex digits of a \u escape at text[at], -1 when they are not there.
 long ReadHex4(std::string_view text, std::size_t at) {
     if (at + 4 > text.size()) return -1;
-    long value = 0;
-    for (std::size_t i = at; i < at + 4; ++i) {
-        const int digit = HexValue(text[i]);
-        if (digit < 0) return -1;
-        value = value * 16 + digit;
-    }
-    return value;
+    return text::HexNumber(text.substr(at, 4));
 }
 
 // A \u escape at text[at] (the backslash), with the low half of a surrogate pair when

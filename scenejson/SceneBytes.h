@@ -13,10 +13,11 @@ namespace scenejson {
 // file the fast reader leaves to the reading of text), which is then read as text.
 std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path);
 
-// Writes the scene as the bytes of its file with the changed materials put in, when the
-// scene was read from a file that is still as it was and nothing else changed. False,
-// with nothing written, when the scene must be written anew.
-bool WriteSceneByBytes(const scene::Scene& scene, files::TextOut& out);
+// Writes the scene as the bytes of its file with the changed materials put in, when
+// record describes the scene (SceneRecord::Describes) and its file is still as it was.
+// False, with nothing written, when the scene must be written anew; always without a
+// record.
+bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out);
 
 // The folder a relative material-library directory of the file at path lies in.
 std::string SceneFolderOf(const std::string& path);

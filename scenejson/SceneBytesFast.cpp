@@ -1,10 +1,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "scene/SceneSource.h"
 #include "scenejson/FastSceneReader.h"
 #include "scenejson/FileBytes.h"
 #include "scenejson/SceneBytes.h"
+#include "scenejson/SceneRecord.h"
 #include "scenejson/SceneSplice.h"
 
 namespace scenejson {
@@ -30,27 +30,20 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path) {
     FastRead read = ReadSceneFast(file->Bytes(), sceneFolder, ReleaseBehind(*file));
     // Read again as text: the fast reader has handed back the bytes it had passed.
     if (!read.scene) return std::nullopt;
-    auto source = std::make_unique<scene::SceneSource>();
     std::error_code ec;
-    source->path = std::filesystem::absolute(path, ec).string();
-    if (ec) source->path = path;
-    source->stamp = file->Stamp();
-    source->splices = std::move(read.splices);
-    read.scene->KeepSource(std::move(source));
+    std::string absolute = std::filesystem::absolute(path, ec).string();
+    if (ec) absolute = path;
     SceneReadResult result;
+    result.record = std::make_shared<const SceneRecord>(*read.scene, std::move(absolute), file->Stamp(),
+                                                        std::move(read.splices));
     result.scene = std::move(read.scene);
     return result;
 }
 
-bool WriteSceneByBytes(const scene::Scene& scene, files::TextOut& out) {
-    const scene::SceneSource* source = scene.Source();
-    if (!source) return false;
-    // The fast reader takes no looks, so a look was given after the file was read.
-    for (std::size_t i = 0; i < scene.Library().Size(); ++i) {
-        if (!scene.Library().At(i).Look().Empty()) return false;
-    }
-    const std::unique_ptr<FileWindow> file = FileWindow::Open(source->path, source->stamp);
-    if (!file || !SpliceMaterials(scene, *file, source->splices, out)) return false;
+bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out) {
+    if (!record || !record->Describes(scene)) return false;
+    const std::unique_ptr<FileWindow> file = FileWindow::Open(record->Path(), record->Stamp());
+    if (!file || !SpliceMaterials(scene, *file, record->Splices(), out)) return false;
     if (file->Intact()) return true;
     // The file changed while it was copied: the scene is written anew, unless what was
     // written cannot be taken back, which out then reports.

@@ -5,6 +5,6 @@ namespace scenejson {
 
 std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string&) { return std::nullopt; }
 
-bool WriteSceneByBytes(const scene::Scene&, files::TextOut&) { return false; }
+bool WriteSceneByBytes(const scene::Scene&, const SceneRecord*, files::TextOut&) { return false; }
 
 }  // namespace scenejson

@@ -21,11 +21,11 @@ files::FileError Unexpected(const std::string& file, const std::exception& ex) {
 
 }  // namespace
 
-SceneTextResult WriteSceneText(const scene::Scene& scene) {
+SceneTextResult WriteSceneText(const scene::Scene& scene, const SceneRecord* record) {
     SceneTextResult result;
     try {
         files::TextOut out;
-        if (!WriteSceneByBytes(scene, out)) result.error = WriteScene(scene, out);
+        if (!WriteSceneByBytes(scene, record, out)) result.error = WriteScene(scene, out);
         if (!result.error) result.text = std::move(out.Buffer());
     } catch (const std::exception& ex) {
         result.error = Unexpected(std::string(), ex);
@@ -33,13 +33,13 @@ SceneTextResult WriteSceneText(const scene::Scene& scene) {
     return result;
 }
 
-SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& path) {
+SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& path, const SceneRecord* record) {
     SceneWriteResult result;
     try {
         result.error = files::WriteFileAtomically(path, [&](std::FILE* file) {
             files::TextOut out(file);
             files::FileError error;
-            if (!WriteSceneByBytes(scene, out)) error = WriteScene(scene, out);
+            if (!WriteSceneByBytes(scene, record, out)) error = WriteScene(scene, out);
             if (!error && out.Failure() != 0) {
                 error.kind = files::FileErrorKind::Write;
                 error.number = out.Failure();

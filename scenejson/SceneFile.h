@@ -1,7 +1,9 @@
 #pragma once
 // Scene files: JSON documents holding the material library, the material-library
 // directory and the node hierarchy. Writing a scene that was read keeps every key of
-// the file, known or not, in its order; only what changed in the scene differs.
+// the file, known or not, in its order; only what changed in the scene differs. Given
+// the record of its read, a scene that differs from its file in node materials alone is
+// written as the file's own bytes with the changed materials put in.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +13,13 @@
 
 namespace scenejson {
 
+class SceneRecord;
+
 struct SceneReadResult {
     // None when the file could not be read.
     std::unique_ptr<scene::Scene> scene;
+    // What the file held, for the writers; none for a scene not read by its bytes.
+    std::shared_ptr<const SceneRecord> record;
     // Why it could not be read: open, read, syntax, content or unexpected.
     files::FileError error;
 
@@ -34,8 +40,9 @@ struct SceneWriteResult {
 };
 
 // Writes through a temporary file in the same folder and a rename: on failure the file
-// at path is left as it was.
-SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& path);
+// at path is left as it was. record: that of the scene's read, where there is one.
+SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& path,
+                                const SceneRecord* record = nullptr);
 
 struct SceneTextResult {
     std::string text;
@@ -45,6 +52,6 @@ struct SceneTextResult {
     explicit operator bool() const { return !error; }
 };
 
-SceneTextResult WriteSceneText(const scene::Scene& scene);
+SceneTextResult WriteSceneText(const scene::Scene& scene, const SceneRecord* record = nullptr);
 
 }  // namespace scenejson

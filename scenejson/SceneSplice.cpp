@@ -22,10 +22,10 @@ constexpr std::uint64_t kNoEnd = std::numeric_limits<std::uint64_t>::max();
 
 // Whether the node's material is not the one its file names. The file named a library
 // material, found by its name: the same name is no change, whichever material bears it.
-bool Changed(const scene::Node& node, const scene::MaterialSplice& splice, const scene::MaterialLibrary& library,
+bool Changed(const scene::Node& node, const MaterialSplice& splice, const scene::MaterialLibrary& library,
              MaterialNames& names) {
     Mtl* mtl = node.AssignedMtl();
-    if (splice.GetKind() != scene::MaterialSplice::Kind::Value || splice.Named() == 0) return mtl != nullptr;
+    if (splice.GetKind() != MaterialSplice::Kind::Value || splice.Named() == 0) return mtl != nullptr;
     if (!mtl) return true;
     // Material keeps the Mtl interface's non-const GetName; the names table reads it only.
     Mtl* old = const_cast<scene::Material*>(&library.At(splice.Named() - 1));
@@ -33,7 +33,7 @@ bool Changed(const scene::Node& node, const scene::MaterialSplice& splice, const
 }
 
 // The nodes whose materials changed, in the order of their places in the file.
-std::vector<NodeIndex> ChangedNodes(const scene::Scene& scene, const std::vector<scene::MaterialSplice>& splices,
+std::vector<NodeIndex> ChangedNodes(const scene::Scene& scene, const std::vector<MaterialSplice>& splices,
                                     MaterialNames& names) {
     std::vector<NodeIndex> changed;
     for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
@@ -104,23 +104,23 @@ public:
             copied_ += take;
         }
     }
-    void Put(const scene::MaterialSplice& splice, std::string_view value) {
+    void Put(const MaterialSplice& splice, std::string_view value) {
         const std::uint64_t offset = splice.Offset();
         switch (splice.GetKind()) {
-            case scene::MaterialSplice::Kind::Value: {
+            case MaterialSplice::Kind::Value: {
                 CopyTo(offset);
                 out_.Append(value);
                 const std::uint64_t end = splice.Named() == 0 ? offset + 4 : StringEnd(source_, offset);
                 copied_ = end == kNoEnd ? source_.Size() : end;
                 return;
             }
-            case scene::MaterialSplice::Kind::BeforeKey:
+            case MaterialSplice::Kind::BeforeKey:
                 CopyTo(offset);
                 AppendMember(value);
                 out_.Append(",");
                 out_.Append(SpaceBefore(source_, offset));
                 return;
-            case scene::MaterialSplice::Kind::AfterMember: {
+            case MaterialSplice::Kind::AfterMember: {
                 const std::string space = SpaceBefore(source_, offset);
                 const std::uint64_t end = MemberEnd(source_, offset);
                 CopyTo(end == kNoEnd ? source_.Size() : end);
@@ -129,7 +129,7 @@ public:
                 AppendMember(value);
                 return;
             }
-            case scene::MaterialSplice::Kind::IntoEmpty:
+            case MaterialSplice::Kind::IntoEmpty:
                 CopyTo(offset);
                 AppendMember(value);
                 return;
@@ -182,7 +182,7 @@ private:
 
 }  // namespace
 
-bool SpliceMaterials(const scene::Scene& scene, SpliceSource& source, const std::vector<scene::MaterialSplice>& splices,
+bool SpliceMaterials(const scene::Scene& scene, SpliceSource& source, const std::vector<MaterialSplice>& splices,
                      files::TextOut& out) {
     if (scene.NodeCount() > std::numeric_limits<NodeIndex>::max()) return false;
     MaterialValues values(scene.Library());
@@ -202,7 +202,7 @@ bool SpliceMaterials(const scene::Scene& scene, SpliceSource& source, const std:
 }
 
 bool SpliceMaterials(const scene::Scene& scene, std::string_view source,
-                     const std::vector<scene::MaterialSplice>& splices, files::TextOut& out) {
+                     const std::vector<MaterialSplice>& splices, files::TextOut& out) {
     TextSource text(source);
     return SpliceMaterials(scene, text, splices, out);
 }

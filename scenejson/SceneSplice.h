@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "files/TextOut.h"
-#include "scene/MaterialSplice.h"
 #include "scene/Scene.h"
+#include "scenejson/MaterialSplice.h"
 
 namespace scenejson {
 
@@ -39,9 +39,9 @@ private:
 // writer's form where a node had none. splices as ReadSceneFast found them. False, with
 // nothing written, when a name to put in is not valid UTF-8 (the writer of a new file
 // then says where). A source that fails to give its bytes leaves out short.
-bool SpliceMaterials(const scene::Scene& scene, SpliceSource& source, const std::vector<scene::MaterialSplice>& splices,
+bool SpliceMaterials(const scene::Scene& scene, SpliceSource& source, const std::vector<MaterialSplice>& splices,
                      files::TextOut& out);
 bool SpliceMaterials(const scene::Scene& scene, std::string_view source,
-                     const std::vector<scene::MaterialSplice>& splices, files::TextOut& out);
+                     const std::vector<MaterialSplice>& splices, files::TextOut& out);
 
 }  // namespace scenejson

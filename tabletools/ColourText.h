@@ -21,7 +21,4 @@ constexpr std::uint32_t kNotAColour = 0xFFFFFFFFu;
 // one register.
 std::uint32_t ParseColourValue(std::string_view text);
 
-// "#RRGGBB".
-std::string FormatColour(PackedColor colour);
-
 }  // namespace tabletools

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "tabletools/TextEncoding.h"
+#include "text/CodePages.h"
+#include "text/Utf8.h"
 
 namespace tabletools {
 
@@ -44,8 +46,8 @@ std::string TableKey(std::string_view name, unsigned& fixes) {
         text = std::string(Trimmed(Unquoted(text)));
         fixes |= kFixQuotes;
     }
-    if (!IsUtf8(text)) {
-        text = FromWindows1252(text);
+    if (!text::IsUtf8(text)) {
+        text = text::FromWindows1252(text);
         fixes |= kFixWindows1252;
     }
     return LowerAscii(text);

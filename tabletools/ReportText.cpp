@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "layertable/LayerPattern.h"
-#include "tabletools/ColourText.h"
 #include "tabletools/SceneNodes.h"
 #include "tabletools/Wording.h"
+#include "text/Hex.h"
 #include "translate/TableFile.h"
 
 namespace tabletools {
@@ -109,7 +109,7 @@ std::string InexactColourText(const Diagnostic& d) {
     const std::string what = d.aci == 0 ? ", so strict matching skips " + nodes
                                         : "; " + nodes + (one ? " takes" : " take") +
                                               " the nearest, ACI " + Number(d.aci);
-    return "wire colour " + FormatColour(d.colour) + " is not in " +
+    return "wire colour " + text::HexColour(d.colour) + " is not in " +
            (d.filtered ? "the filtered palette" : "the plain palette") + what;
 }
 

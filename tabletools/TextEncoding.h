@@ -1,7 +1,7 @@
 #pragma once
 // How the bytes of a table are encoded, as far as the table tools need to know: the
-// marks editors put in front of a file, wide encodings told by their zero bytes, UTF-8
-// sequences and the Windows code page that many tables are saved in.
+// marks editors put in front of a file and wide encodings told by their zero bytes.
+// UTF-8 and the Windows code page that many tables are saved in are text's (text/).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,14 +28,5 @@ const char* NameOf(WideEncoding encoding);
 
 extern const std::string_view kUtf8Mark;
 bool StartsWithUtf8Mark(std::string_view text);
-
-bool IsUtf8(std::string_view text);
-
-// The code point of a well-formed sequence (text::Utf8SequenceLength) of `length` bytes at text[at].
-char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length);
-
-// Windows-1252 text as UTF-8; the five bytes the code page leaves undefined become the
-// control characters of the same number, as the system's conversion does.
-std::string FromWindows1252(std::string_view text);
 
 }  // namespace tabletools

@@ -33,7 +33,7 @@ std::size_t AppendMultibyte(std::string& out, std::string_view text, std::size_t
         return 1;
     }
     const std::string_view sequence = text.substr(at, length);
-    if (IsInvisible(CodePointAt(text, at, length))) {
+    if (IsInvisible(text::CodePointAt(text, at, length))) {
         AppendEscaped(out, sequence);
     } else {
         out += sequence;

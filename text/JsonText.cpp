@@ -1,7 +1,9 @@
 #include "text/JsonText.h"
 
+#include <charconv>
 #include <cstdio>
 
+#include "text/Hex.h"
 #include "text/Utf8.h"
 
 namespace text {
@@ -54,14 +56,14 @@ bool AppendJsonString(std::string& out, std::string_view text) {
 }
 
 void AppendColourString(std::string& out, PackedColor colour, bool lowerCase) {
-    const char* const digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
-    const unsigned channels[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
-    out += "\"#";
-    for (unsigned channel : channels) {
-        out += digits[channel >> 4];
-        out += digits[channel & 0xFu];
-    }
     out += '"';
+    AppendHexColour(out, colour, lowerCase);
+    out += '"';
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+    char digits[32];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 }  // namespace text

@@ -1,5 +1,5 @@
 #pragma once
-// Writing JSON strings as the scene writer has them.
+// The JSON lexis of every JSON writer: strings, colours, numbers.
 #include <string>
 #include <string_view>
 
@@ -12,5 +12,9 @@ bool AppendJsonString(std::string& out, std::string_view text);
 
 // Appends "#RRGGBB" (quotes included), with lower-case digits when asked.
 void AppendColourString(std::string& out, PackedColor colour, bool lowerCase = false);
+
+// Appends the shortest text that reads back as the same double: a JSON number for a
+// finite value.
+void AppendJsonNumber(std::string& out, double value);
 
 }  // namespace text

@@ -120,7 +120,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     if (!ParseArguments(arguments, options)) return Fail(options, kUsage, 2);
 
     winhost::HostOpened opened = winhost::OpenForHost(options.scene, options.materials);
-    if (!opened.read) return Fail(options, opened.read.error, 2);
+    if (!opened.read) return Fail(options, opened.read.error.Text(), 2);
     const std::string& skipped = opened.read.skipped;
     if (!skipped.empty()) std::fprintf(stderr, "%s: %s\n", options.scene.c_str(), skipped.c_str());
 

@@ -69,7 +69,7 @@ void WriteBare(const std::string& finished, const std::string& bare) {
     ASSERT_TRUE(read) << read.error;
     for (std::size_t i = 0; i < read.scene->NodeCount(); ++i)
         read.scene->NodeAt(i).WithMaterial(nullptr);
-    ASSERT_TRUE(scenejson::WriteSceneFile(*read.scene, bare));
+    ASSERT_TRUE(scenejson::WriteSceneFile(*read.scene, bare, read.record.get()));
 }
 
 // Every problem check finds concerns a name the draft left empty.

@@ -34,6 +34,12 @@ const std::string kPolyfaceBeyondItsVertices =
     Groups({"0 SECTION", "2 ENTITIES", "0 POLYLINE", "70 64", "0 VERTEX", "70 192", "0 VERTEX", "70 192",
             "0 VERTEX", "70 128", "71 1", "72 2", "73 -3", "0 SEQEND", "0 ENDSEC", "0 EOF"});
 
+// 147 bytes that ask for ten billion copies of a face.
+const std::string kHugeArray =
+    Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 A", "0 3DFACE", "11 1", "22 1", "0 ENDBLK", "0 ENDSEC",
+            "0 SECTION", "2 ENTITIES", "0 INSERT", "2 A", "70 100000", "71 100000", "44 1", "45 1", "0 ENDSEC",
+            "0 EOF"});
+
 std::string Blocks(std::initializer_list<std::string_view> blocks) {
     return Groups({"0 SECTION", "2 BLOCKS"}) + Groups(blocks) +
            Groups({"0 ENDSEC", "0 SECTION", "2 ENTITIES", "0 INSERT", "2 A", "0 ENDSEC", "0 EOF"});
@@ -96,16 +102,41 @@ const std::vector<ErrorCase>& Cases() {
          ErrorKind::Content, "line 29", "block \"A\" inserts itself through \"B\", \"C\""},
         {"a block defined twice", Blocks({"0 BLOCK", "2 A", "0 ENDBLK", "0 BLOCK", "2 a", "0 ENDBLK"}),
          ErrorKind::Content, "line 11", "block \"a\" is defined twice"},
+        // Weighed before a node is made: a few bytes may ask for more than memory holds.
         {"a multiple insert beyond the node limit",
          Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 A", "0 3DFACE", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
-                 "2 ENTITIES", "0 INSERT", "2 A", "70 10", "71 10", "0 ENDSEC", "0 EOF"}),
-         ErrorKind::Limit, "", "the drawing makes more than 50 nodes", 50},
+                 "2 ENTITIES", "0 INSERT", "5 2A", "2 A", "70 10", "71 10", "0 ENDSEC", "0 EOF"}),
+         ErrorKind::Limit, "line 19",
+         "INSERT 2A of block \"A\" (10 rows by 10 columns) would make 201 nodes, more than the 50 a drawing may make",
+         50},
+        {"a multiple insert of ten billion cells", kHugeArray, ErrorKind::Limit, "line 23",
+         "INSERT of block \"A\" (100000 rows by 100000 columns) would make 20000000001 nodes, more than the " +
+             std::to_string(dxf::ReadOptions{}.maxNodes) + " a drawing may make"},
+        {"nested inserts beyond the node limit",
+         Blocks({"0 BLOCK", "2 A", "0 INSERT", "2 B", "70 3", "0 INSERT", "2 B", "0 ENDBLK", "0 BLOCK", "2 B",
+                 "0 3DFACE", "0 3DFACE", "0 ENDBLK"}),
+         ErrorKind::Limit, "line 37", "INSERT of block \"A\" would make 14 nodes, more than the 13 a drawing may make", 13},
+        {"entities beyond the node limit",
+         Groups({"0 SECTION", "2 ENTITIES", "0 3DFACE", "11 1", "22 1", "0 3DFACE", "11 1", "22 1", "0 ENDSEC", "0 EOF"}),
+         ErrorKind::Limit, "", "the drawing makes more than 2 nodes", 2},
         // Curves without thickness make no node, yet each placement costs its time.
         {"inserts that place more entities than the limit",
          Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 A", "0 LINE", "0 LINE", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
                  "2 ENTITIES", "0 INSERT", "2 A", "70 2", "0 ENDSEC", "0 EOF"}),
-         ErrorKind::Limit, "line 11", "the drawing places more than 3 entities through its inserts",
+         ErrorKind::Limit, "line 21",
+         "INSERT of block \"A\" (1 row by 2 columns) would place 4 entities, more than the 3 a drawing may place "
+         "through its inserts",
          dxf::ReadOptions{}.maxNodes, 3},
+        {"an insert beyond the range of 32-bit floats",
+         Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 A", "0 3DFACE", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
+                 "2 ENTITIES", "0 INSERT", "5 3F", "2 A", "10 1e39", "0 ENDSEC", "0 EOF"}),
+         ErrorKind::Content, "line 19",
+         "INSERT 3F of block \"A\": its transform holds 1e+39, beyond the range of 32-bit floats"},
+        {"a multiple insert whose last cell is beyond the range of 32-bit floats",
+         Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 A", "0 3DFACE", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
+                 "2 ENTITIES", "0 INSERT", "2 A", "70 3", "44 3e38", "0 ENDSEC", "0 EOF"}),
+         ErrorKind::Content, "line 19",
+         "INSERT of block \"A\" (1 row by 3 columns): its transform holds 6e+38, beyond the range of 32-bit floats"},
         {"a line longer than the reader takes", "0\nSECTION\n2\n" + std::string(std::size_t{1} << 20, 'E') + "\n",
          ErrorKind::Syntax, "line 4", "a line longer than 1 MiB"},
         {"a binary drawing that ends inside a number", Cut(dxftest::ToBinary(kFace, true), 56), ErrorKind::Syntax,
@@ -128,8 +159,8 @@ TEST(DrawingError, EachBrokenDrawingGivesItsErrorAtItsPlace) {
         const dxf::DrawingReadResult read = dxf::ReadDrawingText(error.bytes, "broken.dxf", options);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error.kind, error.kind);
-        EXPECT_EQ(read.error.place.Text(), error.place);
-        EXPECT_EQ(read.error.message, error.message);
+        EXPECT_EQ(read.error.place, error.place);
+        EXPECT_EQ(read.error.detail, error.message);
         const std::string where = error.place[0] == '\0' ? "" : std::string(error.place) + ": ";
         EXPECT_EQ(read.error.Text(), "broken.dxf: " + where + error.message);
     }
@@ -140,7 +171,7 @@ TEST(DrawingError, AFileThatIsNotThereCannotBeOpened) {
     const dxf::DrawingReadResult read = dxf::ReadDrawingFile(path);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error.kind, ErrorKind::Open);
-    EXPECT_EQ(read.error.systemError, ENOENT);
+    EXPECT_EQ(read.error.number, ENOENT);
     EXPECT_EQ(read.error.Text(), path + ": cannot open: No such file or directory");
 }
 

@@ -31,7 +31,6 @@ void AppendValue(std::string& out, int code, const std::string& value) {
             AppendLittleEndian(out, bits);
             break;
         }
-        case dxf::ValueType::Int8:
         case dxf::ValueType::Boolean: out += static_cast<char>(std::stoi(value)); break;
         case dxf::ValueType::Int16: AppendLittleEndian(out, static_cast<std::int16_t>(std::stoi(value))); break;
         case dxf::ValueType::Int32: AppendLittleEndian(out, static_cast<std::int32_t>(std::stol(value))); break;

@@ -61,11 +61,11 @@ const std::vector<Row>& Rows() {
         {"blocks.dxf", "Walls/Outer/Inner/3DFACE B2", 1, "Walls", kOuter.Then(Move(5, 0, 0)), true, 1, {}},
         {"blocks.dxf", "Walls/Outer/3DFACE C2", 3, "Doors", kOuter, true, 1, {{0, {10, -2, 0}}}},
         {"blocks.dxf", "Doors/Outer", 2, "Doors", kNone, true, 0, {}},
-        {"blocks.dxf", "Doors/Outer/Outer [1, 1]", 0, "", Move(-1, 0, 0), true, 0, {}},
-        {"blocks.dxf", "Doors/Outer/Outer [1, 2]", 0, "", Move(99, 0, 0), true, 0, {}},
-        {"blocks.dxf", "Doors/Outer/Outer [1, 2]/Inner/3DFACE B1", 2, "Doors", Move(104, 0, 0), true, 1,
+        {"blocks.dxf", "Doors/Outer/[1, 1]", 0, "", Move(-1, 0, 0), true, 0, {}},
+        {"blocks.dxf", "Doors/Outer/[1, 2]", 0, "", Move(99, 0, 0), true, 0, {}},
+        {"blocks.dxf", "Doors/Outer/[1, 2]/Inner/3DFACE B1", 2, "Doors", Move(104, 0, 0), true, 1,
          {{0, {104, 0, 0}}}},
-        {"blocks.dxf", "Doors/Outer/Outer [1, 2]/3DFACE C2", 2, "Doors", Move(99, 0, 0), true, 1, {}},
+        {"blocks.dxf", "Doors/Outer/[1, 2]/3DFACE C2", 2, "Doors", Move(99, 0, 0), true, 1, {}},
         {"blocks.dxf", "Hidden/Inner", 4, "Hidden", kNone, false, 0, {}},
         {"blocks.dxf", "Hidden/Inner/3DFACE B1", 4, "Hidden", kNone, false, 1, {}},
         {"blocks.dxf", "Hidden/Inner/3DFACE B2", 4, "Hidden", kNone, false, 1, {}},
@@ -107,6 +107,11 @@ const DrawingTotals kTotals[] = {
     {"mesh.dxf", 3, ""},
     {"codepage.dxf", 5, ""},
     {"r2018.dxf", 3, "1 paper-space entity skipped"},
+    {"widths.dxf", 6, "1 curve without thickness skipped"},
+    {"solids.dxf", 8, ""},
+    // Hidden: a face, an insert, an extruded polyline, and in the block a face placed once.
+    {"hidden.dxf", 5, "4 invisible entities skipped"},
+    {"faults.dxf", 4, "1 entity without faces, 1 face beyond the range of 32-bit floats, 3 twisted faces skipped"},
 };
 
 ::testing::AssertionResult SameTransform(const scene::Transform& actual, const scene::Transform& expected) {
@@ -214,6 +219,27 @@ TEST(DrawingScene, EveryFormOfADrawingGivesTheSameScene) {
             EXPECT_EQ(dxftest::Outline(*read.scene), outline);
             EXPECT_EQ(dxf::SkippedSummary(read.skipped), totals.skipped);
         }
+    }
+}
+
+// Drawings another program wrote (ezdxf, by tools/make-ezdxf-drawings.py) in both forms:
+// binary codes of two bytes with the 16-bit values of groups 280 to 289 in the header,
+// tables and objects, and a scene of layers, blocks, a multiple insert and every kind of
+// surface.
+TEST(DrawingScene, BinaryDrawingsOfAnotherWriterGiveTheScenesOfTheirAsciiTwins) {
+    for (const char* name : {"ezdxf-r2000", "ezdxf-r2018"}) {
+        SCOPED_TRACE(name);
+        const dxf::DrawingReadResult ascii = dxf::ReadDrawingFile(dxftest::DrawingPath(name + std::string(".dxf")));
+        const dxf::DrawingReadResult binary =
+            dxf::ReadDrawingFile(dxftest::DrawingPath(name + std::string("-binary.dxf")));
+        ASSERT_TRUE(ascii) << ascii.error.Text();
+        ASSERT_TRUE(binary) << binary.error.Text();
+        EXPECT_EQ(binary.scene->NodeCount(), 36u);
+        EXPECT_EQ(dxftest::Outline(*binary.scene), dxftest::Outline(*ascii.scene));
+        EXPECT_EQ(dxf::SkippedSummary(binary.skipped), "3 texts skipped");
+        EXPECT_EQ(dxf::SkippedSummary(ascii.skipped), "3 texts skipped");
+        EXPECT_NE(dxftest::FindPath(*binary.scene, "Küche/MESH 46").node, nullptr);
+        EXPECT_NE(dxftest::FindPath(*binary.scene, "Glass/COLUMN/[2, 3]/CIRCLE 37").node, nullptr);
     }
 }
 

@@ -54,7 +54,7 @@ TEST(DrawingText, NumbersInTheirWrittenForms) {
     };
     for (const auto& form : forms) {
         const std::string drawing = "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n" + std::string(form[0]) + "\n" + form[1] +
-                                    "\n70\n 1.0\n0\nENDSEC\n0\nEOF\n";
+                                    "\n11\n1\n22\n1\n70\n 1.0\n0\nENDSEC\n0\nEOF\n";
         const dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "numbers.dxf");
         ASSERT_TRUE(read) << form[0] << " " << form[1] << ": " << read.error.Text();
         const scene::Node& face = *read.scene->Root().Child(0).Children().at(0);

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const dxf::DrawingReadResult read = dxf::ReadDrawingText(bytes, "fuzz.dxf", options);
     if (!read) {
         const std::string text = read.error.Text();
-        Require(read.error.kind != dxf::ErrorKind::None && !read.error.message.empty(),
+        Require(read.error.kind != dxf::ErrorKind::None && !read.error.detail.empty(),
                 "an error has a kind and says what is wrong", text);
         Require(text.rfind("fuzz.dxf: ", 0) == 0, "an error names the file", text);
         return 0;

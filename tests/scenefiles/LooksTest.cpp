@@ -38,7 +38,7 @@ TEST(Looks, ReadFromALibraryFileAndAsceneFileAlike) {
     const scenefiles::LibraryRead library = scenefiles::ReadLibraryFile(folder / "lib.json");
     ASSERT_TRUE(library) << library.error.Text();
     const scenefiles::AnySceneRead scene = scenefiles::ReadAnyScene(folder / "scene.json");
-    ASSERT_TRUE(scene) << scene.error;
+    ASSERT_TRUE(scene) << scene.error.Text();
     for (std::size_t i = 0; i < 4; ++i) {
         const scene::MaterialLook& fromLibrary = library.materials[i].look;
         const scene::MaterialLook& fromScene = scene.scene->Library().At(i).Look();
@@ -91,7 +91,7 @@ TEST(Looks, BadLooksAreToldWithTheFileAndThePlace) {
             << c.look;
         // A scene file tells it at the place in its own document.
         folder.Write("scene.json", AsScene(materials));
-        const std::string sceneError = scenefiles::ReadAnyScene(folder / "scene.json").error;
+        const std::string sceneError = scenefiles::ReadAnyScene(folder / "scene.json").error.Text();
         EXPECT_EQ(sceneError.rfind(folder / "scene.json: materials[0]", 0), 0u) << c.look << ": " << sceneError;
     }
 }
@@ -118,8 +118,8 @@ TEST(Looks, AScenefileWritesItsLooksBackAsItReadThem) {
         R"({"name": "Lamp", "emissive": "#FFF0C0", "doubleSided": true}, "Plain"])";
     folder.Write("scene.json", AsScene(materials));
     const scenefiles::AnySceneRead read = scenefiles::ReadAnyScene(folder / "scene.json");
-    ASSERT_TRUE(read) << read.error;
-    ASSERT_EQ(scenefiles::WriteAnyScene(*read.scene, folder / "again.json"), "");
+    ASSERT_TRUE(read) << read.error.Text();
+    ASSERT_EQ(scenefiles::WriteAnyScene(*read.scene, folder / "again.json", read.record.get()).Text(), "");
     const std::string again = support::ReadBytes(folder / "again.json");
     EXPECT_NE(again.find(R"("materials": )" + materials), std::string::npos) << again;
 }

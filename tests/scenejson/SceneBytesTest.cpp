@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "files/TextOut.h"
-#include "scene/SceneSource.h"
 #include "scenejson/FastSceneReader.h"
 #include "scenejson/SceneFile.h"
+#include "scenejson/SceneRecord.h"
 #include "scenejson/SceneSplice.h"
 #include "tests/support/TempFolder.h"
 
@@ -95,8 +95,9 @@ protected:
         support::WriteBytes(folder / "in.json", text);
         return scenejson::ReadSceneFile((folder / "in.json").string());
     }
-    std::string Written(const scene::Scene& scene) {
-        const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene, (folder / "out.json").string());
+    std::string Written(const scenejson::SceneReadResult& read) {
+        const scenejson::SceneWriteResult written =
+            scenejson::WriteSceneFile(*read.scene, (folder / "out.json").string(), read.record.get());
         EXPECT_TRUE(written) << written.error;
         return support::ReadBytes(folder / "out.json");
     }
@@ -109,7 +110,7 @@ TEST_F(SceneBytes, ASceneWrittenUnchangedIsItsFileByteForByte) {
         SCOPED_TRACE(layout.what);
         scenejson::SceneReadResult read = ReadFrom(layout.text);
         ASSERT_TRUE(read) << read.error;
-        EXPECT_TRUE(Written(*read.scene) == layout.text);
+        EXPECT_TRUE(Written(read) == layout.text);
     }
 }
 
@@ -125,7 +126,7 @@ TEST_F(SceneBytes, OnlyTheChangedMaterialsAreWrittenAndTheFileReadsAsTheChangedS
         scene.FindNode("House-Wall-North-1")->SetMtl(brick);
         scene.FindNode("House-Frame")->SetMtl(scene.Library()[4]);
         scene.FindNode("House-Door")->SetMtl(nullptr);
-        const std::string written = Written(scene);
+        const std::string written = Written(read);
 
         scenejson::SceneReadResult again = scenejson::ReadSceneText(written, "out.json");
         ASSERT_TRUE(again) << again.error;
@@ -158,7 +159,7 @@ TEST_F(SceneBytes, AnInsertedMaterialTakesTheLayoutOfItsNeighbours) {
         scenejson::SceneReadResult read = ReadFrom(prefix + c.node + "]}}");
         ASSERT_TRUE(read) << read.error;
         read.scene->Root().Child(0).SetMtl(read.scene->Library()[0]);
-        EXPECT_EQ(Written(*read.scene), prefix + c.expected + "]}}");
+        EXPECT_EQ(Written(read), prefix + c.expected + "]}}");
     }
 }
 
@@ -183,9 +184,9 @@ TEST_F(SceneBytes, ASceneIsWrittenAnewWhenItsFileOrMoreThanItsMaterialsChanged) 
         scenejson::SceneReadResult read = ReadFrom(text);
         ASSERT_TRUE(read) << read.error;
         c.change(*read.scene, folder / "in.json");
-        const std::string written = Written(*read.scene);
+        const std::string written = Written(read);
         EXPECT_TRUE(written != text);
-        EXPECT_TRUE(written == scenejson::WriteSceneText(*read.scene).text);
+        EXPECT_TRUE(written == scenejson::WriteSceneText(*read.scene, read.record.get()).text);
         scenejson::SceneReadResult again = scenejson::ReadSceneText(written, "out.json");
         EXPECT_TRUE(again) << again.error;
     }
@@ -222,15 +223,15 @@ TEST_F(SceneBytes, ALargeFileIsCopiedAsIfItWereReadWhole) {
     ASSERT_GT(text.size(), std::size_t{3} << 20);
     scenejson::SceneReadResult read = ReadFrom(text);
     ASSERT_TRUE(read) << read.error;
-    ASSERT_TRUE(read.scene->Source());
+    ASSERT_TRUE(read.record);
     scene::Scene& scene = *read.scene;
     // The second "Brick" bears the name the file has: no change for the nodes that have it.
     Mtl* const picks[] = {scene.Library()[2], scene.Library()[1], nullptr, scene.Library()[3], scene.Library()[0]};
     for (std::size_t i = 1; i < scene.NodeCount(); ++i) scene.NodeAt(i).SetMtl(picks[i % 5]);
 
     files::TextOut whole;
-    ASSERT_TRUE(scenejson::SpliceMaterials(scene, text, scene.Source()->splices, whole));
-    const std::string written = Written(scene);
+    ASSERT_TRUE(scenejson::SpliceMaterials(scene, text, read.record->Splices(), whole));
+    const std::string written = Written(read);
     EXPECT_TRUE(written == whole.Buffer());
     const std::string space(301, ' ');
     EXPECT_NE(written.find(R"({"name": "n5",)" + space + R"("material": "Stone",)" + space + R"("renderable": true})"),

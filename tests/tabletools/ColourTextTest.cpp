@@ -28,7 +28,5 @@ TEST(ParseColour, ReadsHexAndTriplesAndRefusesTheRest) {
     for (const auto& c : cases) EXPECT_EQ(ParseColour(c.text), c.expected) << c.text;
 }
 
-TEST(FormatColour, WritesUpperCaseHex) { EXPECT_EQ(FormatColour(0x030201), "#010203"); }
-
 }  // namespace
 }  // namespace tabletools

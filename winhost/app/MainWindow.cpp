@@ -151,7 +151,7 @@ bool MainWindow::Save() {
 bool MainWindow::OpenFile(const std::string& path) {
     HostOpened opened = OpenForHost(path, materialsPath_);
     if (!opened.read) {
-        MessageBoxA(window_, opened.read.error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
+        MessageBoxA(window_, opened.read.error.Text().c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }
     ChooseDrawingLibrary(window_, opened);
@@ -163,7 +163,7 @@ bool MainWindow::OpenFile(const std::string& path) {
 HostOpened MainWindow::TakeOpened() { return std::exchange(opened_, HostOpened{}); }
 
 bool MainWindow::Export(const std::string& path) {
-    const std::string error = scenefiles::WriteAnyScene(scene_, path);
+    const std::string error = scenefiles::WriteAnyScene(scene_, path).Text();
     if (!error.empty()) {
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;

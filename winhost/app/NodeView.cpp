@@ -9,6 +9,7 @@
 #include "host/Mtl.h"
 #include "scene/Scene.h"
 #include "scenejson/FileNames.h"
+#include "text/Hex.h"
 
 namespace winhost {
 
@@ -93,11 +94,7 @@ std::string NodeView::CellText(int row, int column) const {
     case kRendersColumn:
         return node.IsRenderable() ? "yes" : "no";
     case kWireColumn: {
-        char text[16];
-        const PackedColor wire = node.Wire();
-        std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(wire), GreenOf(wire),
-                      BlueOf(wire));
-        return text;
+        return text::HexColour(node.Wire());
     }
     case kMaterialColumn:
         return node.AssignedMtl() ? node.AssignedMtl()->GetName() : "";

@@ -4,7 +4,7 @@
 // without looking at the old ones. Eight bytes a node.
 #include <cstdint>
 
-namespace scene {
+namespace scenejson {
 
 class MaterialSplice {
 public:
@@ -39,4 +39,4 @@ private:
     std::uint64_t packed_ = 0;
 };
 
-}  // namespace scene
+}  // namespace scenejson

@@ -1,8 +1,10 @@
-// The upper halves (0x80 to 0xFF) of the Windows code pages that drawings before R2007
-// name in $DWGCODEPAGE, as Unicode code points; 0 where the page has no character.
-#include "dxf/CodePageTables.h"
+// The upper halves (0x80 to 0xFF) of the Windows code pages, as Unicode code points; 0
+// where the page has no character.
+#include "text/CodePages.h"
 
-namespace dxf {
+#include "text/Utf8.h"
+
+namespace text {
 
 const std::uint16_t kCodePage1250[128] = {
     0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -175,4 +177,19 @@ const std::uint16_t kCodePage1258[128] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x01B0, 0x20AB, 0x00FF,
 };
 
-}  // namespace dxf
+std::string FromWindows1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+            continue;
+        }
+        const char32_t point = kCodePage1252[byte - 0x80];
+        AppendUtf8(out, point != 0 ? point : byte);
+    }
+    return out;
+}
+
+}  // namespace text
