@@ -24,6 +24,17 @@ MaterialTexture TextureIn(const std::string& folder, std::string written) {
     return {std::move(written), std::move(file)};
 }
 
+std::string TextureNameIn(const std::string& folder, const MaterialTexture& texture) {
+    if (TextureIn(folder, texture.written).file == texture.file) return texture.written;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::absolute(texture.file, error);
+    const fs::path base = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), error);
+    if (error) return texture.file;
+    const fs::path relative = file.lexically_normal().lexically_relative(base.lexically_normal());
+    return relative.empty() ? file.lexically_normal().string() : relative.string();
+}
+
 Mtl* MaterialLibrary::operator[](int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= materials_.size()) return nullptr;
     return &materials_[static_cast<std::size_t>(i)];

@@ -52,6 +52,10 @@ struct MaterialLook {
 // The texture written in a file whose folder is folder (empty for the current one).
 MaterialTexture TextureIn(const std::string& folder, std::string written);
 
+// How a file in folder names the texture's image: as it was written where that names the
+// same file, else relative to folder (absolute where no relative path reaches it).
+std::string TextureNameIn(const std::string& folder, const MaterialTexture& texture);
+
 // A material of the scene material library: for the plug-in, only a name.
 class Material final : public Mtl {
 public:

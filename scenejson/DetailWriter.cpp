@@ -86,7 +86,7 @@ files::FileError WriteDrawingOrigin(std::string& out, const scene::DrawingOrigin
     return {};
 }
 
-files::FileError WriteMaterialEntry(std::string& out, const scene::Material& material) {
+files::FileError WriteMaterialEntry(std::string& out, const scene::Material& material, const std::string& folder) {
     const scene::MaterialLook& look = material.Look();
     const bool plain = look.Empty();
     if (!plain) out += "{\"name\": ";
@@ -107,7 +107,7 @@ files::FileError WriteMaterialEntry(std::string& out, const scene::Material& mat
     }
     if (look.texture) {
         out += ", \"texture\": ";
-        if (!text::AppendJsonString(out, look.texture->written)) return NotUtf8(".texture");
+        if (!text::AppendJsonString(out, scene::TextureNameIn(folder, *look.texture))) return NotUtf8(".texture");
     }
     if (look.size) {
         out += ", \"size\": [";

@@ -122,8 +122,8 @@ private:
 
 class SceneWriter {
 public:
-    SceneWriter(const scene::Scene& scene, files::TextOut& out)
-        : scene_(scene), out_(out), text_(out.Buffer()), materialNames_(scene.Library()) {}
+    SceneWriter(const scene::Scene& scene, files::TextOut& out, const std::string& folder)
+        : scene_(scene), out_(out), text_(out.Buffer()), materialNames_(scene.Library()), folder_(folder) {}
 
     files::FileError Write();
 
@@ -181,6 +181,7 @@ private:
     std::string& text_;
     std::vector<Frame> stack_;
     MaterialNames materialNames_;
+    const std::string& folder_;
     files::FileError error_;
 };
 
@@ -341,7 +342,7 @@ bool SceneWriter::WriteMaterials() {
     text_ += '[';
     for (std::size_t i = 0; i < library.Size(); ++i) {
         if (i > 0) text_ += ", ";
-        const files::FileError error = WriteMaterialEntry(text_, library.At(i));
+        const files::FileError error = WriteMaterialEntry(text_, library.At(i), folder_);
         if (error) return Fail(error, "materials[" + std::to_string(i) + "]");
     }
     text_ += ']';
@@ -381,6 +382,8 @@ files::FileError SceneWriter::Write() {
 
 }  // namespace
 
-files::FileError WriteScene(const scene::Scene& scene, files::TextOut& out) { return SceneWriter(scene, out).Write(); }
+files::FileError WriteScene(const scene::Scene& scene, files::TextOut& out, const std::string& folder) {
+    return SceneWriter(scene, out, folder).Write();
+}
 
 }  // namespace scenejson

@@ -3,6 +3,7 @@
 // with its file and place, each image known by its first bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "scenefiles/AnyScene.h"
@@ -122,6 +123,24 @@ TEST(Looks, AScenefileWritesItsLooksBackAsItReadThem) {
     ASSERT_EQ(scenefiles::WriteAnyScene(*read.scene, folder / "again.json", read.record.get()).Text(), "");
     const std::string again = support::ReadBytes(folder / "again.json");
     EXPECT_NE(again.find(R"("materials": )" + materials), std::string::npos) << again;
+}
+
+TEST(Looks, ASceneWrittenElsewhereNamesItsTexturesFromThere) {
+    Folder folder;
+    folder.Write("lib.json", R"([{"name": "Brick", "texture": "brick.png"}])");
+    std::filesystem::create_directories(folder.Path() / "out" / "deep");
+    const scenefiles::LibraryRead library = scenefiles::ReadLibraryFile(folder / "lib.json");
+    ASSERT_TRUE(library) << library.error.Text();
+    scene::Scene scene;
+    scenefiles::ApplyLibrary(scene, library.materials);
+    const std::string written = folder / "out/deep/scene.json";
+    ASSERT_EQ(scenefiles::WriteAnyScene(scene, written).Text(), "");
+    EXPECT_NE(support::ReadBytes(written).find(R"("texture": "../../brick.png")"), std::string::npos)
+        << support::ReadBytes(written);
+    const scenefiles::AnySceneRead again = scenefiles::ReadAnyScene(written);
+    ASSERT_TRUE(again) << again.error.Text();
+    EXPECT_EQ(std::filesystem::path(again.scene->Library().At(0).Look().texture->file).lexically_normal(),
+              std::filesystem::path(folder / "brick.png"));
 }
 
 }  // namespace
