@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/OutputTarget.h"
 #include "cli/SceneInput.h"
 #include "layertable/LayerTable.h"
 #include "tabletools/ReportText.h"
@@ -34,9 +36,17 @@ int CheckCommand::Run(std::ostream& out, std::ostream& err) {
                "Run with --help for more information.\n";
         return 2;
     }
+    std::vector<CommandInput> inputs;
+    if (!tablePath_.empty()) inputs.push_back({tablePath_, "table"});
+    if (!layersPath_.empty()) inputs.push_back({layersPath_, "layer table"});
+    if (!scenePath_.empty()) inputs.push_back({scenePath_, "scene"});
+    if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
+    if (ToldOutputProblem(err, "check", {kStandardOutput, "standard output", "findings"}, inputs))
+        return 2;
+    const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_, layersPath_};
     std::unique_ptr<scene::Scene> scene;
     if (!scenePath_.empty()) {
-        scene = OpenCommandScene({scenePath_, materialsPath_, tablePath_, !noFilter_, layersPath_}, err).scene;
+        scene = OpenCommandScene(request, err).scene;
         if (!scene) return 2;
     }
     long errors = 0;
@@ -44,12 +54,15 @@ int CheckCommand::Run(std::ostream& out, std::ostream& err) {
         // The nodes the layer table gives materials are no concern of the ACI table's.
         const layertable::LayerTable layers =
             layersPath_.empty() ? layertable::LayerTable{} : layertable::ReadLayerTableFile(layersPath_).table;
-        const tabletools::CheckOptions options{!noStrict_, !noFilter_, layersPath_.empty() ? nullptr : &layers};
+        const bool tableGivesLibrary = scene && scenefiles::TableGivesLibrary(request);
+        const tabletools::CheckOptions options{!noStrict_, !noFilter_, layersPath_.empty() ? nullptr : &layers,
+                                               tableGivesLibrary};
         errors += Report(tablePath_, tabletools::CheckTable(tablePath_, scene.get(), scenePath_, options), out);
     }
     if (!layersPath_.empty()) {
         // Beside an ACI table, whose check said what the scene lacks already.
-        const tabletools::LayerCheckOptions options{tablePath_.empty()};
+        const tabletools::LayerCheckOptions options{tablePath_.empty(),
+                                                    scene && scenefiles::TableGivesLibrary(request)};
         errors += Report(layersPath_, tabletools::CheckLayerTable(layersPath_, scene.get(), scenePath_, options), out);
     }
     return errors > 0 ? 1 : 0;

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/OutputTarget.h"
 #include "cli/SceneInput.h"
 #include "scenefiles/AnyScene.h"
 
@@ -22,6 +24,11 @@ void ConvertCommand::Register(CLI::App& app) {
 }
 
 int ConvertCommand::Run(std::ostream&, std::ostream& err) {
+    std::vector<CommandInput> inputs{{inputPath_, "scene"}};
+    if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
+    if (ToldOutputProblem(err, "convert", {outputPath_, "OUT " + outputPath_, WrittenKind(outputPath_)},
+                          inputs))
+        return 2;
     const scenefiles::AnySceneRead read = OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
     if (!read) return 2;
     const std::string error = scenefiles::WriteAnyScene(*read.scene, outputPath_, read.record.get()).Text();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -57,8 +58,6 @@ void DraftCommand::Register(CLI::App& app) {
 }
 
 std::string DraftCommand::UsageError() const {
-    if (SameFile(outputPath_, scenePath_)) return OverwriteRefusal(outputPath_, "scene", "table");
-    if (SameFile(layersPath_, scenePath_)) return "--layers " + layersPath_ + " is the scene being read; writing the layer table there would replace it";
     const bool sameName = !layersPath_.empty() && layersPath_ == outputPath_;
     if (sameName || SameFile(layersPath_, outputPath_))
         return "--layers and --output name the same file; the two tables need a file each";
@@ -70,10 +69,21 @@ int DraftCommand::Run(std::ostream& out, std::ostream& err) {
         err << "chromabind draft: " << usage << '\n';
         return 2;
     }
+    std::vector<CommandInput> inputs{{scenePath_, "scene"}};
+    if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
+    const auto outputOf = [](const std::string& path, const std::string& option, const char* kind) {
+        return path.empty() || path == kStandardOutput ? CommandOutput{kStandardOutput, "standard output", kind}
+                                                       : CommandOutput{path, option + " " + path, kind};
+    };
+    const bool aciTable = layersPath_.empty() || !outputPath_.empty();
+    if (aciTable && ToldOutputProblem(err, "draft", outputOf(outputPath_, "--output", "table"), inputs))
+        return 2;
+    if (!layersPath_.empty() &&
+        ToldOutputProblem(err, "draft", outputOf(layersPath_, "--layers", "layer table"), inputs))
+        return 2;
     const std::unique_ptr<scene::Scene> scene =
         OpenCommandScene({scenePath_, materialsPath_, {}, !noFilter_}, err).scene;
     if (!scene) return 2;
-    const bool aciTable = layersPath_.empty() || !outputPath_.empty();
     if (aciTable) {
         const tabletools::TableDraft draft = tabletools::DraftTable(*scene, !noStrict_, !noFilter_);
         if (draft.Empty()) {

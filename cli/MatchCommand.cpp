@@ -15,7 +15,9 @@
 #include "aci/AciFilter.h"
 #include "cli/LineReader.h"
 #include "cli/OutputBlock.h"
+#include "cli/OutputTarget.h"
 #include "tabletools/ColourText.h"
+#include "text/Quoted.h"
 
 namespace cli {
 
@@ -69,7 +71,7 @@ public:
 
     void AnswerArgument(std::string_view text) {
         if (!AnswerColour(text)) {
-            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got ")");
+            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got )");
             Quote(text);
         }
     }
@@ -80,7 +82,7 @@ public:
         if (!AnswerColour(text)) {
             err_.Append("chromabind match: standard input, line ");
             err_.Append(line_.Text());
-            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got ")");
+            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got )");
             Quote(text);
         }
     }
@@ -110,9 +112,12 @@ private:
         return true;
     }
 
+    // Cut and escaped, so that one line of the input makes one line of the message.
     void Quote(std::string_view text) {
-        err_.Append(text);
-        err_.Append("\"\n");
+        quoted_.clear();
+        text::AppendQuoted(quoted_, text);
+        quoted_ += '\n';
+        err_.Append(quoted_);
     }
 
     bool strict_;
@@ -121,6 +126,8 @@ private:
     OutputBlock err_;
     const AnswerTexts answerTexts_;
     LineNumber line_;
+    // Reused for each unreadable text.
+    std::string quoted_;
     bool unreadable_ = false;
     bool outputFailed_ = false;
 };
@@ -144,6 +151,11 @@ void MatchCommand::Register(CLI::App& app) {
 
 int MatchCommand::Run(std::ostream& out, std::ostream& err) {
     IgnoreBrokenPipes();
+    // Answers appended to the file they are read from would be read again, without end.
+    if (colours_.empty() &&
+        ToldOutputProblem(err, "match", {kStandardOutput, "standard output", "answers"},
+                          {{kStandardInput, "colour list"}}))
+        return 2;
     std::ios::sync_with_stdio(false);
     Answers answers(!noStrict_, !noFilter_, out, err);
     if (!colours_.empty()) {

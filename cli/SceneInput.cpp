@@ -32,6 +32,13 @@ CLI::Option* CheckWritable(CLI::Option* option) {
         "FILE.json|.glb|.gltf"));
 }
 
+const char* WrittenKind(const std::string& path) {
+    const scenefiles::SceneFormat format = scenefiles::FormatOf(path);
+    const bool gltf = format == scenefiles::SceneFormat::GltfBinary ||
+                      format == scenefiles::SceneFormat::GltfEmbedded;
+    return gltf ? "glTF" : "scene";
+}
+
 scenefiles::AnySceneRead OpenCommandScene(const scenefiles::OpenRequest& request, std::ostream& err,
                                           bool quiet) {
     scenefiles::AnySceneRead read = scenefiles::OpenScene(request);

@@ -20,6 +20,8 @@ CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path);
 CLI::Option* AddLayersOption(CLI::App& command, std::string& path, const std::string& description);
 // Refuses, as a usage error, a scene file name whose extension no writer knows.
 CLI::Option* CheckWritable(CLI::Option* option);
+// What writing a scene to path makes, for messages: "glTF" or "scene".
+const char* WrittenKind(const std::string& path);
 
 // The scene and the record of its read, or no scene after telling err why; a drawing's
 // skipped entities are told on err in one line unless quiet.

@@ -1,6 +1,7 @@
 #include "cli/TablePrompt.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "tabletools/Wording.h"
 
@@ -66,6 +67,18 @@ std::string MissingFileText(const LookedFor& looked, const ui::OpenFileRequest& 
     if (!fs::is_regular_file(other)) return text;
     return text + "; a name without extension gets ." + request.defaultExtension +
            ", and " + tabletools::Quoted(other.string()) + " is there: type its extension";
+}
+
+std::string UntakenPathText(const LookedFor& looked, const ui::OpenFileRequest& request) {
+    std::error_code error;
+    const fs::file_status status = fs::status(looked.path, error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        return tabletools::Quoted(looked.path) + ": cannot open: " + error.message();
+    if (looked.path.size() >= sizeof request.fileName) {
+        return tabletools::Quoted(looked.path) + ": the path is longer than the " +
+               std::to_string(sizeof request.fileName - 1) + " bytes the open dialog holds";
+    }
+    return fs::is_regular_file(status) ? std::string() : MissingFileText(looked, request);
 }
 
 }  // namespace cli

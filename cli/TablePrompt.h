@@ -31,4 +31,9 @@ LookedFor ResolveAnswer(const std::string& path, const ui::OpenFileRequest& requ
 // the filter's extension when that one is there.
 std::string MissingFileText(const LookedFor& looked, const ui::OpenFileRequest& request);
 
+// Why the dialog would not take the path it looked for, to ask again after saying so:
+// longer than its buffer, a name the system refuses (too long), no file there; empty
+// when the file is there.
+std::string UntakenPathText(const LookedFor& looked, const ui::OpenFileRequest& request);
+
 }  // namespace cli

@@ -104,9 +104,10 @@ std::string TerminalWindowSystem::AskForPath(const ui::OpenFileRequest& request)
         if (answer.empty()) return std::string();
         const LookedFor looked = ResolveAnswer(answer, request);
         // As the dialog does, ask again rather than hand back a file that is not there.
-        if (!(request.flags & ui::kOfnFileMustExist) || fs::is_regular_file(looked.path))
-            return looked.path;
-        out_ << MissingFileText(looked, request) << std::endl;
+        if (!(request.flags & ui::kOfnFileMustExist)) return looked.path;
+        const std::string untaken = UntakenPathText(looked, request);
+        if (untaken.empty()) return looked.path;
+        out_ << untaken << std::endl;
     }
 }
 

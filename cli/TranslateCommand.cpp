@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include <unordered_map>
+#include <vector>
 
 #include "aci/AciFilter.h"
 #include "cli/BindingHints.h"
@@ -14,14 +18,18 @@
 #include "cli/OutputTarget.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
+#include "tabletools/LibraryNames.h"
+#include "tabletools/ReportText.h"
 #include "text/Hex.h"
 #include <CLI/CLI.hpp>
 
 #include "cli/SceneInput.h"
+#include "cli/StandardOutput.h"
 #include "host/Interface.h"
 #include "host/Mtl.h"
 #include "scenefiles/AnyScene.h"
 #include "scenefiles/OpenScene.h"
+#include "scenefiles/SceneFormat.h"
 #include "scenejson/SceneFile.h"
 #include "translate/Chromabind.h"
 
@@ -72,27 +80,24 @@ void PrintReport(std::ostream& out, const Chromabind& core,
     }
 }
 
-// Usage errors of --output that no file system change can make right: checked before
-// the scene is read.
-std::string OutputUsageError(const std::string& output, const std::string& table,
-                             const std::string& layers, bool report) {
-    if (SameFile(output, table)) return OverwriteRefusal(output, "table", "scene");
-    if (SameFile(output, layers)) return OverwriteRefusal(output, "layer table", "scene");
-    if (report && output == kStandardOutput)
-        return "--report and --output - would both write to standard output";
-    return {};
-}
-
 // A drawing without a library takes its table's names, and the run needs a library from
 // its start: without TABLE, the table is asked for before the run, whose own dialog then
-// hands back the same file. False when none was chosen.
-bool ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows, scene::Scene& scene,
-                      const scenefiles::OpenRequest& request) {
+// hands back the same file. Empty when none was chosen.
+std::string ChooseTableAhead(Chromabind& core, TerminalWindowSystem& windows) {
     const char* folder = core.ip->GetDir(APP_MATLIB_DIR);
-    const std::string path = core.ChooseTableFile(nullptr, folder ? folder : "");
-    if (path.empty()) return false;
-    windows.KeepChosenPath();
-    scenefiles::TakeTableLibrary(scene, path, request.filteredPalette, request.layerTablePath);
+    std::string path = core.ChooseTableFile(nullptr, folder ? folder : "");
+    if (!path.empty()) windows.KeepChosenPath();
+    return path;
+}
+
+// A table whose names cannot be a drawing's library is refused before the run: every
+// file written of the drawing would have to hold them.
+bool ToldUnusableNames(const std::string& table, const std::vector<tabletools::Diagnostic>& found,
+                       std::ostream& err) {
+    if (found.empty()) return false;
+    for (const tabletools::Diagnostic& diagnostic : found) err << tabletools::FormatDiagnostic(diagnostic);
+    err << "chromabind translate: the drawing's material library cannot take its names from "
+        << table << "; nothing was written\n";
     return true;
 }
 
@@ -101,8 +106,13 @@ std::string WriteScene(const scene::Scene& scene, const scenejson::SceneRecord* 
     if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path, record).Text();
     const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene, record);
     if (!text) return text.error.Text();
-    // A scene file, as no extension chooses another form. Flushed, and its failure reported, with every other write to standard output.
-    out << text.text;
+    // A scene file, as no extension chooses another form. Written at once, so that the
+    // system's reason for a failure (a full disk) is still known when it is told.
+    out.flush();
+    errno = 0;
+    const bool written = std::fwrite(text.text.data(), 1, text.text.size(), stdout) == text.text.size() &&
+                         std::fflush(stdout) == 0;
+    if (!written) ReportStandardOutputFailure(errno != 0 ? std::strerror(errno) : nullptr);
     return {};
 }
 
@@ -136,12 +146,38 @@ void TranslateCommand::Register(CLI::App& app) {
     command_->add_flag("--report", report_, "Print each collected node with its materials");
 }
 
+std::vector<CommandInput> TranslateCommand::Inputs(const std::string& table) const {
+    std::vector<CommandInput> inputs{{scenePath_, "scene"}};
+    if (!table.empty()) inputs.push_back({table, "table"});
+    if (!layersPath_.empty()) inputs.push_back({layersPath_, "layer table"});
+    if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
+    return inputs;
+}
+
+bool TranslateCommand::ToldOutputProblems(const std::string& table, std::ostream& err,
+                                          const char* ending) const {
+    const std::vector<CommandInput> inputs = Inputs(table);
+    // Only a scene file replaces the scene file it was read from: as a new file, whole.
+    const char* const inPlace = scenefiles::FormatOf(scenePath_) == scenefiles::SceneFormat::Json &&
+                                        scenefiles::FormatOf(outputPath_) == scenefiles::SceneFormat::Json
+                                    ? "scene"
+                                    : nullptr;
+    if (!outputPath_.empty() && outputPath_ != kStandardOutput &&
+        ToldOutputProblem(err, "translate", {outputPath_, "--output " + outputPath_, WrittenKind(outputPath_)},
+                          inputs, inPlace, ending))
+        return true;
+    if (!report_ && outputPath_ != kStandardOutput) return false;
+    return ToldOutputProblem(err, "translate",
+                             {kStandardOutput, "standard output", report_ ? "report" : "scene"},
+                             inputs, nullptr, ending);
+}
+
 int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
-    if (const std::string usage = OutputUsageError(outputPath_, tablePath_, layersPath_, report_);
-        !usage.empty()) {
-        err << "chromabind translate: " << usage << '\n';
+    if (report_ && outputPath_ == kStandardOutput) {
+        err << "chromabind translate: --report and --output - would both write to standard output\n";
         return 2;
     }
+    if (ToldOutputProblems(tablePath_, err)) return 2;
     LayerRun layers;
     if (!layersPath_.empty()) {
         if (const std::string error = layers.Read(layersPath_); !error.empty()) {
@@ -151,6 +187,13 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     }
     const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_,
                                           layersPath_};
+    if (scenefiles::TableGivesLibrary(request)) {
+        if (!tablePath_.empty() && ToldUnusableNames(tablePath_, tabletools::CheckLibraryNames(tablePath_), err))
+            return 2;
+        if (!layersPath_.empty() &&
+            ToldUnusableNames(layersPath_, tabletools::CheckLayerLibraryNames(layersPath_), err))
+            return 2;
+    }
     const scenefiles::AnySceneRead opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
     scene::Scene& scene = *opened.scene;
@@ -173,7 +216,14 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     core.options.verbose = quiet_ ? 0 : 1;
 
     const auto before = report_ ? BeforeRun(scene) : std::unordered_map<INode*, NodeBefore>{};
-    bool ready = !scenefiles::LibraryAwaitsTable(request) || ChooseTableAhead(core, windows, scene, request);
+    bool ready = true;
+    if (scenefiles::LibraryAwaitsTable(request)) {
+        const std::string chosen = ChooseTableAhead(core, windows);
+        if (!chosen.empty() && ToldUnusableNames(chosen, tabletools::CheckLibraryNames(chosen), err)) return 2;
+        if (!chosen.empty())
+            scenefiles::TakeTableLibrary(scene, chosen, request.filteredPalette, request.layerTablePath);
+        ready = !chosen.empty();
+    }
     if (ready && !layersPath_.empty())
         ready = layers.Prepare(scene, core, summary, err, {scenePath_, materialsPath_});
     const bool reachedEnd = ready && core.Translate(nullptr);
@@ -201,11 +251,7 @@ int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene,
     }
     if (outputPath_.empty()) return 0;
     // A table chosen at the prompt is known only now.
-    if (SameFile(outputPath_, ending.windows.ChosenPath())) {
-        err << "chromabind translate: " << OverwriteRefusal(outputPath_, "table", "scene")
-            << unwritten;
-        return 2;
-    }
+    if (ToldOutputProblems(ending.windows.ChosenPath(), err, unwritten)) return 2;
     const std::string error = WriteScene(scene, record, outputPath_, out);
     if (error.empty()) return 0;
     err << "chromabind: " << error << '\n';

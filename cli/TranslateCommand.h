@@ -2,7 +2,9 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
+#include "cli/OutputTarget.h"
 #include "cli/Subcommand.h"
 
 namespace scene {
@@ -36,6 +38,11 @@ private:
         const TerminalHost& host;
         const TerminalWindowSystem& windows;
     };
+    // The scene, table (when not empty) and library the command reads.
+    std::vector<CommandInput> Inputs(const std::string& table) const;
+    // Tells what refuses the outputs, each line ended with ending; false for nothing.
+    bool ToldOutputProblems(const std::string& table, std::ostream& err,
+                            const char* ending = "\n") const;
     // Says how the run ended and writes the output when it reached its end; record: that
     // of the scene's read, where there is one.
     int Finish(const Ending& ending, const scene::Scene& scene, const scenejson::SceneRecord* record,

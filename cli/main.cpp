@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     cli::TakeStandardOutputErrors();
     try {
         return WithStandardOutput(RunCommand(argc, argv));
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "chromabind: not enough memory for what the command was doing\n");
     } catch (const std::exception& error) {
         // Only the system throws here (out of memory, say): report it rather than abort.
         std::fprintf(stderr, "chromabind: %s\n", error.what());

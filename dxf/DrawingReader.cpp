@@ -9,6 +9,7 @@
 #include "dxf/EntityParser.h"
 #include "dxf/GroupReader.h"
 #include "dxf/SceneBuilder.h"
+#include "text/Quoted.h"
 
 namespace dxf {
 namespace {
@@ -22,7 +23,7 @@ constexpr int kBlockExternal = 4;
 std::string Describe(const Group& group) {
     if (group.code < 0) return "the end of the file";
     const std::string code = std::to_string(group.code);
-    if (group.type == ValueType::String) return code + " \"" + std::string(group.text) + "\"";
+    if (group.type == ValueType::String) return code + " " + text::Quoted(group.text);
     if (IsInteger(group.type)) return code + " " + std::to_string(group.integer);
     if (group.type == ValueType::Double) return code + " " + std::to_string(group.number);
     return "group " + code;
@@ -241,14 +242,14 @@ bool DrawingReader::Block() {
     if (name.empty()) return Fail(ErrorKind::Content, place, "a BLOCK without its name (group 2)");
     dxf::Block* block = drawing_.AddBlock(name);
     if (block == nullptr)
-        return Fail(ErrorKind::Content, place, "block \"" + DecodeText(name, drawing_.encoding) + "\" is defined twice");
+        return Fail(ErrorKind::Content, place, "block " + text::Quoted(DecodeText(name, drawing_.encoding)) + " is defined twice");
     block->base = base;
     block->externalReference = (flags & kBlockExternal) != 0;
     for (;;) {
         const Group& group = reader_.Current();
         if (group.Is(0, "ENDBLK")) return SkipGroups();
         if (LeavesSection(group) || group.Is(0, "BLOCK"))
-            return Unexpected("0 ENDBLK to end block \"" + block->name + "\" of " + place.Text());
+            return Unexpected("0 ENDBLK to end block " + text::Quoted(block->name) + " of " + place.Text());
         const EntityParser::Outcome outcome = parser_.Parse(entity_, block->skipped);
         if (outcome == EntityParser::Outcome::Failed) return false;
         if (outcome == EntityParser::Outcome::Geometry) block->entities.push_back(std::move(entity_));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "text/Quoted.h"
+
 namespace dxf {
 namespace {
 
@@ -55,13 +57,6 @@ bool ParseCode(std::string_view text, std::int64_t& value) {
 
 bool ParseDouble(std::string_view text, double& value) {
     return ParseWhole(Trimmed(text), value) && std::isfinite(value);
-}
-
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    std::string shown(text.substr(0, kShown));
-    if (text.size() > kShown) shown += "...";
-    return "\"" + shown + "\"";
 }
 
 template <typename Integer>
@@ -202,7 +197,7 @@ bool GroupReader::NextText() {
         ++line_;
         std::int64_t code = 0;
         if (!ParseCode(line, code) || code < 0 || code > 1071)
-            return Fail(ErrorKind::Syntax, group_.place, "expected a group code, found " + Quoted(line));
+            return Fail(ErrorKind::Syntax, group_.place, "expected a group code, found " + text::Quoted(line));
         group_.code = static_cast<int>(code);
         group_.type = TypeOfCode(group_.code);
         const Place valuePlace = Here();
@@ -219,13 +214,13 @@ bool GroupReader::NextText() {
         if (!ParseDouble(group_.text, group_.number))
             return Fail(ErrorKind::Syntax, Place::Line(line_),
                         "expected a number for group " + std::to_string(group_.code) + ", found " +
-                            Quoted(group_.text));
+                            text::Quoted(group_.text));
         group_.integer = 0;
     } else if (IsInteger(group_.type)) {
         if (!ParseInteger(group_.text, group_.integer))
             return Fail(ErrorKind::Syntax, Place::Line(line_),
                         "expected an integer for group " + std::to_string(group_.code) + ", found " +
-                            Quoted(group_.text));
+                            text::Quoted(group_.text));
         group_.number = static_cast<double>(group_.integer);
     }
     return true;

@@ -58,6 +58,7 @@ void MeshMaker::Plate(const std::vector<Vec3>& outline, Vec3 offset) {
     }
     Reserve(outline.size(), outline.size(), 1);
     std::vector<std::uint32_t> face;
+    face.reserve(outline.size());
     for (const Vec3& p : outline) face.push_back(Vertex(p));
     Face(face);
 }

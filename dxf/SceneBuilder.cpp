@@ -10,6 +10,7 @@
 #include "dxf/FaceCheck.h"
 #include "dxf/InsertTransform.h"
 #include "dxf/Surfaces.h"
+#include "text/Quoted.h"
 
 namespace dxf {
 namespace {
@@ -161,6 +162,7 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
     const Resolved resolved = Resolve(entity.colour, entity.trueColor, entity.layer, from);
     // Polyface faces of their own colours: one node for each colour, in order of first use.
     std::vector<int> faceAci;
+    faceAci.reserve(faceColours.size());
     for (const int colour : faceColours) {
         faceAci.push_back(colour == kColourOfEntity ? resolved.aci
                                                     : Resolve(colour, {}, entity.layer, from).aci);
@@ -200,7 +202,7 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
 bool SceneBuilder::Enter(std::vector<Frame>& stack, scene::Node& parent, const Entity& insert,
                          const Inherited& from) {
     const Block* block = drawing_.FindBlock(insert.block);
-    const std::string shownName = "\"" + DecodeText(insert.block, drawing_.encoding) + "\"";
+    const std::string shownName = text::Quoted(DecodeText(insert.block, drawing_.encoding));
     if (block == nullptr)
         return Fail(ErrorKind::Content, insert.place, "INSERT of block " + shownName + ", which the drawing does not define");
     if (block->externalReference) {
@@ -212,10 +214,9 @@ bool SceneBuilder::Enter(std::vector<Frame>& stack, scene::Node& parent, const E
         bool inCycle = false;
         for (const Frame& frame : stack) {
             inCycle = inCycle || frame.block == block;
-            if (inCycle && frame.block != block) chain += (chain.empty() ? " through \"" : "\", \"") + frame.block->name;
+            if (inCycle && frame.block != block) chain += (chain.empty() ? " through " : ", ") + text::Quoted(frame.block->name);
         }
-        if (!chain.empty()) chain += "\"";
-        return Fail(ErrorKind::Content, insert.place, "block \"" + block->name + "\" inserts itself" + chain);
+        return Fail(ErrorKind::Content, insert.place, "block " + text::Quoted(block->name) + " inserts itself" + chain);
     }
     if (!Weigh(insert, *block, shownName)) return false;
     skipped_.Add(block->skipped);

@@ -92,6 +92,7 @@ std::vector<Corner> Outline(const Step& step) {
 
 void Plate(const std::vector<Corner>& outline, MeshMaker& maker) {
     std::vector<std::uint32_t> face;
+    face.reserve(outline.size());
     for (const Corner& corner : outline) face.push_back(maker.Vertex(corner.point));
     maker.Face(face);
 }

@@ -163,18 +163,70 @@ private:
     sigset_t earlier_{};
 };
 
-// Created exclusively, so that no file or link of that name is ever written through.
-int CreateTemporary(const std::string& target, std::string& temporary) {
+// The longest file name the folder takes; the usual 255 when the system does not say.
+std::size_t NameLimit(const std::string& folder) {
+    const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+// ".NAME.PID-N.tmp" beside target, NAME cut (at a character's start) so that the whole
+// stays within the folder's limit: a target of up to that limit gets one as well.
+std::string TemporaryName(const std::string& target, unsigned counter) {
+    const std::string folder = FolderOf(target);
+    const std::string suffix = "." + std::to_string(getpid()) + "-" + std::to_string(counter) + ".tmp";
+    std::string name = NameOf(target);
+    const std::size_t room = NameLimit(folder) - 1 - suffix.size();
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return Joined(folder, "." + name + suffix);
+}
+
+// Gives names to the tries of a temporary name, none used twice in the process.
+template <typename Try>
+int WithTemporaryName(const std::string& target, std::string& temporary, Try attempt) {
     static unsigned counter = 0;
-    const std::string stem = Joined(FolderOf(target), "." + NameOf(target) + "." + std::to_string(getpid()));
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        temporary = stem + "-" + std::to_string(++counter) + ".tmp";
-        // 0666: the umask decides, as for any new file.
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+    for (int tries = 0; tries < 1000; ++tries) {
+        temporary = TemporaryName(target, ++counter);
+        const int result = attempt(temporary);
+        if (result >= 0 || errno != EEXIST) return result;
     }
     errno = EEXIST;
     return -1;
+}
+
+// The mode a new file starts with: the old file's, so that its content is never open to
+// more readers than before, even for a moment; the umask's for a new one.
+mode_t CreationMode(const Target& target) {
+    return target.exists ? target.status.st_mode & 0777 : 0666;
+}
+
+// Created exclusively, so that no file or link of that name is ever written through.
+int CreateNamedTemporary(const Target& target, std::string& temporary) {
+    return WithTemporaryName(target.path, temporary, [&](const std::string& name) {
+        return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, CreationMode(target));
+    });
+}
+
+// A file in the target's folder that has no name until it is linked in, so that a
+// process killed while writing it leaves nothing behind; -1 where the system or the
+// file system has no such files, or no way to link one in without privileges.
+int CreateUnnamedTemporary(const Target& target) {
+#ifdef O_TMPFILE
+    if (access("/proc/self/fd", X_OK) != 0) return -1;
+    return open(FolderOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, CreationMode(target));
+#else
+    (void)target;
+    return -1;
+#endif
+}
+
+// Gives the unnamed file of fd the name path; fails with EEXIST when path is taken.
+int LinkUnnamed(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
 }
 
 // The replacement keeps what it can of the old file's permissions and owner.
@@ -193,17 +245,20 @@ FileError SyncFolder(const std::string& folder, const std::string& path) {
     return synced ? FileError() : SystemError(FileErrorKind::Replace, number, path);
 }
 
-// Runs produce on fd, syncs when it is a file, closes it.
+// Runs produce on fd, syncs when it is a file, closes it unless keepOpen.
 FileError WriteDescriptor(int fd, const std::string& path,
-                          const std::function<FileError(std::FILE*)>& produce, bool sync) {
-    std::FILE* file = fdopen(fd, "wb");
+                          const std::function<FileError(std::FILE*)>& produce, bool sync,
+                          bool keepOpen = false) {
+    const int own = keepOpen ? dup(fd) : fd;
+    if (own < 0) return SystemError(FileErrorKind::Write, errno, path);
+    std::FILE* file = fdopen(own, "wb");
     if (!file) {
         FileError error = SystemError(FileErrorKind::Write, errno, path);
-        close(fd);
+        close(own);
         return error;
     }
     FileError error = WriteToStream(file, path, produce);
-    if (!error && sync && fsync(fd) != 0) error = SystemError(FileErrorKind::Write, errno, path);
+    if (!error && sync && fsync(own) != 0) error = SystemError(FileErrorKind::Write, errno, path);
     errno = 0;
     if (std::fclose(file) != 0 && !error) error = SystemError(FileErrorKind::Write, errno, path);
     return error;
@@ -218,22 +273,65 @@ FileError WriteDirectly(const std::string& path,
     return WriteDescriptor(fd, path, produce, regular);
 }
 
+// What refuses to replace an existing file before anything is written.
 FileError Refusal(const Target& target, const std::string& path) {
+    if (!target.exists || target.direct) return FileError();
     if (S_ISDIR(target.status.st_mode)) return SystemError(FileErrorKind::Replace, EISDIR, path);
-    FileError error = SystemError(FileErrorKind::Replace, 0, path);
-    error.detail = "cannot replace it: it has " + std::to_string(target.status.st_nlink) +
-                   " hard links, which a new file would part; write to another name";
-    return error;
+    if (target.status.st_nlink > 1) {
+        FileError error = SystemError(FileErrorKind::Replace, 0, path);
+        error.detail = "cannot replace it: it has " + std::to_string(target.status.st_nlink) +
+                       " hard links, which a new file would part; write to another name";
+        return error;
+    }
+    // As cp and the shell's > refuse a file its owner made read-only: the rename would
+    // not ask. Root may, as with them.
+    if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+        return SystemError(FileErrorKind::Replace, errno, path);
+    return FileError();
 }
 
-FileError WriteThroughTemporary(const Target& target, const std::string& path,
-                                const std::function<FileError(std::FILE*)>& produce) {
+// Gives the finished temporary file its place: a new target is linked in under its own
+// name, which is atomic and fails if the name was taken meanwhile; otherwise it gets a
+// name beside the target, for only as long as the rename over the target takes.
+FileError PlaceUnnamed(int fd, const Target& target, const std::string& path) {
+    if (!target.exists) {
+        if (LinkUnnamed(fd, target.path) == 0) return FileError();
+        if (errno != EEXIST) return SystemError(FileErrorKind::Replace, errno, path);
+    }
+    std::string temporary;
+    {
+        const BlockedSignals blocked;
+        if (WithTemporaryName(target.path, temporary, [&](const std::string& name) { return LinkUnnamed(fd, name); }) != 0)
+            return SystemError(FileErrorKind::CreateTemporary, errno, path);
+        WriteSignals::Pending(temporary);
+    }
+    if (rename(temporary.c_str(), target.path.c_str()) != 0) {
+        FileError error = SystemError(FileErrorKind::Replace, errno, path);
+        unlink(temporary.c_str());
+        return error;
+    }
+    return FileError();
+}
+
+FileError WriteUnnamed(int fd, const Target& target, const std::string& path,
+                       const std::function<FileError(std::FILE*)>& produce) {
+    if (target.exists) TakeOver(fd, target.status);
+    FileError error = WriteDescriptor(fd, path, produce, true, true);
+    if (!error) error = PlaceUnnamed(fd, target, path);
+    close(fd);
+    if (error) return error;
+    WriteSignals::Done();
+    return SyncFolder(FolderOf(target.path), path);
+}
+
+FileError WriteNamed(const Target& target, const std::string& path,
+                     const std::function<FileError(std::FILE*)>& produce) {
     std::string temporary;
     int fd = -1;
     {
         // No ending signal between the file's creation and its note for the handler.
         const BlockedSignals blocked;
-        fd = CreateTemporary(target.path, temporary);
+        fd = CreateNamedTemporary(target, temporary);
         if (fd >= 0) WriteSignals::Pending(temporary);
     }
     if (fd < 0) return SystemError(FileErrorKind::CreateTemporary, errno, path);
@@ -249,6 +347,14 @@ FileError WriteThroughTemporary(const Target& target, const std::string& path,
     return SyncFolder(FolderOf(target.path), path);
 }
 
+FileError WriteThroughTemporary(const Target& target, const std::string& path,
+                                const std::function<FileError(std::FILE*)>& produce) {
+    const int unnamed = CreateUnnamedTemporary(target);
+    if (unnamed >= 0) return WriteUnnamed(unnamed, target, path, produce);
+    // The file system has no unnamed files; a folder that cannot be written fails below.
+    return WriteNamed(target, path, produce);
+}
+
 }  // namespace
 
 bool WritesInPlace(const std::string& path) { return Resolve(path).direct; }
@@ -257,11 +363,16 @@ FileError WriteFileAtomically(const std::string& path,
                               const std::function<FileError(std::FILE*)>& produce) {
     const Target target = Resolve(path);
     if (target.error != 0) return SystemError(FileErrorKind::CreateTemporary, target.error, path);
+    if (FileError refused = Refusal(target, path)) return refused;
     const WriteSignals signals;
     if (target.direct) return WriteDirectly(path, produce);
-    if (target.exists && (S_ISDIR(target.status.st_mode) || target.status.st_nlink > 1))
-        return Refusal(target, path);
     return WriteThroughTemporary(target, path, produce);
+}
+
+FileError RefusalToWrite(const std::string& path) {
+    const Target target = Resolve(path);
+    if (target.error != 0) return SystemError(FileErrorKind::CreateTemporary, target.error, path);
+    return Refusal(target, path);
 }
 
 }  // namespace files

@@ -11,16 +11,24 @@ namespace files {
 // own, or the system's. produce answers an error to give up. On failure the error names
 // path, the file at path is untouched and no temporary file is left behind.
 //
-// A regular file is written through a temporary file in its own folder (created
-// exclusively, synced, then renamed over it and the folder synced), so readers see the
-// old file or the new one, never a part. A symbolic link is followed: the file it points
-// to is replaced in that file's folder and the link stays. A file with more than one hard
-// link is refused, as a new file would part it from its other names. What is not a
-// regular file (a device, a FIFO, a name of an open descriptor such as /dev/stdout) is
-// written directly. While the temporary file exists, a signal that ends the process
-// removes it first, and a file too large for the process's limit is an EFBIG error.
+// A regular file is written through a temporary file in its own folder (synced, then put
+// in the target's place and the folder synced), so readers see the old file or the new
+// one, never a part. Where the system allows, the temporary file has no name until it is
+// complete, so that even a process killed outright leaves nothing; elsewhere it is
+// created exclusively under a name beside the target. A symbolic link is followed: the
+// file it points to is replaced in that file's folder and the link stays. A file with
+// more than one hard link is refused, as a new file would part it from its other names,
+// and so is a file the user may not write, as cp refuses it. What is not a regular file
+// (a device, a FIFO, a name of an open descriptor such as /dev/stdout) is written
+// directly. While a named temporary file exists, a signal that ends the process removes
+// it first, and a file too large for the process's limit is an EFBIG error.
 FileError WriteFileAtomically(const std::string& path,
                               const std::function<FileError(std::FILE*)>& produce);
+
+// The error WriteFileAtomically would refuse path with before writing anything (a
+// folder, a file with other hard links, a file the user may not write, a path that leads
+// nowhere); none when it would try.
+FileError RefusalToWrite(const std::string& path);
 
 // Whether WriteFileAtomically writes path in place: a device, a FIFO, a name of an open
 // descriptor, whatever their names end with.

@@ -41,8 +41,20 @@ int CreateTemporary(const fs::path& target, fs::path& temporary) {
 // Devices are not named by paths that the command or the host write.
 bool WritesInPlace(const std::string&) { return false; }
 
+FileError RefusalToWrite(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return FileError();
+    if (fs::is_directory(status)) return SystemError(FileErrorKind::Replace, EISDIR, path);
+    // The read-only attribute, which a rename over the file would not ask about.
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return SystemError(FileErrorKind::Replace, EACCES, path);
+    return FileError();
+}
+
 FileError WriteFileAtomically(const std::string& path,
                               const std::function<FileError(std::FILE*)>& produce) {
+    if (FileError refused = RefusalToWrite(path)) return refused;
     const fs::path target(path);
     fs::path temporary;
     const int fd = CreateTemporary(target, temporary);

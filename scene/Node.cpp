@@ -8,7 +8,8 @@
 
 namespace scene {
 
-Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+Node::Node(Scene& scene, std::size_t index, std::string name)
+    : scene_(&scene), name_(std::move(name)), index_(index) {}
 
 INode* Node::GetChildNode(int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= children_.size()) return nullptr;

@@ -6,7 +6,6 @@
 
 #include "host/INode.h"
 #include "host/Object.h"
-#include "scene/FileForm.h"
 #include "scene/NodeDetail.h"
 
 namespace scene {
@@ -33,7 +32,7 @@ private:
 // a node never destroys its children and deep hierarchies cost no stack.
 class Node final : public INode {
 public:
-    Node(Scene& scene, std::string name);
+    Node(Scene& scene, std::size_t index, std::string name);
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -75,9 +74,8 @@ public:
     const NodeDetail* Detail() const { return detail_.get(); }
     NodeDetail& EditDetail();
 
-    // How the node looked in its scene file; used by the scene file reader and writer.
-    NodeForm& Form() { return form_; }
-    const NodeForm& Form() const { return form_; }
+    // Its place in the scene's node order (Scene::NodeAt), which it keeps for its life.
+    std::size_t Index() const { return index_; }
 
 private:
     friend class Scene;
@@ -92,7 +90,7 @@ private:
     bool hasObject_ = false;
     bool renderable_ = true;
     Mtl* mtl_ = nullptr;
-    NodeForm form_;
+    std::size_t index_;
     std::unique_ptr<NodeDetail> detail_;
 };
 

@@ -19,6 +19,12 @@ public:
     }
     NodeBlocks(const NodeBlocks&) = delete;
     NodeBlocks& operator=(const NodeBlocks&) = delete;
+    // The elements stay where they are, now owned by the other.
+    NodeBlocks(NodeBlocks&& other) noexcept : blocks_(std::move(other.blocks_)), size_(other.size_) {
+        other.blocks_.clear();
+        other.size_ = 0;
+    }
+    NodeBlocks& operator=(NodeBlocks&&) = delete;
 
     template <typename... Args>
     T& EmplaceBack(Args&&... args) {

@@ -5,13 +5,13 @@
 
 namespace scene {
 
-Scene::Scene() : alive_(std::make_shared<const int>(0)) { nodes_.EmplaceBack(*this, std::string()); }
+Scene::Scene() : alive_(std::make_shared<const int>(0)) { nodes_.EmplaceBack(*this, 0, std::string()); }
 
 Scene::~Scene() = default;
 
 Node& Scene::AddNode(Node& parent, std::string name) {
     assert(&parent.OwnerScene() == this);
-    Node& child = nodes_.EmplaceBack(*this, std::move(name));
+    Node& child = nodes_.EmplaceBack(*this, nodes_.Size(), std::move(name));
     parent.children_.push_back(&child);
     return child;
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "scene/FileForm.h"
 #include "scene/Material.h"
 #include "scene/Node.h"
 #include "scene/NodeBlocks.h"
@@ -55,10 +54,6 @@ public:
     // The material-library directory as a path the host can hand out.
     std::string ResolvedMaterialLibraryDir() const;
 
-    // How the document looked in its scene file; used by the scene file reader and writer.
-    DocumentForm& Form() { return form_; }
-    const DocumentForm& Form() const { return form_; }
-
     // Expires with the scene, so undo steps of a scene that is gone change nothing.
     std::weak_ptr<const int> AliveToken() const { return alive_; }
 
@@ -74,7 +69,6 @@ private:
     MaterialLibrary library_;
     std::string materialLibraryDir_;
     std::string folder_;
-    DocumentForm form_;
 };
 
 }  // namespace scene

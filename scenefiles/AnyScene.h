@@ -22,8 +22,8 @@ struct ReadOptions {
 struct AnySceneRead {
     // None when the file could not be read.
     std::unique_ptr<scene::Scene> scene;
-    // What a scene file read by its bytes held, for the writer to keep them; none for
-    // other files.
+    // What a scene file held, for its writer to keep its form and, where they can be,
+    // its bytes; none for other files.
     std::shared_ptr<const scenejson::SceneRecord> record;
     // The file, the place and what was wrong: "house.dxf: line 12: expected ...".
     files::FileError error;

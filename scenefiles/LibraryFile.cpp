@@ -4,9 +4,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <iterator>
 #include <set>
-#include <sstream>
+#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -141,48 +142,73 @@ std::string SyntaxDetail(const json::parse_error& error) {
     return at == std::string::npos ? what : what.substr(at + 4);
 }
 
-}  // namespace
+// "the number 1e400 is too large" from "[json.exception.out_of_range.406] number
+// overflow parsing '1e400'", the parser's only failure besides a syntax error.
+std::string OverflowDetail(const std::string& what) {
+    const auto open = what.find('\'');
+    const auto close = what.rfind('\'');
+    if (open == std::string::npos || close <= open) return "a number is too large";
+    return "the number " + what.substr(open + 1, close - open - 1) + " is too large";
+}
 
-LibraryRead ReadLibraryText(std::string_view text, const std::string& fileName) {
+// A library of what parse makes of the file's text, or the reason it makes none.
+template <typename Parse>
+LibraryRead ReadLibrary(const std::string& fileName, Parse parse) {
     LibraryRead read;
     read.error.file = fileName;
-    json document;
     try {
-        document = json::parse(text.begin(), text.end());
+        const json document = parse();
+        Problem problem;
+        const std::string folder = std::filesystem::path(fileName).parent_path().string();
+        if (!ReadEntries(document, folder, read.materials, problem)) {
+            read.materials.clear();
+            read.error.kind = files::FileErrorKind::Content;
+            read.error.place = problem.place;
+            read.error.detail = problem.detail;
+            return read;
+        }
     } catch (const json::parse_error& error) {
         read.error.kind = files::FileErrorKind::Syntax;
         read.error.detail = SyntaxDetail(error);
         return read;
-    }
-    Problem problem;
-    const std::string folder = std::filesystem::path(fileName).parent_path().string();
-    if (!ReadEntries(document, folder, read.materials, problem)) {
-        read.materials.clear();
-        read.error.kind = files::FileErrorKind::Content;
-        read.error.place = problem.place;
-        read.error.detail = problem.detail;
+    } catch (const json::exception& error) {
+        read.error.kind = files::FileErrorKind::Syntax;
+        read.error.detail = OverflowDetail(error.what());
+        return read;
+    } catch (const std::bad_alloc&) {
+        read = LibraryRead();
+        read.error.kind = files::FileErrorKind::Read;
+        read.error.file = fileName;
+        read.error.detail = "cannot read: not enough memory for a library this large";
         return read;
     }
     read.error = {};
     return read;
 }
 
+}  // namespace
+
+LibraryRead ReadLibraryText(std::string_view text, const std::string& fileName) {
+    return ReadLibrary(fileName, [&] { return json::parse(text.begin(), text.end()); });
+}
+
 LibraryRead ReadLibraryFile(const std::string& path) {
+    LibraryRead read;
+    std::error_code status;
+    // A folder opens as a stream that reads nothing, which would pass for empty text.
+    if (std::filesystem::is_directory(path, status)) {
+        read.error = files::SystemError(files::FileErrorKind::Open, EISDIR, path);
+        return read;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        LibraryRead read;
         read.error = files::SystemError(files::FileErrorKind::Open, errno, path);
         return read;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        LibraryRead read;
-        read.error.kind = files::FileErrorKind::Read;
-        read.error.file = path;
-        return read;
-    }
-    return ReadLibraryText(text.str(), path);
+    // Parsed as it is read: a file without end (/dev/zero) fails at its first byte.
+    read = ReadLibrary(path, [&] { return json::parse(file); });
+    if (file.bad()) read.error = files::SystemError(files::FileErrorKind::Read, EIO, path);
+    return read;
 }
 
 void ApplyLibrary(scene::Scene& scene, const std::vector<LibraryMaterial>& materials) {

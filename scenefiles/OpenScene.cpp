@@ -50,9 +50,12 @@ AnySceneRead OpenScene(const OpenRequest& request) {
     return read;
 }
 
+bool TableGivesLibrary(const OpenRequest& request) {
+    return request.materialsPath.empty() && FormatOf(request.scenePath) == SceneFormat::Drawing;
+}
+
 bool LibraryAwaitsTable(const OpenRequest& request) {
-    return request.materialsPath.empty() && request.tablePath.empty() &&
-           FormatOf(request.scenePath) == SceneFormat::Drawing;
+    return TableGivesLibrary(request) && request.tablePath.empty();
 }
 
 void TakeTableLibrary(scene::Scene& scene, const std::string& tablePath, bool filteredPalette,

@@ -22,6 +22,10 @@ struct OpenRequest {
 // As ReadAnyScene; error also tells of a library file that cannot be read.
 AnySceneRead OpenScene(const OpenRequest& request);
 
+// Whether what request opens is a drawing whose library comes from its table: one
+// without a library file.
+bool TableGivesLibrary(const OpenRequest& request);
+
 // Whether what request opens is a drawing whose library is to come from a table that is
 // not known yet: one with neither a library file nor a table.
 bool LibraryAwaitsTable(const OpenRequest& request);

@@ -37,7 +37,7 @@ int CodeOf(const char* const (&names)[N], std::string_view key) {
 }
 
 bool ReadColour(const JsonEvent& value, PackedColor& colour) {
-    scene::WireForm form = scene::WireForm::HexUpper;
+    WireForm form = WireForm::HexUpper;
     return value.kind == JsonEvent::String && ReadWireText(*value.string, colour, form);
 }
 

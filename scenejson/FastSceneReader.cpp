@@ -8,9 +8,10 @@
 #include <cstring>
 #include <utility>
 
-#include "scene/ExtraMembers.h"
+#include "scenejson/ExtraMembers.h"
 #include "scenejson/FileNames.h"
 #include "scenejson/JsonSyntax.h"
+#include "scenejson/SceneRecord.h"
 
 namespace scenejson {
 namespace {
@@ -47,11 +48,13 @@ struct PendingMaterial {
 
 class FastReader {
 public:
-    FastReader(std::string_view text, scene::Scene& scene, std::vector<MaterialSplice>& splices,
+    FastReader(std::string_view text, scene::Scene& scene, SceneForm& form, std::vector<MaterialSplice>& splices,
                const std::function<void(std::size_t)>& passed)
-        : text_(text), scene_(scene), splices_(splices), passed_(passed) {}
+        : text_(text), scene_(scene), form_(form), splices_(splices), passed_(passed) {}
 
     bool Read(od::object document);
+    // The sum of the NodeDigest of the nodes read.
+    std::uint64_t NodesDigest() const { return nodesDigest_; }
 
 private:
     bool ReadDocumentMember(int code, std::size_t at, od::value& value);
@@ -69,8 +72,8 @@ private:
     // The member's key, unescaped, where its quote stands and where its value starts.
     bool ReadMember(simdjson::simdjson_result<od::field>& result, Member& member);
     // Unknown keys (code 0) go with their values to extras, known ones into keys, once each.
-    bool FileKey(Member& member, int code, unsigned& seen, scene::KeyOrder& keys, scene::ExtraMembersPtr& extras);
-    bool ReadExtra(std::string key, std::size_t at, const scene::KeyOrder& keys, scene::ExtraMembersPtr& extras);
+    bool FileKey(Member& member, int code, unsigned& seen, KeyOrder& keys, ExtraMembersPtr& extras);
+    bool ReadExtra(std::string key, std::size_t at, const KeyOrder& keys, ExtraMembersPtr& extras);
     // Where the value starts; kNoJson when simdjson found none.
     std::size_t Start(od::value& value);
     // Whether what follows the value that ends at end is its container's: a comma or close,
@@ -95,7 +98,9 @@ private:
 
     std::string_view text_;
     scene::Scene& scene_;
+    SceneForm& form_;
     std::vector<MaterialSplice>& splices_;
+    std::uint64_t nodesDigest_ = 0;
     const std::function<void(std::size_t)>& passed_;
     std::vector<PendingMaterial> pending_;
     bool libraryComplete_ = false;
@@ -117,8 +122,8 @@ bool FastReader::ReadMember(simdjson::simdjson_result<od::field>& result, Member
     return member.at != kNoJson;
 }
 
-bool FastReader::FileKey(Member& member, int code, unsigned& seen, scene::KeyOrder& keys,
-                         scene::ExtraMembersPtr& extras) {
+bool FastReader::FileKey(Member& member, int code, unsigned& seen, KeyOrder& keys,
+                         ExtraMembersPtr& extras) {
     if (code == 0) return ReadExtra(std::string(member.key), member.at, keys, extras);
     if (seen & (1u << code)) return false;
     seen |= 1u << code;
@@ -152,8 +157,8 @@ std::string_view FastReader::Number(std::size_t at, char close) const {
     return text_.substr(at, end - at);
 }
 
-bool FastReader::ReadExtra(std::string key, std::size_t at, const scene::KeyOrder& keys,
-                           scene::ExtraMembersPtr& extras) {
+bool FastReader::ReadExtra(std::string key, std::size_t at, const KeyOrder& keys,
+                           ExtraMembersPtr& extras) {
     if (extras.get() && extras.get()->Has(key)) return false;
     const std::size_t end = ScanJsonValue(text_, at);
     if (end == kNoJson) return false;
@@ -163,13 +168,13 @@ bool FastReader::ReadExtra(std::string key, std::size_t at, const scene::KeyOrde
     while (next < text_.size() && IsJsonSpace(text_[next])) ++next;
     if (next >= text_.size() || (text_[next] != ',' && text_[next] != '}')) return false;
     extras.GetOrCreate().members.push_back(
-        scene::ExtraMember{std::move(key), std::string(text_.substr(at, end - at)), keys.Size()});
+        ExtraMember{std::move(key), std::string(text_.substr(at, end - at)), keys.Size()});
     return true;
 }
 
 bool FastReader::Read(od::object document) {
-    scene::DocumentForm& form = scene_.Form();
-    form.keys = scene::KeyOrder();
+    DocumentForm& form = form_.document;
+    form.keys = KeyOrder();
     unsigned seen = 0;
     for (auto result : document) {
         Member member;
@@ -178,18 +183,18 @@ bool FastReader::Read(od::object document) {
         if (!FileKey(member, code, seen, form.keys, form.extras)) return false;
         if (code != 0 && !ReadDocumentMember(code, member.at, member.field->value())) return false;
     }
-    const unsigned needed = (1u << scene::kDocMaterials) | (1u << scene::kDocRoot);
+    const unsigned needed = (1u << kDocMaterials) | (1u << kDocRoot);
     return (seen & needed) == needed && BindPending();
 }
 
 bool FastReader::ReadDocumentMember(int code, std::size_t at, od::value& value) {
-    if (code == scene::kDocMaterialLibraryDir) {
+    if (code == kDocMaterialLibraryDir) {
         std::string dir;
         if (!ReadString(at, dir)) return false;
         scene_.SetMaterialLibraryDir(std::move(dir));
         return true;
     }
-    if (code == scene::kDocMaterials) return text_[at] == '[' && ReadMaterials(value);
+    if (code == kDocMaterials) return text_[at] == '[' && ReadMaterials(value);
     return text_[at] == '{' && ReadNode(value, scene_.Root(), 0, 0);
 }
 
@@ -212,8 +217,8 @@ bool FastReader::ReadNode(od::value& value, scene::Node& node, std::size_t index
     const std::size_t open = Start(value);
     od::object object;
     if (open == kNoJson || value.get_object().get(object) != simdjson::SUCCESS) return false;
-    scene::NodeForm& form = node.Form();
-    form.keys = scene::KeyOrder();
+    NodeForm& form = form_.Node(node.Index());
+    form.keys = KeyOrder();
     unsigned seen = 0;
     MaterialSplice splice(MaterialSplice::Kind::IntoEmpty, open + 1);
     bool placed = false;
@@ -224,12 +229,12 @@ bool FastReader::ReadNode(od::value& value, scene::Node& node, std::size_t index
         // A new material goes where the writer of a new file puts it: before the first
         // key that comes after it, or last.
         if (!placed) splice = MaterialSplice(MaterialSplice::Kind::AfterMember, member.keyAt);
-        if (!placed && code > scene::kNodeMaterial) {
+        if (!placed && code > kNodeMaterial) {
             splice = MaterialSplice(MaterialSplice::Kind::BeforeKey, member.keyAt);
             placed = true;
         }
         if (!FileKey(member, code, seen, form.keys, form.extras)) return false;
-        if (code == scene::kNodeMaterial) {
+        if (code == kNodeMaterial) {
             if (!ReadNodeMaterial(member.at, node, index, splice)) return false;
             placed = true;
         } else if (code != 0 && !ReadNodeMember(code, member.at, member.field->value(), node, depth)) {
@@ -237,25 +242,28 @@ bool FastReader::ReadNode(od::value& value, scene::Node& node, std::size_t index
         }
     }
     splices_[index] = splice;
+    // The node is whole: what the writer would write of it goes into the digest now,
+    // while it is at hand.
+    nodesDigest_ += NodeDigest(node);
     return true;
 }
 
 bool FastReader::ReadNodeMember(int code, std::size_t at, od::value& value, scene::Node& node, int depth) {
     switch (code) {
-        case scene::kNodeName: {
+        case kNodeName: {
             std::string name;
             if (!ReadString(at, name)) return false;
             node.WithName(std::move(name));
             return true;
         }
-        case scene::kNodeObject: return ReadObject(at, node);
-        case scene::kNodeWire: return ReadWire(at, value, node);
-        case scene::kNodeRenderable:
+        case kNodeObject: return ReadObject(at, node);
+        case kNodeWire: return ReadWire(at, value, node);
+        case kNodeRenderable:
             if (IsLiteral(at, "true")) return true;
             if (!IsLiteral(at, "false")) return false;
             node.WithRenderable(false);
             return true;
-        case scene::kNodeChildren: return text_[at] == '[' && ReadChildren(value, node, depth);
+        case kNodeChildren: return text_[at] == '[' && ReadChildren(value, node, depth);
         // A transform, a mesh or a drawing origin: files that carry them come from a
         // drawing and are left to the other reader, as plain files are what must be fast.
         default: return false;
@@ -279,7 +287,7 @@ bool FastReader::ReadObject(std::size_t at, scene::Node& node) {
     unsigned long long superClass = 0;
     if (!ReadJsonUnsigned(Number(at), 0xFFFFFFFFu, superClass)) return false;
     node.WithObject(static_cast<SClass_ID>(superClass));
-    node.Form().objectAsNumber = true;
+    form_.Node(node.Index()).objectAsNumber = true;
     return true;
 }
 
@@ -288,11 +296,11 @@ bool FastReader::ReadWire(std::size_t at, od::value& value, scene::Node& node) {
         std::string storage;
         std::string_view text;
         PackedColor wire = 0;
-        scene::WireForm form = scene::WireForm::HexUpper;
+        WireForm form = WireForm::HexUpper;
         const std::size_t end = ReadText(at, storage, text);
         if (end == kNoJson || !EndsIn(end, '}') || !ReadWireText(text, wire, form)) return false;
         node.WithWire(wire);
-        node.Form().wire = form;
+        form_.Node(node.Index()).wire = form;
         return true;
     }
     od::array channels;
@@ -307,7 +315,7 @@ bool FastReader::ReadWire(std::size_t at, od::value& value, scene::Node& node) {
     }
     if (count != 3) return false;
     node.WithWire(PackColor(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2])));
-    node.Form().wire = scene::WireForm::Array;
+    form_.Node(node.Index()).wire = WireForm::Array;
     return true;
 }
 
@@ -381,11 +389,12 @@ FastRead ReadSceneFast(std::string_view text, const std::string& folder,
     auto scene = std::make_unique<scene::Scene>();
     scene->SetFolder(folder);
     read.splices.emplace_back();
-    FastReader reader(text, *scene, read.splices, passed);
+    FastReader reader(text, *scene, read.form, read.splices, passed);
     if (!reader.Read(object) || document.current_location().error() != simdjson::OUT_OF_BOUNDS) {
         read.splices.clear();
         return read;
     }
+    read.nodesDigest = reader.NodesDigest();
     read.scene = std::move(scene);
     return read;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scene/Scene.h"
+#include "scenejson/FileForm.h"
 #include "scenejson/MaterialSplice.h"
 
 namespace scenejson {
@@ -22,6 +23,9 @@ struct FastRead {
     std::unique_ptr<scene::Scene> scene;
     // One per node, in the scene's node order.
     std::vector<MaterialSplice> splices;
+    SceneForm form;
+    // The sum of the nodes' NodeDigest (SceneRecord.h).
+    std::uint64_t nodesDigest = 0;
 };
 
 // passed(offset) is told now and then that the reader is done with the bytes before offset.

@@ -53,15 +53,15 @@ int NodeKeyCode(std::string_view key) {
     // its keys. The words are those of kNodeKeyNames.
     switch (key.size()) {
         case 4:
-            if (key[0] == 'n') return KeyIs(key, "name", scene::kNodeName);
-            return key[0] == 'w' ? KeyIs(key, "wire", scene::kNodeWire) : KeyIs(key, "mesh", scene::kNodeMesh);
-        case 6: return KeyIs(key, "object", scene::kNodeObject);
-        case 7: return KeyIs(key, "drawing", scene::kNodeDrawing);
+            if (key[0] == 'n') return KeyIs(key, "name", kNodeName);
+            return key[0] == 'w' ? KeyIs(key, "wire", kNodeWire) : KeyIs(key, "mesh", kNodeMesh);
+        case 6: return KeyIs(key, "object", kNodeObject);
+        case 7: return KeyIs(key, "drawing", kNodeDrawing);
         case 8:
-            return key[0] == 'm' ? KeyIs(key, "material", scene::kNodeMaterial)
-                                 : KeyIs(key, "children", scene::kNodeChildren);
-        case 9: return KeyIs(key, "transform", scene::kNodeTransform);
-        case 10: return KeyIs(key, "renderable", scene::kNodeRenderable);
+            return key[0] == 'm' ? KeyIs(key, "material", kNodeMaterial)
+                                 : KeyIs(key, "children", kNodeChildren);
+        case 9: return KeyIs(key, "transform", kNodeTransform);
+        case 10: return KeyIs(key, "renderable", kNodeRenderable);
         default: return 0;
     }
 }
@@ -90,10 +90,10 @@ bool FindSuperClass(std::string_view name, SClass_ID& superClass) {
     return false;
 }
 
-bool ReadWireText(std::string_view text, PackedColor& wire, scene::WireForm& form) {
+bool ReadWireText(std::string_view text, PackedColor& wire, WireForm& form) {
     bool lowerCase = false;
     if (!text::ParseHexColour(text, wire, &lowerCase)) return false;
-    form = lowerCase ? scene::WireForm::HexLower : scene::WireForm::HexUpper;
+    form = lowerCase ? WireForm::HexLower : WireForm::HexUpper;
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "host/HostTypes.h"
-#include "scene/FileForm.h"
+#include "scenejson/FileForm.h"
 
 namespace scenejson {
 
@@ -20,6 +20,6 @@ bool FindSuperClass(std::string_view name, SClass_ID& superClass);
 
 // A wire colour written "#RRGGBB", and whether its digits were lower case; false for
 // any other text.
-bool ReadWireText(std::string_view text, PackedColor& wire, scene::WireForm& form);
+bool ReadWireText(std::string_view text, PackedColor& wire, WireForm& form);
 
 }  // namespace scenejson

@@ -14,7 +14,7 @@ namespace scenejson {
 std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path);
 
 // Writes the scene as the bytes of its file with the changed materials put in, when
-// record describes the scene (SceneRecord::Describes) and its file is still as it was.
+// record allows it (SceneRecord::ChangedMaterials) and its file is still as it was.
 // False, with nothing written, when the scene must be written anew; always without a
 // record.
 bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out);

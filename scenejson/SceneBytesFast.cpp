@@ -34,16 +34,18 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path) {
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (ec) absolute = path;
     SceneReadResult result;
-    result.record = std::make_shared<const SceneRecord>(*read.scene, std::move(absolute), file->Stamp(),
-                                                        std::move(read.splices));
+    result.record = std::make_shared<const SceneRecord>(*read.scene, std::move(read.form), std::move(absolute),
+                                                        file->Stamp(), std::move(read.splices), read.nodesDigest);
     result.scene = std::move(read.scene);
     return result;
 }
 
 bool WriteSceneByBytes(const scene::Scene& scene, const SceneRecord* record, files::TextOut& out) {
-    if (!record || !record->Describes(scene)) return false;
+    if (!record) return false;
+    const std::optional<std::vector<NodeIndex>> changed = record->ChangedMaterials(scene);
+    if (!changed) return false;
     const std::unique_ptr<FileWindow> file = FileWindow::Open(record->Path(), record->Stamp());
-    if (!file || !SpliceMaterials(scene, *file, record->Splices(), out)) return false;
+    if (!file || !SpliceChangedMaterials(scene, *file, record->Splices(), *changed, out)) return false;
     if (file->Intact()) return true;
     // The file changed while it was copied: the scene is written anew, unless what was
     // written cannot be taken back, which out then reports.

@@ -5,6 +5,7 @@
 #include "files/AtomicFile.h"
 #include "files/TextOut.h"
 #include "scenejson/SceneBytes.h"
+#include "scenejson/SceneRecord.h"
 #include "scenejson/SceneWriter.h"
 
 namespace scenejson {
@@ -19,13 +20,18 @@ files::FileError Unexpected(const std::string& file, const std::exception& ex) {
     return error;
 }
 
+// The form the scene's read found, none for a scene built in code or another's record.
+const SceneForm* FormOf(const scene::Scene& scene, const SceneRecord* record) {
+    return record && record->Of(scene) ? &record->Form() : nullptr;
+}
+
 }  // namespace
 
 SceneTextResult WriteSceneText(const scene::Scene& scene, const SceneRecord* record) {
     SceneTextResult result;
     try {
         files::TextOut out;
-        if (!WriteSceneByBytes(scene, record, out)) result.error = WriteScene(scene, out);
+        if (!WriteSceneByBytes(scene, record, out)) result.error = WriteScene(scene, FormOf(scene, record), out);
         if (!result.error) result.text = std::move(out.Buffer());
     } catch (const std::exception& ex) {
         result.error = Unexpected(std::string(), ex);
@@ -39,8 +45,10 @@ SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& pa
         result.error = files::WriteFileAtomically(path, [&](std::FILE* file) {
             files::TextOut out(file);
             files::FileError error;
-            if (!WriteSceneByBytes(scene, record, out))
-                error = WriteScene(scene, out, std::filesystem::path(path).parent_path().string());
+            if (!WriteSceneByBytes(scene, record, out)) {
+                error = WriteScene(scene, FormOf(scene, record), out,
+                                   std::filesystem::path(path).parent_path().string());
+            }
             if (!error && out.Failure() != 0) {
                 error.kind = files::FileErrorKind::Write;
                 error.number = out.Failure();

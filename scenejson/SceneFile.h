@@ -1,9 +1,10 @@
 #pragma once
 // Scene files: JSON documents holding the material library, the material-library
 // directory and the node hierarchy. Writing a scene that was read keeps every key of
-// the file, known or not, in its order; only what changed in the scene differs. Given
-// the record of its read, a scene that differs from its file in node materials alone is
-// written as the file's own bytes with the changed materials put in.
+// the file, known or not, in its order, when the writer is given the record of the read;
+// only what changed in the scene differs. A scene that differs from its file in node
+// materials alone is then written as the file's own bytes with the changed materials put
+// in. Without a record a scene is written in the writer's own form.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,8 @@ class SceneRecord;
 struct SceneReadResult {
     // None when the file could not be read.
     std::unique_ptr<scene::Scene> scene;
-    // What the file held, for the writers; none for a scene not read by its bytes.
+    // What the file held, for the writers: its form, and its bytes where they were read
+    // by the fast reader.
     std::shared_ptr<const SceneRecord> record;
     // Why it could not be read: open, read, syntax, content or unexpected.
     files::FileError error;
@@ -40,7 +42,7 @@ struct SceneWriteResult {
 };
 
 // Writes through a temporary file in the same folder and a rename: on failure the file
-// at path is left as it was. record: that of the scene's read, where there is one.
+// at path is left as it was. record: that of the scene's read, where it was read.
 SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& path,
                                 const SceneRecord* record = nullptr);
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/CFile.h"
-#include "scene/ExtraMembers.h"
+#include "scenejson/ExtraMembers.h"
 #include "scene/ScenePlace.h"
 #include "scenejson/DetailReader.h"
 #include "scenejson/FileNames.h"
@@ -20,6 +20,7 @@
 #include "scenejson/JsonSyntax.h"
 #include "scenejson/SceneBytes.h"
 #include "scenejson/SceneFile.h"
+#include "scenejson/SceneRecord.h"
 
 namespace scenejson {
 namespace {
@@ -91,8 +92,8 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    SceneReader(const JsonInput& input, scene::Scene& scene)
-        : input_(input), text_(input.Text()), scene_(scene), capture_(input) {}
+    SceneReader(const JsonInput& input, scene::Scene& scene, SceneForm& form)
+        : input_(input), text_(input.Text()), scene_(scene), form_(form), capture_(input) {}
 
     // The first problem, without the file; none while there is none.
     const files::FileError& Error() const { return error_; }
@@ -179,7 +180,7 @@ private:
     bool OnWireChannel(Frame& frame, const Value& value);
     bool OnWireText(Frame& frame, const std::string& text);
     bool OnObject(Frame& frame, const Value& value);
-    bool OnObjectKey(Frame& frame, std::string& key, scene::KeyOrder& keys, scene::ExtraMembersPtr& extras,
+    bool OnObjectKey(Frame& frame, std::string& key, KeyOrder& keys, ExtraMembersPtr& extras,
                      int code);
     void PushNode(scene::Node& node);
 
@@ -194,6 +195,7 @@ private:
     const JsonInput& input_;
     std::string_view text_;
     scene::Scene& scene_;
+    SceneForm& form_;
     std::vector<Frame> frames_;
     ValueCapture capture_;
     DetailReader detail_;
@@ -227,7 +229,7 @@ std::string SceneReader::KeyPlace(const Frame& frame) const {
 }
 
 void SceneReader::PushNode(scene::Node& node) {
-    node.Form().keys = scene::KeyOrder();
+    form_.Node(node.Index()).keys = KeyOrder();
     Frame frame{FrameKind::Node};
     frame.node = &node;
     frames_.push_back(frame);
@@ -241,7 +243,7 @@ bool SceneReader::OnValue(const Value& value) {
     if (detail_.Active()) return AfterDetail(detail_.Value(value));
     if (frames_.empty()) {
         if (value.kind != Value::StartObject) return Fail("", kExpectDocument);
-        scene_.Form().keys = scene::KeyOrder();
+        form_.document.keys = KeyOrder();
         frames_.push_back(Frame{FrameKind::Document});
         return true;
     }
@@ -258,11 +260,11 @@ bool SceneReader::OnValue(const Value& value) {
 
 bool SceneReader::OnDocumentValue(Frame& frame, const Value& value) {
     switch (frame.key) {
-        case scene::kDocMaterialLibraryDir:
+        case kDocMaterialLibraryDir:
             if (value.kind != Value::String) return Fail(KeyPlace(frame), "expected a path");
             scene_.SetMaterialLibraryDir(std::move(*value.string));
             return true;
-        case scene::kDocMaterials:
+        case kDocMaterials:
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), "expected an array of names");
             frames_.push_back(Frame{FrameKind::Materials});
             return true;
@@ -276,31 +278,31 @@ bool SceneReader::OnDocumentValue(Frame& frame, const Value& value) {
 bool SceneReader::OnNodeValue(Frame& frame, const Value& value) {
     scene::Node& node = *frame.node;
     switch (frame.key) {
-        case scene::kNodeName:
+        case kNodeName:
             if (value.kind != Value::String) return Fail(KeyPlace(frame), "expected a string");
             node.WithName(std::move(*value.string));
             return true;
-        case scene::kNodeObject:
+        case kNodeObject:
             return OnObject(frame, value);
-        case scene::kNodeWire:
+        case kNodeWire:
             if (value.kind == Value::String) return OnWireText(frame, *value.string);
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), kExpectWire);
             frames_.push_back(Frame{FrameKind::Wire});
             frames_.back().node = &node;
             return true;
-        case scene::kNodeMaterial:
+        case kNodeMaterial:
             if (value.kind == Value::Null) return true;
             if (value.kind != Value::String) {
                 return Fail(KeyPlace(frame), "expected null or a material name");
             }
             return OnNodeMaterial(frame, *value.string);
-        case scene::kNodeRenderable:
+        case kNodeRenderable:
             if (value.kind != Value::Boolean) return Fail(KeyPlace(frame), "expected true or false");
             node.WithRenderable(value.boolean);
             return true;
-        case scene::kNodeTransform: return BeginDetail(DetailReader::Target::Transform, frame, value);
-        case scene::kNodeMesh: return BeginDetail(DetailReader::Target::Mesh, frame, value);
-        case scene::kNodeDrawing: return BeginDetail(DetailReader::Target::Drawing, frame, value);
+        case kNodeTransform: return BeginDetail(DetailReader::Target::Transform, frame, value);
+        case kNodeMesh: return BeginDetail(DetailReader::Target::Mesh, frame, value);
+        case kNodeDrawing: return BeginDetail(DetailReader::Target::Drawing, frame, value);
         default:
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), "expected an array of nodes");
             frames_.push_back(Frame{FrameKind::Children});
@@ -339,7 +341,7 @@ bool SceneReader::OnObject(Frame& frame, const Value& value) {
     }
     if (value.kind == Value::Unsigned && value.unsignedInteger <= kLargestSuperClass) {
         node.WithObject(static_cast<SClass_ID>(value.unsignedInteger));
-        node.Form().objectAsNumber = true;
+        form_.Node(node.Index()).objectAsNumber = true;
         return true;
     }
     SClass_ID named = 0;
@@ -352,10 +354,10 @@ bool SceneReader::OnObject(Frame& frame, const Value& value) {
 
 bool SceneReader::OnWireText(Frame& frame, const std::string& text) {
     PackedColor wire = 0;
-    scene::WireForm form = scene::WireForm::HexUpper;
+    WireForm form = WireForm::HexUpper;
     if (!ReadWireText(text, wire, form)) return Fail(KeyPlace(frame), kExpectWire);
     frame.node->WithWire(wire);
-    frame.node->Form().wire = form;
+    form_.Node(frame.node->Index()).wire = form;
     return true;
 }
 
@@ -406,15 +408,15 @@ bool SceneReader::key(string_t& key) {
     if (detail_.Active()) return AfterDetail(detail_.Key(key));
     Frame& frame = frames_.back();
     if (frame.kind == FrameKind::Document) {
-        scene::DocumentForm& form = scene_.Form();
+        DocumentForm& form = form_.document;
         return OnObjectKey(frame, key, form.keys, form.extras, DocumentKeyCode(key));
     }
-    scene::NodeForm& form = frame.node->Form();
+    NodeForm& form = form_.Node(frame.node->Index());
     return OnObjectKey(frame, key, form.keys, form.extras, NodeKeyCode(key));
 }
 
-bool SceneReader::OnObjectKey(Frame& frame, std::string& key, scene::KeyOrder& keys,
-                              scene::ExtraMembersPtr& extras, int code) {
+bool SceneReader::OnObjectKey(Frame& frame, std::string& key, KeyOrder& keys,
+                              ExtraMembersPtr& extras, int code) {
     const bool known = code != 0;
     const bool repeated = known ? (frame.seen & (1u << code)) != 0 : extras.get() && extras.get()->Has(key);
     if (repeated) {
@@ -428,7 +430,7 @@ bool SceneReader::OnObjectKey(Frame& frame, std::string& key, scene::KeyOrder& k
         return true;
     }
     auto& members = extras.GetOrCreate().members;
-    members.push_back(scene::ExtraMember{std::move(key), {}, keys.Size()});
+    members.push_back(ExtraMember{std::move(key), {}, keys.Size()});
     capture_.Begin(&members.back().text);
     return true;
 }
@@ -442,8 +444,8 @@ bool SceneReader::end_object() {
     const Frame frame = frames_.back();
     frames_.pop_back();
     if (frame.kind != FrameKind::Document) return true;
-    if (!(frame.seen & (1u << scene::kDocMaterials))) return Fail("", "missing \"materials\"");
-    if (!(frame.seen & (1u << scene::kDocRoot))) return Fail("", "missing \"root\"");
+    if (!(frame.seen & (1u << kDocMaterials))) return Fail("", "missing \"materials\"");
+    if (!(frame.seen & (1u << kDocRoot))) return Fail("", "missing \"root\"");
     return true;
 }
 
@@ -459,7 +461,7 @@ bool SceneReader::end_array() {
     if (frame.kind != FrameKind::Wire) return true;
     if (frame.count != 3) return Fail(KeyPlace(frames_.back()), kExpectWire);
     frame.node->WithWire(PackColor(frame.wire[0], frame.wire[1], frame.wire[2]));
-    frame.node->Form().wire = scene::WireForm::Array;
+    form_.Node(frame.node->Index()).wire = WireForm::Array;
     return true;
 }
 
@@ -522,14 +524,16 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& fileName
     try {
         auto scene = std::make_unique<scene::Scene>();
         scene->SetFolder(folder);
+        SceneForm form;
         JsonInput input(text);
-        SceneReader reader(input, *scene);
+        SceneReader reader(input, *scene, form);
         const bool parsed = Json::sax_parse(input.begin(), input.end(), &reader);
         if (!parsed || !reader.Finish()) {
             if (reader.Error()) return Failure(fileName, reader.Error());
             return Failure(fileName, files::FileErrorKind::Syntax, 0, "cannot be read");
         }
         SceneReadResult result;
+        result.record = std::make_shared<const SceneRecord>(*scene, std::move(form));
         result.scene = std::move(scene);
         return result;
     } catch (const std::exception& ex) {

@@ -16,34 +16,9 @@ constexpr std::size_t kPiece = 1 << 20;
 // What is first looked at around a place: a value, a key or the space before one.
 constexpr std::size_t kLook = 256;
 
-using NodeIndex = std::uint32_t;
 // No end within the source.
 constexpr std::uint64_t kNoEnd = std::numeric_limits<std::uint64_t>::max();
 
-// Whether the node's material is not the one its file names. The file named a library
-// material, found by its name: the same name is no change, whichever material bears it.
-bool Changed(const scene::Node& node, const MaterialSplice& splice, const scene::MaterialLibrary& library,
-             MaterialNames& names) {
-    Mtl* mtl = node.AssignedMtl();
-    if (splice.GetKind() != MaterialSplice::Kind::Value || splice.Named() == 0) return mtl != nullptr;
-    if (!mtl) return true;
-    // Material keeps the Mtl interface's non-const GetName; the names table reads it only.
-    Mtl* old = const_cast<scene::Material*>(&library.At(splice.Named() - 1));
-    return old != mtl && names.Of(old) != names.Of(mtl);
-}
-
-// The nodes whose materials changed, in the order of their places in the file.
-std::vector<NodeIndex> ChangedNodes(const scene::Scene& scene, const std::vector<MaterialSplice>& splices,
-                                    MaterialNames& names) {
-    std::vector<NodeIndex> changed;
-    for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
-        if (Changed(scene.NodeAt(i), splices[i], scene.Library(), names)) changed.push_back(static_cast<NodeIndex>(i));
-    }
-    // A node's material may come after its children in the file; mostly it does not.
-    const auto before = [&](NodeIndex a, NodeIndex b) { return splices[a].Offset() < splices[b].Offset(); };
-    if (!std::is_sorted(changed.begin(), changed.end(), before)) std::sort(changed.begin(), changed.end(), before);
-    return changed;
-}
 
 // Where the piece of JSON at offset ends, as scan finds it in the bytes from there;
 // kNoEnd when it does not end within the source. The look widens until scan ends
@@ -171,8 +146,6 @@ public:
         }
         return *lastValue_;
     }
-    MaterialNames& Names() { return names_; }
-
 private:
     MaterialNames names_;
     std::unordered_map<Mtl*, std::string> values_;
@@ -182,11 +155,42 @@ private:
 
 }  // namespace
 
+bool MaterialChanged(const scene::Node& node, const MaterialSplice& splice, const scene::MaterialLibrary& library,
+                     MaterialNames& names) {
+    Mtl* mtl = node.AssignedMtl();
+    if (splice.GetKind() != MaterialSplice::Kind::Value || splice.Named() == 0) return mtl != nullptr;
+    if (!mtl) return true;
+    // The file named a library material, found by its name: the same name is no change,
+    // whichever material bears it. Material keeps the Mtl interface's non-const GetName;
+    // the names table reads it only.
+    Mtl* old = const_cast<scene::Material*>(&library.At(splice.Named() - 1));
+    return old != mtl && names.Of(old) != names.Of(mtl);
+}
+
+void InFileOrder(std::vector<NodeIndex>& changed, const std::vector<MaterialSplice>& splices) {
+    // A node's material may come after its children in the file; mostly it does not.
+    const auto before = [&](NodeIndex a, NodeIndex b) { return splices[a].Offset() < splices[b].Offset(); };
+    if (!std::is_sorted(changed.begin(), changed.end(), before)) std::sort(changed.begin(), changed.end(), before);
+}
+
 bool SpliceMaterials(const scene::Scene& scene, SpliceSource& source, const std::vector<MaterialSplice>& splices,
                      files::TextOut& out) {
     if (scene.NodeCount() > std::numeric_limits<NodeIndex>::max()) return false;
+    MaterialNames names(scene.Library());
+    std::vector<NodeIndex> changed;
+    for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
+        if (MaterialChanged(scene.NodeAt(i), splices[i], scene.Library(), names)) {
+            changed.push_back(static_cast<NodeIndex>(i));
+        }
+    }
+    InFileOrder(changed, splices);
+    return SpliceChangedMaterials(scene, source, splices, changed, out);
+}
+
+bool SpliceChangedMaterials(const scene::Scene& scene, SpliceSource& source,
+                            const std::vector<MaterialSplice>& splices,
+                            const std::vector<NodeIndex>& changed, files::TextOut& out) {
     MaterialValues values(scene.Library());
-    const std::vector<NodeIndex> changed = ChangedNodes(scene, splices, values.Names());
     Mtl* made = nullptr;
     for (NodeIndex node : changed) {
         Mtl* mtl = scene.NodeAt(node).AssignedMtl();

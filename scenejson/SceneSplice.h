@@ -6,6 +6,7 @@
 
 #include "files/TextOut.h"
 #include "scene/Scene.h"
+#include "scenejson/MaterialNames.h"
 #include "scenejson/MaterialSplice.h"
 
 namespace scenejson {
@@ -39,6 +40,20 @@ private:
 // writer's form where a node had none. splices as ReadSceneFast found them. False, with
 // nothing written, when a name to put in is not valid UTF-8 (the writer of a new file
 // then says where). A source that fails to give its bytes leaves out short.
+// A node by its place in the scene's node order.
+using NodeIndex = std::uint32_t;
+
+// Whether the node's material is not the one its file names where splice stands.
+bool MaterialChanged(const scene::Node& node, const MaterialSplice& splice, const scene::MaterialLibrary& library,
+                     MaterialNames& names);
+// Puts changed, the nodes whose materials changed, in the order of their places in the file.
+void InFileOrder(std::vector<NodeIndex>& changed, const std::vector<MaterialSplice>& splices);
+
+// As SpliceMaterials, for the nodes of changed alone, in file order (InFileOrder).
+bool SpliceChangedMaterials(const scene::Scene& scene, SpliceSource& source,
+                            const std::vector<MaterialSplice>& splices,
+                            const std::vector<NodeIndex>& changed, files::TextOut& out);
+
 bool SpliceMaterials(const scene::Scene& scene, SpliceSource& source, const std::vector<MaterialSplice>& splices,
                      files::TextOut& out);
 bool SpliceMaterials(const scene::Scene& scene, std::string_view source,

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/ExtraMembers.h"
+#include "scenejson/ExtraMembers.h"
 #include "scene/ScenePlace.h"
 #include "scenejson/DetailWriter.h"
 #include "scenejson/FileNames.h"
@@ -22,7 +22,7 @@ const char* const kNotUtf8 = "not valid UTF-8 text";
 // The keys to write: those of the file in its order, with keys the file lacked but the
 // scene now needs put before the first file key that comes after them by code.
 struct WrittenKeys {
-    std::uint8_t codes[scene::KeyOrder::kMaxKeys] = {};
+    std::uint8_t codes[KeyOrder::kMaxKeys] = {};
     // Bit i: codes[i] was not in the file; codes[i] was, but the scene no longer has its value.
     std::uint16_t added = 0;
     std::uint16_t dropped = 0;
@@ -38,9 +38,9 @@ struct WrittenKeys {
 };
 
 // Keys whose absence the reader takes as no value; any other key of the file is written.
-constexpr unsigned kDetailKeys = (1u << scene::kNodeTransform) | (1u << scene::kNodeMesh) | (1u << scene::kNodeDrawing);
+constexpr unsigned kDetailKeys = (1u << kNodeTransform) | (1u << kNodeMesh) | (1u << kNodeDrawing);
 
-WrittenKeys KeysToWrite(const scene::KeyOrder& fileKeys, unsigned needed) {
+WrittenKeys KeysToWrite(const KeyOrder& fileKeys, unsigned needed) {
     unsigned missing = needed;
     for (int i = 0, n = fileKeys.Size(); i < n; ++i) missing &= ~(1u << fileKeys.At(i));
     WrittenKeys keys;
@@ -58,41 +58,41 @@ WrittenKeys KeysToWrite(const scene::KeyOrder& fileKeys, unsigned needed) {
         keys.Add(code, false);
         if ((kDetailKeys & ~needed) & (1u << code)) keys.Drop();
     }
-    addMissingBefore(scene::KeyOrder::kMaxKeys * 2);
+    addMissingBefore(KeyOrder::kMaxKeys * 2);
     return keys;
 }
 
 unsigned NeededNodeKeys(const scene::Node& node) {
     unsigned needed = 0;
-    if (!node.Name().empty()) needed |= 1u << scene::kNodeName;
-    if (node.HasObject()) needed |= 1u << scene::kNodeObject;
-    if (node.Wire() != 0) needed |= 1u << scene::kNodeWire;
-    if (node.AssignedMtl()) needed |= 1u << scene::kNodeMaterial;
-    if (!node.IsRenderable()) needed |= 1u << scene::kNodeRenderable;
-    if (!node.Children().empty()) needed |= 1u << scene::kNodeChildren;
+    if (!node.Name().empty()) needed |= 1u << kNodeName;
+    if (node.HasObject()) needed |= 1u << kNodeObject;
+    if (node.Wire() != 0) needed |= 1u << kNodeWire;
+    if (node.AssignedMtl()) needed |= 1u << kNodeMaterial;
+    if (!node.IsRenderable()) needed |= 1u << kNodeRenderable;
+    if (!node.Children().empty()) needed |= 1u << kNodeChildren;
     if (const scene::NodeDetail* detail = node.Detail()) {
-        if (detail->transform) needed |= 1u << scene::kNodeTransform;
-        if (detail->mesh) needed |= 1u << scene::kNodeMesh;
-        if (detail->origin) needed |= 1u << scene::kNodeDrawing;
+        if (detail->transform) needed |= 1u << kNodeTransform;
+        if (detail->mesh) needed |= 1u << kNodeMesh;
+        if (detail->origin) needed |= 1u << kNodeDrawing;
     }
     return needed;
 }
 
-const std::vector<scene::ExtraMember>& MembersOf(const scene::ExtraMembersPtr& extras) {
-    static const std::vector<scene::ExtraMember> none;
+const std::vector<ExtraMember>& MembersOf(const ExtraMembersPtr& extras) {
+    static const std::vector<ExtraMember> none;
     return extras.get() ? extras.get()->members : none;
 }
 
 // Walks one object's members: unknown ones where the file had them, known ones in order.
 class MemberCursor {
 public:
-    MemberCursor(const scene::KeyOrder& fileKeys, unsigned needed, const scene::ExtraMembersPtr& extras)
+    MemberCursor(const KeyOrder& fileKeys, unsigned needed, const ExtraMembersPtr& extras)
         : keys_(KeysToWrite(fileKeys, needed)), extras_(&MembersOf(extras)) {}
 
     bool Empty() const { return keys_.size == 0 && extras_->empty(); }
 
     // Next member: a known key's code, or 0 with *extra set; false when none is left.
-    bool Next(int& code, const scene::ExtraMember*& extra) {
+    bool Next(int& code, const ExtraMember*& extra) {
         while (position_ < keys_.size && keys_.Dropped(position_)) {
             ++fileKeysDone_;
             ++position_;
@@ -114,7 +114,7 @@ public:
 
 private:
     WrittenKeys keys_;
-    const std::vector<scene::ExtraMember>* extras_;
+    const std::vector<ExtraMember>* extras_;
     int position_ = 0;
     int fileKeysDone_ = 0;
     std::uint32_t extraPosition_ = 0;
@@ -122,8 +122,13 @@ private:
 
 class SceneWriter {
 public:
-    SceneWriter(const scene::Scene& scene, files::TextOut& out, const std::string& folder)
-        : scene_(scene), out_(out), text_(out.Buffer()), materialNames_(scene.Library()), folder_(folder) {}
+    SceneWriter(const scene::Scene& scene, const SceneForm& form, files::TextOut& out, const std::string& folder)
+        : scene_(scene),
+          form_(form),
+          out_(out),
+          text_(out.Buffer()),
+          materialNames_(scene.Library()),
+          folder_(folder) {}
 
     files::FileError Write();
 
@@ -151,7 +156,7 @@ private:
         text_.append(2 * static_cast<std::size_t>(level), ' ');
     }
     void BeginMember(bool& wroteMember, bool spread, int level);
-    void WriteExtra(const scene::ExtraMember& extra) {
+    void WriteExtra(const ExtraMember& extra) {
         text::AppendJsonString(text_, extra.key);
         text_ += ": ";
         text_ += extra.text;
@@ -177,6 +182,7 @@ private:
     std::string PlaceOfTop(int code) const;
 
     const scene::Scene& scene_;
+    const SceneForm& form_;
     files::TextOut& out_;
     std::string& text_;
     std::vector<Frame> stack_;
@@ -202,7 +208,7 @@ std::string SceneWriter::PlaceOfTop(int code) const {
 }
 
 void SceneWriter::Open(const scene::Node& node, int level, bool spread) {
-    const scene::NodeForm& form = node.Form();
+    const NodeForm& form = form_.Of(node.Index());
     Frame frame{&node, MemberCursor(form.keys, NeededNodeKeys(node), form.extras), level, spread};
     if (frame.members.Empty()) {
         text_ += "{}";
@@ -222,7 +228,7 @@ bool SceneWriter::WriteTree(const scene::Node& root, int level) {
             continue;
         }
         int code = 0;
-        const scene::ExtraMember* extra = nullptr;
+        const ExtraMember* extra = nullptr;
         if (!frame.members.Next(code, extra)) {
             if (frame.spread) {
                 NewLine(frame.level);
@@ -264,28 +270,28 @@ bool SceneWriter::WriteNodeMember(Frame& frame, int code) {
     const scene::Node& node = *frame.node;
     WriteKey(NodeKeyName(code));
     switch (code) {
-        case scene::kNodeName:
+        case kNodeName:
             if (!text::AppendJsonString(text_, node.Name())) return Fail(PlaceOfTop(code));
             return true;
-        case scene::kNodeObject:
+        case kNodeObject:
             WriteObject(node);
             return true;
-        case scene::kNodeWire:
+        case kNodeWire:
             WriteWire(node);
             return true;
-        case scene::kNodeMaterial:
+        case kNodeMaterial:
             if (!node.AssignedMtl()) {
                 text_ += "null";
             } else if (!text::AppendJsonString(text_, materialNames_.Of(node.AssignedMtl()))) {
                 return Fail(PlaceOfTop(code));
             }
             return true;
-        case scene::kNodeRenderable:
+        case kNodeRenderable:
             text_ += node.IsRenderable() ? "true" : "false";
             return true;
-        case scene::kNodeTransform:
-        case scene::kNodeMesh:
-        case scene::kNodeDrawing: return WriteDetail(node, code);
+        case kNodeTransform:
+        case kNodeMesh:
+        case kNodeDrawing: return WriteDetail(node, code);
         default:
             if (node.Children().empty()) {
                 text_ += "[]";
@@ -303,7 +309,7 @@ void SceneWriter::WriteObject(const scene::Node& node) {
         return;
     }
     const char* name = SuperClassName(node.ObjectClass());
-    if (name && !node.Form().objectAsNumber) {
+    if (name && !form_.Of(node.Index()).objectAsNumber) {
         text_ += '"';
         text_ += name;
         text_ += '"';
@@ -315,21 +321,22 @@ void SceneWriter::WriteObject(const scene::Node& node) {
 void SceneWriter::WriteWire(const scene::Node& node) {
     const PackedColor wire = node.Wire();
     const unsigned channels[3] = {RedOf(wire), GreenOf(wire), BlueOf(wire)};
-    if (node.Form().wire == scene::WireForm::Array) {
+    const WireForm form = form_.Of(node.Index()).wire;
+    if (form == WireForm::Array) {
         text_ += '[' + std::to_string(channels[0]) + ", " + std::to_string(channels[1]) + ", " +
                  std::to_string(channels[2]) + ']';
         return;
     }
-    text::AppendColourString(text_, wire, node.Form().wire == scene::WireForm::HexLower);
+    text::AppendColourString(text_, wire, form == WireForm::HexLower);
 }
 
 bool SceneWriter::WriteDetail(const scene::Node& node, int code) {
     // Only keys of values the node has come here.
     const scene::NodeDetail* detail = node.Detail();
     files::FileError error;
-    if (code == scene::kNodeTransform) {
+    if (code == kNodeTransform) {
         error = WriteTransform(text_, *detail->transform);
-    } else if (code == scene::kNodeMesh) {
+    } else if (code == kNodeMesh) {
         error = WriteMesh(text_, *detail->mesh);
     } else {
         error = WriteDrawingOrigin(text_, *detail->origin);
@@ -350,13 +357,13 @@ bool SceneWriter::WriteMaterials() {
 }
 
 files::FileError SceneWriter::Write() {
-    const scene::DocumentForm& form = scene_.Form();
-    unsigned needed = (1u << scene::kDocMaterials) | (1u << scene::kDocRoot);
-    if (!scene_.MaterialLibraryDir().empty()) needed |= 1u << scene::kDocMaterialLibraryDir;
+    const DocumentForm& form = form_.document;
+    unsigned needed = (1u << kDocMaterials) | (1u << kDocRoot);
+    if (!scene_.MaterialLibraryDir().empty()) needed |= 1u << kDocMaterialLibraryDir;
     MemberCursor members(form.keys, needed, form.extras);
     bool wroteMember = false;
     int code = 0;
-    const scene::ExtraMember* extra = nullptr;
+    const ExtraMember* extra = nullptr;
     text_ += '{';
     while (members.Next(code, extra)) {
         BeginMember(wroteMember, true, 0);
@@ -366,9 +373,9 @@ files::FileError SceneWriter::Write() {
         }
         WriteKey(DocumentKeyName(code));
         bool written = true;
-        if (code == scene::kDocMaterialLibraryDir) {
+        if (code == kDocMaterialLibraryDir) {
             written = text::AppendJsonString(text_, scene_.MaterialLibraryDir()) || Fail(DocumentKeyName(code));
-        } else if (code == scene::kDocMaterials) {
+        } else if (code == kDocMaterials) {
             written = WriteMaterials();
         } else {
             written = WriteTree(scene_.Root(), 1);
@@ -382,8 +389,10 @@ files::FileError SceneWriter::Write() {
 
 }  // namespace
 
-files::FileError WriteScene(const scene::Scene& scene, files::TextOut& out, const std::string& folder) {
-    return SceneWriter(scene, out, folder).Write();
+files::FileError WriteScene(const scene::Scene& scene, const SceneForm* form, files::TextOut& out,
+                            const std::string& folder) {
+    static const SceneForm kWritersOwn;
+    return SceneWriter(scene, form ? *form : kWritersOwn, out, folder).Write();
 }
 
 }  // namespace scenejson

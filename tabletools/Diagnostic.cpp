@@ -9,6 +9,7 @@ Severity SeverityOf(DiagnosticKind kind) {
     switch (kind) {
         case K::PieceReadAsLine:
         case K::StrayCr:
+        case K::NameNotUtf8:
         case K::NumberWithoutDigits:
         case K::TextAfterNumber:
         case K::EntryZeroUnused:

@@ -32,8 +32,11 @@ enum class DiagnosticKind {
     LineEndAlone,
     PieceWithoutTab,
     PieceReadAsLine,
+    // The reading stopped, the findings so many that the rest would only repeat them.
+    TooManyFindings,
     // The definition in a piece.
     StrayCr,
+    CrHidesLines,
     NumberWithoutDigits,
     TextAfterNumber,
     NumberOutOfRange,
@@ -44,6 +47,11 @@ enum class DiagnosticKind {
     EmptyName,
     OddName,
     QuotedName,
+    NameNotUtf8,
+    // The names a drawing's library takes from the table, which scene files and glTF
+    // must be able to hold.
+    LibraryNameNotUtf8,
+    LibraryNameWithMark,
     // A layer table's patterns.
     EmptyLayerPattern,
     LayerLineShadowed,

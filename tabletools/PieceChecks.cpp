@@ -80,7 +80,10 @@ bool PieceChecker::CheckStrayCr(const Piece& piece) {
     const std::string body = WithoutLineEnd(std::string(piece.Text()));
     const std::size_t cr = body.find('\r', body.find('\t'));
     if (cr == std::string::npos) return false;
-    Diagnostic& stray = Add(K::StrayCr, piece, LaterPiece(piece));
+    // Text after the CR is what its writer meant as further lines, and the run never
+    // reads them as lines.
+    const bool hidesLines = cr + 1 < body.size();
+    Diagnostic& stray = Add(hidesLines ? K::CrHidesLines : K::StrayCr, piece, LaterPiece(piece));
     stray.at = piece.offset + cr + 1;
     stray.text = body.substr(cr + 1);
     return true;
@@ -93,6 +96,12 @@ void PieceChecker::Read(std::FILE* file, const std::function<void(const Piece&)>
     bool havePending = reader.Next(pending);
     Piece next;
     while (havePending) {
+        // An endless file (/dev/zero) or one of nothing but errors would fill the memory
+        // with findings that say the same again.
+        if (findings_.diagnostics.size() >= kMostFindings) {
+            Add(K::TooManyFindings, pending, {});
+            break;
+        }
         Keep(pending);
         const bool haveNext = reader.Next(next);
         CheckPiece(pending, haveNext && next.part > 0, define);

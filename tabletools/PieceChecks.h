@@ -3,6 +3,7 @@
 // Material Table and a Layer Material Table: pieces without a TAB (empty lines, lines
 // saved as CSV, the rests of lines cut after 131 bytes), pieces of long lines that are
 // read as lines of their own, and the file's first bytes, which tell how it was saved.
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,6 +13,9 @@
 #include "translate/TableFile.h"
 
 namespace tabletools {
+
+// The findings about lines after which the reading stops.
+constexpr std::size_t kMostFindings = 1000;
 
 struct PieceFindings {
     std::vector<Diagnostic> diagnostics;
@@ -29,7 +33,7 @@ public:
         : fileName_(std::move(fileName)), table_(table), findings_(findings) {}
 
     // Reads the file as the run reads it: notes what the pieces show, and hands each piece
-    // with a TAB to define.
+    // with a TAB to define. Stops at a piece that would come after kMostFindings findings.
     void Read(std::FILE* file, const std::function<void(const Piece&)>& define);
 
     // A finding about piece, or about the part bytes of its line.

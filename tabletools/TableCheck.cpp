@@ -11,6 +11,7 @@
 #include "tabletools/EncodingDiagnosis.h"
 #include "tabletools/LayerReading.h"
 #include "tabletools/LayerSceneDiagnosis.h"
+#include "tabletools/LibraryNames.h"
 #include "tabletools/NameDiagnosis.h"
 #include "tabletools/SceneDiagnosis.h"
 #include "tabletools/TableReading.h"
@@ -66,7 +67,12 @@ TableCheck CheckFile(const std::string& tableFile, TableKind table,
     TableRead reading = read(file.get());
     std::vector<Diagnostic> diagnostics;
     const std::optional<Diagnostic> encoding = DiagnoseEncoding(reading.findings.head, tableFile);
-    if (encoding) diagnostics.push_back(*encoding);
+    // A mark that begins a name of a drawing's library is said of that name instead.
+    const bool markInName = std::any_of(
+        reading.findings.diagnostics.begin(), reading.findings.diagnostics.end(),
+        [](const Diagnostic& d) { return d.kind == DiagnosticKind::LibraryNameWithMark; });
+    if (encoding && !(markInName && encoding->kind == DiagnosticKind::ByteOrderMark))
+        diagnostics.push_back(*encoding);
     if (std::ferror(file.get()))
         diagnostics.push_back(Diagnosed(DiagnosticKind::ReadFailed, tableFile));
     if (encoding && encoding->kind == DiagnosticKind::WideText)
@@ -82,6 +88,11 @@ TableCheck CheckTable(const std::string& tableFile, scene::Scene* scene,
                       const std::string& sceneFile, CheckOptions options) {
     return CheckFile(tableFile, TableKind::Aci, [&](std::FILE* file) {
         TableReading reading = ReadTableFile(file, tableFile);
+        if (options.tableGivesLibrary) {
+            Append(reading.diagnostics, DiagnoseLibraryNames(reading, tableFile));
+        } else if (!scene) {
+            Append(reading.diagnostics, DiagnoseNamesNotUtf8(reading, tableFile));
+        }
         // Against a library, a name is judged by whether the library holds it exactly.
         if (!scene || scene->Library().Size() == 0)
             Append(reading.diagnostics, DiagnoseNames(reading, tableFile));
@@ -100,6 +111,7 @@ TableCheck CheckLayerTable(const std::string& tableFile, scene::Scene* scene,
                            const std::string& sceneFile, LayerCheckOptions options) {
     return CheckFile(tableFile, TableKind::Layer, [&](std::FILE* file) {
         LayerReading reading = ReadLayerTableFile(file, tableFile);
+        if (options.tableGivesLibrary) Append(reading.diagnostics, DiagnoseLibraryNames(reading, tableFile));
         if (!scene || scene->Library().Size() == 0) {
             for (std::size_t i = 0; i < reading.names.size(); ++i) {
                 DiagnoseName(reading.names[i],

@@ -16,12 +16,16 @@ struct CheckOptions {
     // The layer table beside the ACI table, whose nodes are left out of the ACI
     // table's findings about the scene; none without one.
     const layertable::LayerTable* layers = nullptr;
+    // The scene is a drawing whose material library is made of the table's names.
+    bool tableGivesLibrary = false;
 };
 
 struct LayerCheckOptions {
     // Whether to say that the scene has no material or no translatable node (the check of
     // an ACI table beside it says so already).
     bool sceneFindings = true;
+    // The scene is a drawing whose material library takes the table's names.
+    bool tableGivesLibrary = false;
 };
 
 struct TableCheck {

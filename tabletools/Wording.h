@@ -4,9 +4,8 @@
 
 namespace tabletools {
 
-// text in double quotes, with \" \\ \t \r \n, and \xNN for control bytes, for bytes that are
-// not UTF-8 and for invisible characters (a byte-order mark, a zero-width space),
-// so a message shows exactly what the file holds.
+// text in double quotes and escaped as text::Quoted does, but whole: a table's names
+// are short, and a message about one shows exactly what the file holds.
 std::string Quoted(const std::string& text);
 
 // "1 node" or "3 nodes".

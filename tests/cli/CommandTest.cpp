@@ -145,13 +145,19 @@ TEST_F(Command, MatchPrintsTheNumberOfEachColour) {
 // put beside the input; what cannot be read is reported with its line number.
 TEST_F(Command, MatchAnswersEveryLineAndReportsTheUnreadableOnes) {
     const ProcessResult piped =
-        Run({"match"}, "#FC0000\nnot a colour\n\n# F0000\r\n#00FC00\r\n 0, 0 ,252");
-    EXPECT_EQ(piped.out, "1\n\n\n\n3\n5\n");
+        Run({"match"}, "#FC0000\nnot a colour\n\n# F0000\r\n#00FC00\r\n 0, 0 ,252\n" +
+                           std::string(5000000, 'x') + "\n\x01\x7F\xE9\n");
+    EXPECT_EQ(piped.out, "1\n\n\n\n3\n5\n\n\n");
     EXPECT_EQ(piped.status, 2);
     const std::string expected = "expected \"#RRGGBB\" or \"R,G,B\", got \"";
+    // What a line holds is escaped, and a long one cut: one message line each.
     EXPECT_EQ(piped.err, "chromabind match: standard input, line 2: " + expected + "not a colour\"\n"
                          "chromabind match: standard input, line 3: " + expected + "\"\n"
-                         "chromabind match: standard input, line 4: " + expected + "# F0000\r\"\n");
+                         "chromabind match: standard input, line 4: " + expected + "# F0000\\r\"\n"
+                         "chromabind match: standard input, line 7: " + expected +
+                             std::string(40, 'x') + "\"...\n"
+                         "chromabind match: standard input, line 8: " + expected +
+                             "\\x01\\x7F\\xE9\"\n");
 
     const ProcessResult arguments = Run({"match", "x", "#FFFFFF"});
     EXPECT_EQ(arguments.out, "\n255\n");

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "HeldWrite.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -120,38 +121,12 @@ protected:
         return support::ReadBytes(path);
     }
 
-    // Whether the traced child's descriptor fd is open on a temporary file of the folder.
-    bool OnTemporary(pid_t child, unsigned long long fd) const {
-        std::error_code error;
-        const fs::path file = fs::read_symlink(
-            "/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd), error);
-        return !error && file.parent_path() == work_.Path() &&
-               file.filename().string().rfind(".out.json.", 0) == 0;
-    }
-
     // Lets the traced child run until it is about to write to its temporary file; false
     // when it ended first.
     bool HoldAtTheTemporaryWrite(pid_t child) {
-        int raw = 0;
-        waitpid(child, &raw, 0);
-        if (!WIFSTOPPED(raw)) return false;
-        ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-        int pass = 0;
-        for (;;) {
-            ptrace(PTRACE_SYSCALL, child, nullptr, pass);
-            waitpid(child, &raw, 0);
-            if (!WIFSTOPPED(raw)) return false;
-            pass = 0;
-            if (WSTOPSIG(raw) != (SIGTRAP | 0x80)) {
-                pass = WSTOPSIG(raw);
-                continue;
-            }
-            __ptrace_syscall_info call{};
-            ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call);
-            if (call.op == PTRACE_SYSCALL_INFO_ENTRY && call.entry.nr == SYS_write &&
-                OnTemporary(child, call.entry.args[0]))
-                return true;
-        }
+        return HoldAtWrite(child, [&](const fs::path& file) {
+            return IsTemporaryFile(file, work_.Path(), "out.json");
+        });
     }
 
     support::TempFolder work_;

@@ -234,6 +234,10 @@ TEST_F(SafeOutput, StandardOutputThatCannotBeWrittenFailsEverySubcommand) {
             EXPECT_EQ(Occurrences(outcome.err, "standard output"), 1u) << outcome.err;
             EXPECT_EQ(Occurrences(outcome.err, "chromabind: cannot write to standard output"), 1u)
                 << outcome.err;
+            // With the system's reason, where the system gives one.
+            if (sink == Sink::Full) {
+                EXPECT_NE(outcome.err.find(std::strerror(ENOSPC)), std::string::npos) << outcome.err;
+            }
         }
         ASSERT_TRUE(fs::exists(folder / "out.json"));
         EXPECT_NE(Slurp(folder / "out.json").find("\"Brick\""), std::string::npos);

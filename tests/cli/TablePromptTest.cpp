@@ -46,6 +46,13 @@ TEST(TablePrompt, ReadsPastedAndTypedPathsAndSaysWhichPathItLookedFor) {
         {"a quoted path keeps its inner blanks, and the message shows them", "\" office.aci\"\n\n",
          "", "\"" + f + " office.aci\": file does not exist\n"},
         {"only blanks cancel", "   \n", "", ""},
+        {"a name longer than the file system takes is asked for again",
+         std::string(300, 'n') + "\n\n", "",
+         "\"" + f + std::string(300, 'n') + ".txt\": cannot open: File name too long\n"},
+        {"so is a path longer than the dialog holds",
+         std::string(250, 'p') + ".aci\n\n", "",
+         "\"" + f + std::string(250, 'p') + ".aci\": the path is longer than the 259 bytes the "
+         "open dialog holds\n"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.typed);

@@ -69,6 +69,13 @@ const std::vector<ErrorCase>& Cases() {
          "line 5", "expected a group code, found \"1072\""},
         {"a coordinate that is no number", Groups({"0 SECTION", "2 ENTITIES", "0 3DFACE", "10 1,5"}),
          ErrorKind::Syntax, "line 8", "expected a number for group 10, found \"1,5\""},
+        // What the file holds is shown escaped and cut: one line of a message, whatever it was.
+        {"a coordinate of control bytes", Groups({"0 SECTION", "2 ENTITIES", "0 3DFACE", std::string("10 1\0\r5", 7)}),
+         ErrorKind::Syntax, "line 8", "expected a number for group 10, found \"1\\x00\\r5\""},
+        {"a long coordinate", Groups({"0 SECTION", "2 ENTITIES", "0 3DFACE", "10 " + std::string(500, '9') + "x"}),
+         ErrorKind::Syntax, "line 8", "expected a number for group 10, found \"" + std::string(40, '9') + "\"..."},
+        {"a section name of control bytes", Groups({"0 SECTION", "8 \x1B[2J"}), ErrorKind::Content, "line 3",
+         "expected the name of the section (group 2), found 8 \"\\x1B[2J\""},
         {"a flag that is no integer", Groups({"0 SECTION", "2 ENTITIES", "0 POLYLINE", "70 1.5"}),
          ErrorKind::Syntax, "line 8", "expected an integer for group 70, found \"1.5\""},
         {"a section without its name", Groups({"0 SECTION", "8 ENTITIES"}), ErrorKind::Content, "line 3",

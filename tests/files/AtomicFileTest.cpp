@@ -152,6 +152,96 @@ TEST_F(AtomicFile, ANewFileTakesTheUmaskAndAReplacedOneKeepsItsMode) {
     EXPECT_EQ(support::ReadBytes(kept), kNew);
 }
 
+// Until it is complete the new content has no name in the folder, and it is never open
+// to more readers than the old file was: a process killed outright (SIGKILL, which no
+// handler sees) leaves the folder as it was.
+TEST_F(AtomicFile, TheTemporaryFileIsUnnamedAndPrivateUntilItIsComplete) {
+    const fs::path kept = folder / "a" / "kept.json";
+    const fs::path fresh = folder / "a" / "new.json";
+    for (const fs::path& file : {kept, fresh}) {
+        SCOPED_TRACE(file.filename().string());
+        support::WriteBytes(kept, kOld);
+        chmod(kept.c_str(), 0600);
+        const std::vector<std::string> before = Entries();
+        std::vector<std::string> during;
+        mode_t modeDuring = 0;
+        const files::FileError error = files::WriteFileAtomically(file.string(), [&](std::FILE* out) {
+            std::fputs(kNew, out);
+            std::fflush(out);
+            during = Entries();
+            struct stat status {};
+            fstat(fileno(out), &status);
+            modeDuring = status.st_mode & 07777;
+            return files::FileError();
+        });
+        ASSERT_FALSE(error) << error;
+        EXPECT_EQ(during, before);
+        if (file == kept) {
+            EXPECT_EQ(modeDuring, 0600u);
+        }
+        EXPECT_EQ(support::ReadBytes(file), kNew);
+
+        support::WriteBytes(kept, kOld);
+        fs::remove(fresh);
+        EXPECT_EXIT(
+            {
+                files::WriteFileAtomically(file.string(), [&](std::FILE* out) {
+                    std::fputs("half", out);
+                    std::fflush(out);
+                    raise(SIGKILL);
+                    return files::FileError();
+                });
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(support::ReadBytes(kept), kOld);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "a/kept.json", "b"}));
+    }
+}
+
+// A file its owner made read-only is refused as cp refuses it, though a rename over it
+// would pass; root may, as with cp. The child gives root up first.
+TEST_F(AtomicFile, AFileTheUserMayNotWriteIsRefusedAndLeftWhole) {
+    const fs::path file = folder / "a" / "keep.json";
+    support::WriteBytes(file, kOld);
+    chmod(file.c_str(), 0444);
+    // Every user may make files in the folder: only the file's own mode refuses.
+    chmod(folder.c_str(), 0777);
+    chmod((folder / "a").c_str(), 0777);
+    EXPECT_EQ(files::RefusalToWrite(file.string()).kind,
+              geteuid() == 0 ? files::FileErrorKind::None : files::FileErrorKind::Replace);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(100);
+            const files::FileError ahead = files::RefusalToWrite(file.string());
+            const files::FileError error = Write(file);
+            std::fprintf(stderr, "%s\n", error.Text().c_str());
+            std::_Exit(ahead.Text() == error.Text() && error.number == EACCES ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "keep.json: cannot replace it: Permission denied");
+    EXPECT_EQ(support::ReadBytes(file), kOld);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "a/keep.json", "b"}));
+}
+
+// The temporary name is made to fit the folder's limit: a name the file system takes is
+// written and replaced whatever its length.
+TEST_F(AtomicFile, ANameOfTheLongestLengthIsWrittenAndReplaced) {
+    const std::size_t limit = static_cast<std::size_t>(pathconf(folder.c_str(), _PC_NAME_MAX));
+    std::string accented;
+    while (accented.size() + 2 + 5 <= limit) accented += "\xC3\xA9";
+    for (const std::string& name : {std::string(limit - 5, 'n') + ".json", accented + ".json"}) {
+        SCOPED_TRACE(name.size());
+        const fs::path file = folder / "a" / name;
+        const files::FileError created = Write(file, kOld);
+        ASSERT_FALSE(created) << created;
+        const files::FileError replaced = Write(file);
+        ASSERT_FALSE(replaced) << replaced;
+        EXPECT_EQ(support::ReadBytes(file), kNew);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "a/" + name, "b"}));
+        fs::remove(file);
+    }
+}
+
 // What is not a regular file is written as it is: no temporary file, no replacement.
 TEST_F(AtomicFile, AFifoIsWrittenDirectly) {
     const fs::path fifo = folder / "a" / "fifo";

@@ -10,6 +10,7 @@
 
 #include "scenejson/FastSceneReader.h"
 #include "scenejson/SceneFile.h"
+#include "scenejson/SceneRecord.h"
 #include "scenejson/SceneSplice.h"
 #include "tests/stress/ScaleScenes.h"
 
@@ -50,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(static_cast<bool>(slow), "the fast reader takes only what the other reads", slow.error.Text());
     const std::string difference = scale::SceneDifference(*slow.scene, *fast.scene);
     Require(difference.empty(), "both readers build the same scene", difference);
-    const scenejson::SceneTextResult slowText = scenejson::WriteSceneText(*slow.scene);
-    const scenejson::SceneTextResult fastText = scenejson::WriteSceneText(*fast.scene);
+    const scenejson::SceneRecord fastRecord(*fast.scene, std::move(fast.form));
+    const scenejson::SceneTextResult slowText = scenejson::WriteSceneText(*slow.scene, slow.record.get());
+    const scenejson::SceneTextResult fastText = scenejson::WriteSceneText(*fast.scene, &fastRecord);
     Require(slowText.text == fastText.text && slowText.error.Text() == fastText.error.Text(),
             "both scenes keep the same forms", fastText.text);
 

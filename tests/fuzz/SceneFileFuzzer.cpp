@@ -27,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "an error names the file and says what is wrong", read.error.Text());
         return 0;
     }
-    const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene);
+    const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene, read.record.get());
     Require(static_cast<bool>(written), "a scene that was read can be written", written.error.Text());
     const scenejson::SceneReadResult again = scenejson::ReadSceneText(written.text, "again.json");
     Require(static_cast<bool>(again), "a written scene reads again", again.error.Text());
     const std::string difference = scale::SceneDifference(*read.scene, *again.scene);
     Require(difference.empty(), "the scene comes back the same", difference);
-    const scenejson::SceneTextResult rewritten = scenejson::WriteSceneText(*again.scene);
+    const scenejson::SceneTextResult rewritten = scenejson::WriteSceneText(*again.scene, again.record.get());
     Require(rewritten && rewritten.text == written.text, "its text comes back the same");
     return 0;
 }

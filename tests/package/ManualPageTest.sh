@@ -27,13 +27,16 @@ for subcommand in $(help_subcommands); do
     # Each subcommand has its own heading under COMMANDS and its exit statuses.
     grep -Eq "^   $subcommand( |$)" <<<"$text" || fail "no heading for $subcommand"
     grep -Eq "^       $subcommand( |$)" <<<"$text" || fail "no exit status for $subcommand"
+    # Taken whole first: grep -q leaves a pipe early, which pipefail would count against
+    # a section longer than one write.
+    section=$(command_section "$subcommand")
     # --help is described once, under OPTIONS, for all of them.
     for option in $(help_options "$subcommand" | grep -vx -- --help); do
-        command_section "$subcommand" | grep -q -- "^       .*$option" ||
+        grep -q -- "^       .*$option" <<<"$section" ||
             fail "$subcommand $option is not described under its heading"
     done
     while read -r option; do
-        command_section "$subcommand" | grep -qF -- "$option" ||
+        grep -qF -- "$option" <<<"$section" ||
             fail "$subcommand $option: the short form is not under its heading"
     done < <(help_short_options "$subcommand" | grep -vxF -- "-h, --help")
 done

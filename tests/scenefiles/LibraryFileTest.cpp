@@ -1,7 +1,11 @@
 // Material library files: names or objects with their looks, and every way one is wrong.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "scenefiles/LibraryFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,6 +45,7 @@ TEST(LibraryFile, SaysWhereAndWhatIsWrong) {
          "lib.json: [0].colour: unknown key (name, color, metallic, roughness, opacity, texture, size, "
          "emissive, doubleSided)"},
         {R"(["Brick", {"name": "Brick"}])", "lib.json: [1]: the material \"Brick\" is named twice"},
+        {R"([{"name": "Brick", "metallic": 1e400}])", "lib.json: the number 1e400 is too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -52,6 +57,22 @@ TEST(LibraryFile, SaysWhereAndWhatIsWrong) {
     const auto syntax = ReadLibraryText("[\"Brick\",\n", "lib.json");
     EXPECT_EQ(syntax.error.kind, files::FileErrorKind::Syntax);
     EXPECT_NE(syntax.error.Text().find("line 2"), std::string::npos) << syntax.error.Text();
+}
+
+// What is no library file is told as what it is, not as JSON that went wrong at its start.
+TEST(LibraryFile, AFileThatCannotBeReadSaysWhy) {
+    const support::TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.json");
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {folder / "folder.json", folder / "folder.json" + ": cannot open: Is a directory"},
+        {folder / "gone.json", folder / "gone.json" + ": cannot open: No such file or directory"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scenefiles::ReadLibraryFile(c.path).error.Text(), c.error);
+    // Endless: read as it is parsed, so the first byte ends it.
+    EXPECT_EQ(scenefiles::ReadLibraryFile("/dev/zero").error.kind, files::FileErrorKind::Syntax);
 }
 
 TEST(LibraryFile, AppliedToASceneGivesLooksToItsMaterialsAndAddsTheOthers) {

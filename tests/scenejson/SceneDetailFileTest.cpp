@@ -57,7 +57,7 @@ TEST(SceneDetailFile, EveryOptionalKeyIsReadAndRoundTrips) {
     EXPECT_EQ(line->origin->aci, 7);
     EXPECT_EQ(scene.Root().Child(2).Detail(), nullptr);
 
-    const scenejson::SceneTextResult written = scenejson::WriteSceneText(scene);
+    const scenejson::SceneTextResult written = scenejson::WriteSceneText(scene, read.record.get());
     ASSERT_TRUE(written) << written.error;
     scenejson::SceneReadResult again = Read(written.text);
     ASSERT_TRUE(again) << again.error << "\n" << written.text;

@@ -35,11 +35,14 @@ protected:
 
 scenejson::SceneReadResult Read(const std::string& text) { return scenejson::ReadSceneText(text, "scene.json"); }
 
-std::string Write(const scene::Scene& scene) {
-    scenejson::SceneTextResult written = scenejson::WriteSceneText(scene);
+std::string Write(const scene::Scene& scene, const scenejson::SceneRecord* record = nullptr) {
+    scenejson::SceneTextResult written = scenejson::WriteSceneText(scene, record);
     EXPECT_TRUE(written) << written.error;
     return written.text;
 }
+
+// A read scene written back in the form its file had.
+std::string Write(const scenejson::SceneReadResult& read) { return Write(*read.scene, read.record.get()); }
 
 // Wraps a node as the third child of the root, where the error places below point.
 std::string WithThirdChild(const std::string& node) {
@@ -106,12 +109,29 @@ TEST(SceneFileRead, ANodeMaterialIsTheFirstLibraryMaterialOfItsName) {
 TEST(SceneFileWrite, RoundTripKeepsEveryKeyAndItsOrder) {
     scenejson::SceneReadResult read = Read(kRichScene);
     ASSERT_TRUE(read) << read.error;
-    const std::string written = Write(*read.scene);
+    const std::string written = Write(read);
     EXPECT_EQ(Json::parse(written), Json::parse(kRichScene)) << written;
 
     scenejson::SceneReadResult again = Read(written);
     ASSERT_TRUE(again) << again.error;
-    EXPECT_EQ(Write(*again.scene), written);
+    EXPECT_EQ(Write(again), written);
+}
+
+// A record speaks of the nodes of its own read by their places: given with another scene,
+// even one read from the same text, it is passed over.
+TEST(SceneFileWrite, ARecordIsTakenOnlyForTheSceneOfItsRead) {
+    scenejson::SceneReadResult read = Read(kRichScene);
+    scenejson::SceneReadResult other = Read(kRichScene);
+    ASSERT_TRUE(read && other);
+    const std::string own = Write(*read.scene);
+    EXPECT_NE(Write(read), own);
+    EXPECT_EQ(Write(*read.scene, other.record.get()), own);
+    // Nodes added after the read take the writer's own form; the others keep theirs.
+    read.scene->AddGeometry(read.scene->Root(), "Added", 0x00FC00);
+    const Json written = Json::parse(Write(read));
+    EXPECT_EQ(written["units"], Json::parse(kRichScene)["units"]);
+    EXPECT_EQ(written["root"]["children"].back().dump(),
+              R"({"name":"Added","object":"geometry","wire":"#00FC00","material":null,"renderable":true,"children":[]})");
 }
 
 TEST(SceneFileWrite, NumbersOfUnknownKeysKeepTheTextTheyWereReadWith) {
@@ -121,7 +141,7 @@ TEST(SceneFileWrite, NumbersOfUnknownKeysKeepTheTextTheyWereReadWith) {
         const std::string value = std::string(number);
         scenejson::SceneReadResult read = Read(R"({"materials": [], "root": {"size": )" + value + "}}");
         ASSERT_TRUE(read) << number << ": " << read.error;
-        const std::string written = Write(*read.scene);
+        const std::string written = Write(read);
         EXPECT_NE(written.find(R"("size": )" + value + " "), std::string::npos) << written;
     }
 }
@@ -138,7 +158,7 @@ TEST(SceneFileWrite, AMaterialNameHoldingAZeroByteIsWrittenWhole) {
     // The same in a file of odd names: every name comes back whole, and so does the node's material.
     scenejson::SceneReadResult odd = Read(support::ReadBytes(fs::path(CHROMABIND_FIXTURES) / "odd-names.json"));
     ASSERT_TRUE(odd) << odd.error;
-    scenejson::SceneReadResult again = Read(Write(*odd.scene));
+    scenejson::SceneReadResult again = Read(Write(odd));
     ASSERT_TRUE(again) << again.error;
     const scene::Material* named = again.scene->Library().Find(std::string("Zero\0byte", 9));
     ASSERT_NE(named, nullptr);
@@ -165,7 +185,7 @@ TEST(SceneFileWrite, OnlyTheChangedMaterialsDiffer) {
     }
     children[1] = lamp;
     children[2]["children"][0]["material"] = nullptr;
-    EXPECT_EQ(Json::parse(Write(scene)), expected);
+    EXPECT_EQ(Json::parse(Write(read)), expected);
 }
 
 TEST(SceneFileWrite, ASceneBuiltInCodeIsWrittenInTheDocumentedLayout) {
@@ -351,9 +371,9 @@ TEST_F(TempFolder, WritingReplacesTheFileAndLeavesNothingElse) {
     support::WriteBytes(file, kOldFile);
     scenejson::SceneReadResult read = Read(kRichScene);
     ASSERT_TRUE(read);
-    scenejson::SceneWriteResult written = scenejson::WriteSceneFile(*read.scene, file.string());
+    scenejson::SceneWriteResult written = scenejson::WriteSceneFile(*read.scene, file.string(), read.record.get());
     ASSERT_TRUE(written) << written.error;
-    EXPECT_EQ(support::ReadBytes(file), Write(*read.scene));
+    EXPECT_EQ(support::ReadBytes(file), Write(read));
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }
 
@@ -445,7 +465,7 @@ TEST(SceneFileScale, ADeepChainAndAWideRootRoundTrip) {
         ASSERT_EQ(read.scene->NodeCount(), original->NodeCount());
         EXPECT_EQ(read.scene->NodeAt(kNodes).Name(), std::to_string(kNodes - 1));
         // Not EXPECT_EQ: a failure would print megabytes.
-        EXPECT_TRUE(Write(*read.scene) == text);
+        EXPECT_TRUE(Write(read) == text);
     }
 }
 
@@ -454,7 +474,7 @@ TEST(SceneFileScale, AVeryDeepUnknownValueIsKept) {
     const std::string value = std::string(kLevels, '[') + std::string(kLevels, ']');
     scenejson::SceneReadResult read = Read(R"({"materials": [], "root": {"deep": )" + value + "}}");
     ASSERT_TRUE(read) << read.error;
-    const std::string written = Write(*read.scene);
+    const std::string written = Write(read);
     EXPECT_TRUE(written.find(R"("deep": )" + value) != std::string::npos);
 }
 

@@ -81,6 +81,8 @@ TEST_F(OutputFile, AFullDiskLeavesTheSceneItWouldReplaceWhole) {
 TEST_F(OutputFile, AFolderThatCannotBeWrittenLeavesTheEarlierFileWhole) {
     const std::string output = (folder / "out.json").string();
     std::ofstream(output, std::ios::binary) << "earlier";
+    // The file itself may be written: only the folder stands in the way.
+    fs::permissions(output, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
     // Readable by the user the child becomes, whatever the umask.
     for (const char* name : {"scene.json", "table.aci"}) {
         fs::permissions(folder / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,

@@ -47,7 +47,7 @@ RoundTrip ReadAndRoundTrip(const std::string& text) {
         result.error = read.error.Text();
         return result;
     }
-    const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene);
+    const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene, read.record.get());
     if (!written) {
         result.difference = "written: " + written.error.Text();
         return result;
@@ -58,7 +58,7 @@ RoundTrip ReadAndRoundTrip(const std::string& text) {
         return result;
     }
     result.difference = scale::SceneDifference(*read.scene, *again.scene);
-    const scenejson::SceneTextResult rewritten = scenejson::WriteSceneText(*again.scene);
+    const scenejson::SceneTextResult rewritten = scenejson::WriteSceneText(*again.scene, again.record.get());
     result.stable = rewritten && rewritten.text == written.text;
     return result;
 }

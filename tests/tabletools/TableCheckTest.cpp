@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Findings.h"
+#include "tabletools/LibraryNames.h"
 #include "tabletools/NameDiagnosis.h"
 #include "tabletools/ReportText.h"
 #include "tabletools/TableCheck.h"
@@ -88,11 +89,15 @@ TEST(TableCheck, FindsWhereTheRunCutsLinesAndHowItReadsBytes) {
            "t.aci:1: error: no TAB between the material name and the number; the TAB after the "
            "zero byte at byte 3 is not seen, as the run reads a line only up to a zero byte (a "
            "reading error)"}}},
-        {"a CR alone does not end a line",
+        {"a CR alone does not end a line: the lines after it are lost",
          "Brick\t1\rGlass\t4\r",
-         {{K::StrayCr, 1, {},
-           "t.aci:1: warning: CR at byte 8 is not at the line end: the run ends lines at LF only, "
+         {{K::CrHidesLines, 1, {},
+           "t.aci:1: error: CR at byte 8 is not at the line end: the run ends lines at LF only, "
            "so \"Glass\\t4\" after it is not read as a line"}}},
+        {"one before CR LF hides nothing",
+         "Brick\t1\r\r\n",
+         {{K::StrayCr, 1, {},
+           "t.aci:1: warning: CR at byte 8 is not at the line end"}}},
         {"names keep CRs and control bytes",
          "Cr\r\t2\nBe\x07ll\t3\n",
          {{K::OddName, 1, {},
@@ -137,7 +142,7 @@ TEST(TableCheck, CountsWhatTheRunAsksAbout) {
          "Brick\t1\r\nGlass\t+4\t# north side\r\nRoof Tiles\t 30", 3, 0, 0},
         {"an empty file", "", 0, 0, 0},
         {"a repeated number counts its error, not its note", "A\t1\nB\t1\n", 1, 1, 0},
-        {"a CR alone", "Brick\t1\rGlass\t4\r", 1, 0, 1},
+        {"a CR alone, which loses the lines after it", "Brick\t1\rGlass\t4\r", 1, 1, 0},
     };
     for (const auto& c : cases) {
         support::TempFolder folder;
@@ -162,6 +167,95 @@ TEST(TableCheck, ATableThatCannotBeOpenedStopsTheRun) {
               folder / "missing.aci" +
                   ": error: cannot open the file (No such file or directory); the run stops: "
                   "\"Error opening file!\"\n");
+}
+
+// The names a drawing's library takes from its table: the first definition of each
+// number. Each must be UTF-8, and the mark an editor puts before the file must not begin
+// the first of them.
+TEST(TableCheck, NamesADrawingsLibraryCannotTakeAreErrorsWithTheirFix) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string save = ": save the table as UTF-8";
+    const std::string notUtf8 =
+        " is not UTF-8, but the drawing's material library takes its names from this table, and "
+        "scene files and glTF hold UTF-8 text only; read as Windows-1252 (\"ANSI\") it is ";
+    const std::string withMark =
+        "t.aci:1: error: the file starts with a UTF-8 byte-order mark, and the drawing's material "
+        "library takes its names from this table: material ";
+    const struct {
+        const char* what;
+        std::string table;
+        std::vector<Finding> expected;
+    } cases[] = {
+        {"UTF-8 names", "B\xC3\xA9ton\t1\nStahltr\xC3\xA4ger\t4\n", {}},
+        {"Windows-1252 names, each with its reading",
+         "B\xE9ton\t1\nStahltr\xE4ger\t4\n",
+         {{K::LibraryNameNotUtf8, 1, {},
+           "t.aci:1: error: material name \"B\\xE9ton\" of ACI 1" + notUtf8 + "\"Béton\"" + save},
+          {K::LibraryNameNotUtf8, 2, {},
+           "t.aci:2: error: material name \"Stahltr\\xE4ger\" of ACI 4" + notUtf8 +
+               "\"Stahlträger\"" + save}}},
+        {"a mark before the first name", mark + "North Arrow\t1\nGlass\t4\n",
+         {{K::LibraryNameWithMark, 1, {},
+           withMark + "\"\\xEF\\xBB\\xBFNorth Arrow\" of ACI 1 would begin with the mark; "
+                      "save the table without it"}}},
+        {"a mark before a Windows-1252 name: both, the reading without the mark",
+         mark + "B\xE9ton\t1\n",
+         {{K::LibraryNameWithMark, 1, {},
+           withMark + "\"\\xEF\\xBB\\xBFB\\xE9ton\" of ACI 1 would begin with the mark; save "
+                      "the table without it"},
+          {K::LibraryNameNotUtf8, 1, {},
+           "t.aci:1: error: material name \"\\xEF\\xBB\\xBFB\\xE9ton\" of ACI 1" + notUtf8 +
+               "\"Béton\"" + save}}},
+        {"a mark on a line that defines nothing names no material", mark + "\nGlass\t4\n", {}},
+        {"a repeated number's name is not taken", "Glass\t4\nB\xE9ton\t4\n", {}},
+        {"a name in the rest of a long line, by its bytes",
+         std::string(131, 'a') + "B\xE9ton\t2\n",
+         {{K::LibraryNameNotUtf8, 1, {132, 138},
+           "t.aci:1: error: bytes 132 to 138: material name \"B\\xE9ton\" of ACI 2" + notUtf8 +
+               "\"Béton\"" + save}}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.table;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+            fmemopen(bytes.data(), bytes.size(), "rb"), &std::fclose);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(FindingsOf(DiagnoseLibraryNames(ReadTableFile(file.get(), "t.aci"), "t.aci")),
+                  c.expected)
+            << c.what;
+    }
+}
+
+// A layer table's names join the drawing's library after the ACI table's, as they stand.
+TEST(TableCheck, NamesOfALayerTableADrawingsLibraryCannotTakeAreErrorsToo) {
+    std::string bytes = "\xEF\xBB\xBFGlass\tA-GLAZ\nB\xE9ton\tS-*\nGrass\tL-LAWN\n";
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fmemopen(bytes.data(), bytes.size(), "rb"),
+                                                        &std::fclose);
+    ASSERT_TRUE(file);
+    const std::vector<Finding> expected = {
+        {K::LibraryNameWithMark, 1, {},
+         "l.txt:1: error: the file starts with a UTF-8 byte-order mark, and the drawing's material "
+         "library takes its names from this table: material \"\\xEF\\xBB\\xBFGlass\" of layer "
+         "\"A-GLAZ\" would begin with the mark; save the table without it"},
+        {K::LibraryNameNotUtf8, 2, {},
+         "l.txt:2: error: material name \"B\\xE9ton\" of layers \"S-*\" is not UTF-8, but the "
+         "drawing's material library takes its names from this table, and scene files and glTF "
+         "hold UTF-8 text only; read as Windows-1252 (\"ANSI\") it is \"Béton\": save the table as "
+         "UTF-8"}};
+    EXPECT_EQ(FindingsOf(DiagnoseLibraryNames(ReadLayerTableFile(file.get(), "l.txt"), "l.txt")), expected);
+}
+
+// A file of nothing but errors, or one without end, is read up to a number of findings
+// that a reader can still use, and no further.
+TEST(TableCheck, StopsReadingAfterAThousandFindings) {
+    const support::TempFolder folder;
+    const TableCheck check = CheckBytes(folder, std::string(5000, '\n') + "Brick\t1\n");
+    ASSERT_EQ(check.diagnostics.size(), kMostFindings + 1);
+    EXPECT_EQ(check.diagnostics[kMostFindings - 1].kind, K::EmptyLine);
+    EXPECT_EQ(FormatDiagnostic(check.diagnostics.back()),
+              folder / "t.aci" + ":1001: error: the check stops here, after 1000 findings: fix those and check "
+              "again\n");
+    EXPECT_EQ(check.errors, 1001);
+    EXPECT_EQ(check.defined, 0);
 }
 
 }  // namespace

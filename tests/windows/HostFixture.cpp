@@ -49,7 +49,12 @@ void HostFixture::StartHost(const std::string& sceneJson) {
     const std::string path = WriteFile("scene.json", sceneJson);
     scenejson::SceneReadResult read = scenejson::ReadSceneFile(path);
     ASSERT_TRUE(read) << read.error;
-    StartHost(std::move(read.scene));
+    winhost::HostOpened opened;
+    opened.read.scene = std::move(read.scene);
+    // Saved in the form the file has, as the host saves a file it opened.
+    opened.read.record = std::move(read.record);
+    opened.path = path;
+    StartHost(std::move(opened));
 }
 
 void HostFixture::StartHost(std::unique_ptr<scene::Scene> scene) {

@@ -58,9 +58,10 @@ std::string EditItem(const char* command, const std::string& label, const char* 
 
 }  // namespace
 
-MainWindow::MainWindow(scene::Scene& scene, std::string scenePath)
+MainWindow::MainWindow(scene::Scene& scene, std::string scenePath,
+                       std::shared_ptr<const scenejson::SceneRecord> record)
     : scene_(scene),
-      document_(scene, std::move(scenePath)),
+      document_(scene, std::move(scenePath), std::move(record)),
       host_(scene, panel_, status_, [this] { nodes_.Refresh(); }),
       utilities_(host_),
       focus_(nodes_, utilities_, panel_) {
@@ -69,7 +70,7 @@ MainWindow::MainWindow(scene::Scene& scene, std::string scenePath)
 }
 
 MainWindow::MainWindow(const HostOpened& opened)
-    : MainWindow(*opened.read.scene, SavePathFor(opened.path)) {
+    : MainWindow(*opened.read.scene, SavePathFor(opened.path), opened.read.record) {
     firstNote_ = opened.note;
 }
 

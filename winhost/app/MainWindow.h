@@ -38,7 +38,8 @@ enum MenuCommand {
 class MainWindow {
 public:
     // scenePath is where File > Save writes the scene, until File > Save As picks another.
-    MainWindow(scene::Scene& scene, std::string scenePath);
+    MainWindow(scene::Scene& scene, std::string scenePath,
+               std::shared_ptr<const scenejson::SceneRecord> record = nullptr);
     // Shows what the host opened, kept where SavePathFor says; its note, when it has one,
     // is what the status bar says first, in place of the scene's summary.
     explicit MainWindow(const HostOpened& opened);

@@ -14,8 +14,9 @@ const char kCaption[] = "Chromabind host";
 
 }  // namespace
 
-SceneDocument::SceneDocument(scene::Scene& scene, std::string path)
-    : scene_(scene), path_(std::move(path)) {
+SceneDocument::SceneDocument(scene::Scene& scene, std::string path,
+                             std::shared_ptr<const scenejson::SceneRecord> record)
+    : scene_(scene), path_(std::move(path)), record_(std::move(record)) {
     saved_.Saved(theHold.UndoCount());
 }
 
@@ -29,7 +30,7 @@ std::string SceneDocument::FileName() const { return FileNameOf(path_); }
 std::string SceneDocument::TitleName() { return FileName() + (Modified() ? " *" : ""); }
 
 bool SceneDocument::WriteTo(HWND owner, const std::string& path) {
-    const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene_, path);
+    const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene_, path, record_.get());
     if (!written) {
         MessageBoxA(owner, written.error.Text().c_str(), kCaption, MB_OK | MB_ICONERROR);
         return false;

@@ -3,6 +3,7 @@
 // does not have, and the questions and dialogs of saving it.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "winhost/app/SavedPoint.h"
@@ -13,6 +14,10 @@ namespace scene {
 class Scene;
 }
 
+namespace scenejson {
+class SceneRecord;
+}
+
 namespace winhost {
 
 // The last part of a path, as titles and status lines show it.
@@ -20,7 +25,10 @@ std::string FileNameOf(const std::string& path);
 
 class SceneDocument {
 public:
-    SceneDocument(scene::Scene& scene, std::string path);
+    // record: that of the scene's read, whose form the file keeps; none for a scene the
+    // host made.
+    SceneDocument(scene::Scene& scene, std::string path,
+                  std::shared_ptr<const scenejson::SceneRecord> record = nullptr);
 
     const std::string& Path() const { return path_; }
     std::string FileName() const;
@@ -47,6 +55,7 @@ private:
 
     scene::Scene& scene_;
     std::string path_;
+    std::shared_ptr<const scenejson::SceneRecord> record_;
     SavedPoint saved_;
 };
 

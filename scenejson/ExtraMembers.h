@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/FileForm.h"
+#include "scenejson/FileForm.h"
 
-namespace scene {
+namespace scenejson {
 
 struct ExtraMember {
     std::string key;
@@ -23,4 +23,4 @@ struct ExtraMembers {
     bool Has(const std::string& key) const;
 };
 
-}  // namespace scene
+}  // namespace scenejson

@@ -1,11 +1,14 @@
 #pragma once
 // How a node or the document looked in its scene file, so that writing the scene back
 // keeps the file's keys, their order and the forms of their values.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 
-namespace scene {
+#include "scene/NodeBlocks.h"
+
+namespace scenejson {
 
 // Keys of a node object that the host understands.
 enum NodeKey : int {
@@ -66,8 +69,8 @@ class ExtraMembersPtr {
 public:
     ExtraMembersPtr();
     ~ExtraMembersPtr();
-    ExtraMembersPtr(const ExtraMembersPtr&) = delete;
-    ExtraMembersPtr& operator=(const ExtraMembersPtr&) = delete;
+    ExtraMembersPtr(ExtraMembersPtr&&) noexcept;
+    ExtraMembersPtr& operator=(ExtraMembersPtr&&) noexcept;
 
     ExtraMembers* get() const { return members_.get(); }
     ExtraMembers& GetOrCreate();
@@ -94,4 +97,20 @@ struct DocumentForm {
     ExtraMembersPtr extras;
 };
 
-}  // namespace scene
+// How a read file wrote the document and each of its nodes, by the nodes' places in the
+// scene's node order (scene::Node::Index). A node added since the read, or a scene
+// built in code, takes the writer's own form.
+class SceneForm {
+public:
+    DocumentForm document;
+
+    // The form of the node at index, made on first use.
+    NodeForm& Node(std::size_t index);
+    const NodeForm& Of(std::size_t index) const;
+
+private:
+    // In blocks, as the nodes themselves: growing never moves the forms already made.
+    scene::NodeBlocks<NodeForm> nodes_;
+};
+
+}  // namespace scenejson
