@@ -1,6 +1,7 @@
 // The command on a scene file of a million nodes: reading, translating and writing in
 // this process, and the whole command in a child process with its peak memory, against
-// a plain copy of the file.
+// a plain copy of the file. And the command refusing a drawing of a few bytes whose
+// multiple insert asks for ten billion nodes: it must say so at once, in little memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -84,6 +85,35 @@ void BM_Command(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 
+// 100000 x 100000 copies of one face: refused before a node of the insert is made.
+void BM_CommandRefusesAHugeMultipleInsert(benchmark::State& state) {
+    const std::string drawing = bench::TempPath("huge-array.dxf");
+    if (std::FILE* file = std::fopen(drawing.c_str(), "wb")) {
+        std::fputs("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nTREE\n0\n3DFACE\n11\n1\n22\n1\n0\nENDBLK\n0\nENDSEC\n"
+                   "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nTREE\n70\n100000\n71\n100000\n44\n1\n45\n1\n"
+                   "0\nENDSEC\n0\nEOF\n",
+                   file);
+        std::fclose(file);
+    }
+    const std::string out = bench::TempPath("huge-array.json");
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            execl(CHROMABIND_COMMAND, "chromabind", "convert", drawing.c_str(), out.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) state.SkipWithError("the drawing was not refused");
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    state.counters["peak_megabytes"] = static_cast<double>(peakKiB) / 1024.0;
+}
+
 // The floor of any command that reads the file and writes one as large.
 void BM_CopyBaseline(benchmark::State& state) {
     const std::string& file = SceneFile();
@@ -106,5 +136,6 @@ BENCHMARK(BM_CommandRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandTranslate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Command)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CommandRefusesAHugeMultipleInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

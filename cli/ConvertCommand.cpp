@@ -19,6 +19,7 @@ void ConvertCommand::Register(CLI::App& app) {
     CheckWritable(command_->add_option("OUT", outputPath_, "FILE.json, FILE.glb or FILE.gltf"))
         ->required();
     AddMaterialsOption(*command_, materialsPath_);
+    AddUnitsOption(*command_, units_);
     command_->add_flag("--no-filter", noFilter_,
                        "A drawing's wire colours from the plain palette");
 }
@@ -29,7 +30,7 @@ int ConvertCommand::Run(std::ostream&, std::ostream& err) {
     if (ToldOutputProblem(err, "convert", {outputPath_, "OUT " + outputPath_, WrittenKind(outputPath_)},
                           inputs))
         return 2;
-    const scenefiles::AnySceneRead read = OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_}, err);
+    const scenefiles::AnySceneRead read = OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_, {}, UnitsOf(units_)}, err);
     if (!read) return 2;
     const std::string error = scenefiles::WriteAnyScene(*read.scene, outputPath_, read.record.get()).Text();
     if (!error.empty()) {

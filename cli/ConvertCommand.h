@@ -6,7 +6,7 @@
 
 namespace cli {
 
-// chromabind convert IN OUT [--materials LIBRARY.json] [--no-filter]
+// chromabind convert IN OUT [--materials LIBRARY.json] [--units UNIT] [--no-filter]
 class ConvertCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
@@ -17,6 +17,7 @@ private:
     std::string inputPath_;
     std::string outputPath_;
     std::string materialsPath_;
+    std::string units_;
     bool noFilter_ = false;
 };
 

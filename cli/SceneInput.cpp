@@ -18,6 +18,22 @@ CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path) {
         "a drawing without one takes the table's names");
 }
 
+CLI::Option* AddUnitsOption(CLI::App& command, std::string& unit) {
+    return command.add_option("--units", unit,
+                              "The unit of the scene's coordinates, over what the drawing says (" +
+                                  scene::UnitSymbols() + "); glTF files are in metres")
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                return scene::UnitNamed(name) ? std::string()
+                                              : "unknown unit \"" + name + "\": use one of " + scene::UnitSymbols();
+            },
+            "UNIT"));
+}
+
+std::optional<scene::LengthUnit> UnitsOf(const std::string& unit) {
+    return unit.empty() ? std::nullopt : scene::UnitNamed(unit);
+}
+
 CLI::Option* AddLayersOption(CLI::App& command, std::string& path, const std::string& description) {
     CLI::Option* layers = command.add_option("--layers", path, description);
     RefuseEmpty(*layers);
@@ -47,6 +63,9 @@ scenefiles::AnySceneRead OpenCommandScene(const scenefiles::OpenRequest& request
         return read;
     }
     if (!quiet && !read.skipped.empty()) err << request.scenePath << ": " << read.skipped << '\n';
+    if (!quiet) {
+        for (const std::string& note : read.notes) err << request.scenePath << ": " << note << '\n';
+    }
     return read;
 }
 

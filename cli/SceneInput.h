@@ -3,6 +3,7 @@
 // the scene in any format the scene layer reads, and the check of an output's extension.
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "scene/Scene.h"
@@ -16,6 +17,9 @@ class Option;
 namespace cli {
 
 CLI::Option* AddMaterialsOption(CLI::App& command, std::string& path);
+// --units UNIT, checked against the unit names; UnitsOf gives none for an empty one.
+CLI::Option* AddUnitsOption(CLI::App& command, std::string& unit);
+std::optional<scene::LengthUnit> UnitsOf(const std::string& unit);
 // --layers LAYERS.txt, a Layer Material Table, described as the subcommand uses it.
 CLI::Option* AddLayersOption(CLI::App& command, std::string& path, const std::string& description);
 // Refuses, as a usage error, a scene file name whose extension no writer knows.
@@ -24,7 +28,8 @@ CLI::Option* CheckWritable(CLI::Option* option);
 const char* WrittenKind(const std::string& path);
 
 // The scene and the record of its read, or no scene after telling err why; a drawing's
-// skipped entities are told on err in one line unless quiet.
+// skipped entities are told on err in one line, and what its reader assumed in a line
+// each, unless quiet.
 scenefiles::AnySceneRead OpenCommandScene(const scenefiles::OpenRequest& request, std::ostream& err,
                                           bool quiet = false);
 

@@ -131,6 +131,7 @@ void TranslateCommand::Register(CLI::App& app) {
     RefuseEmpty(*output);
     CheckWritable(output);
     AddMaterialsOption(*command_, materialsPath_);
+    AddUnitsOption(*command_, units_);
     AddLayersOption(*command_, layersPath_,
                     "Layer Material Table: nodes on a layer it names take its material, "
                     "whatever their colour");
@@ -186,7 +187,7 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
         }
     }
     const scenefiles::OpenRequest request{scenePath_, materialsPath_, tablePath_, !noFilter_,
-                                          layersPath_};
+                                          layersPath_, UnitsOf(units_)};
     if (scenefiles::TableGivesLibrary(request)) {
         if (!tablePath_.empty() && ToldUnusableNames(tablePath_, tabletools::CheckLibraryNames(tablePath_), err))
             return 2;

@@ -52,6 +52,7 @@ private:
     std::string tablePath_;
     std::string outputPath_;
     std::string materialsPath_;
+    std::string units_;
     std::string layersPath_;
     bool updateAll_ = false;
     bool noStrict_ = false;

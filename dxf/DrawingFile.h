@@ -3,11 +3,14 @@
 // root, under it the layer's model-space entities and inserts in drawing order. Surfaces
 // become geometry nodes with a mesh, the wire colour of their resolved ACI number and
 // where they came from; inserts become nodes with the insert's transform that hold the
-// block's entities. What is no surface is counted, not read.
+// block's entities. What is no surface is counted, not read. The scene keeps the
+// drawing's coordinates and says their unit.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dxf/ByteSource.h"
 #include "dxf/ReadError.h"
@@ -17,6 +20,9 @@
 namespace dxf {
 
 struct ReadOptions {
+    // The unit of the drawing's coordinates, whatever its header says; none: the
+    // header's ($INSUNITS), or metres when it names none.
+    std::optional<scene::LengthUnit> units;
     // Wire colours from the gamma-filtered palette, as the translation run matches by
     // default; the plain palette otherwise.
     bool filteredPalette = true;
@@ -34,6 +40,10 @@ struct DrawingReadResult {
     // None when the drawing could not be read.
     std::unique_ptr<scene::Scene> scene;
     SkippedCounts skipped;
+    // The drawing names no unit and none was given: its coordinates are taken as metres.
+    bool unitless = false;
+    // What the reader had to assume, one line each: "code page \"ANSI_999\" is not known ...".
+    std::vector<std::string> notes;
     files::FileError error;
 
     explicit operator bool() const { return scene != nullptr; }

@@ -6,6 +6,7 @@
 
 #include "dxf/Drawing.h"
 #include "dxf/DrawingFile.h"
+#include "dxf/DrawingUnits.h"
 #include "dxf/EntityParser.h"
 #include "dxf/GroupReader.h"
 #include "dxf/SceneBuilder.h"
@@ -36,7 +37,8 @@ bool LeavesSection(const Group& group) {
 class DrawingReader {
 public:
     DrawingReader(ByteSource& source, const ReadOptions& options)
-        : reader_(source),
+        : options_(options),
+          reader_(source),
           scene_(std::make_unique<scene::Scene>()),
           parser_(reader_, drawing_),
           builder_(*scene_, drawing_, options, skipped_) {}
@@ -62,8 +64,11 @@ private:
     std::string SectionEnd() const { return "0 ENDSEC to end the " + section_ + " section of " + sectionPlace_.Text(); }
     files::FileError FirstError() const;
 
+    ReadOptions options_;
     GroupReader reader_;
     Drawing drawing_;
+    std::optional<scene::LengthUnit> headerUnits_;
+    std::vector<std::string> notes_;
     std::unique_ptr<scene::Scene> scene_;
     SkippedCounts skipped_;
     EntityParser parser_;
@@ -113,6 +118,9 @@ DrawingReadResult DrawingReader::Read(const std::string& fileName) {
     if (Sections() && builder_.Finish()) {
         result.scene = std::move(scene_);
         result.skipped = skipped_;
+        result.unitless = !options_.units && !headerUnits_;
+        result.scene->SetUnits(options_.units ? options_.units : headerUnits_ ? headerUnits_ : scene::LengthUnit::Metres);
+        result.notes = std::move(notes_);
         return result;
     }
     result.error = FirstError();
@@ -153,12 +161,19 @@ bool DrawingReader::Header() {
             version = std::string(group.text);
         } else if (variable == "$DWGCODEPAGE" && group.code == 3) {
             codePage = std::string(group.text);
+        } else if (variable == "$INSUNITS" && group.code == 70) {
+            headerUnits_ = UnitOfInsunits(group.Int());
         }
     }
     bool ends = false;
     if (!SectionEnds(ends)) return false;
     if (!ends) return Unexpected(SectionEnd());
-    drawing_.encoding = version >= kFirstUtf8Version ? TextEncoding::Utf8() : TextEncoding::OfCodePage(codePage);
+    const bool utf8 = version >= kFirstUtf8Version;
+    drawing_.encoding = utf8 ? TextEncoding::Utf8() : TextEncoding::OfCodePage(codePage);
+    if (!utf8 && !codePage.empty() && !TextEncoding::IsKnownCodePage(codePage)) {
+        notes_.push_back("code page \"" + DecodeText(codePage, TextEncoding::OfCodePage("ANSI_1252")) +
+                         "\" ($DWGCODEPAGE) is not known: its names are read as ANSI_1252");
+    }
     return true;
 }
 

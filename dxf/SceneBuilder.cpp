@@ -327,9 +327,7 @@ SceneBuilder::Cost SceneBuilder::CostOfBlock(const Block& root) {
 }
 
 bool SceneBuilder::Weigh(const Entity& insert, const Block& block, const std::string& shownName) {
-    std::string what = TypeName(insert.kind);
-    if (!insert.handle.empty()) what += " " + insert.handle;
-    what += " of block " + shownName;
+    std::string what = NodeName(insert) + " of block " + shownName;
     const std::int64_t cells = CellCount(insert);
     if (cells > 1) {
         what += " (" + Many(std::max(insert.rows, 1), "row") + " by " + Many(std::max(insert.columns, 1), "column") + ")";

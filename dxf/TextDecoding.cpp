@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
+#include "dxf/CodePageConversion.h"
 #include "text/CodePages.h"
 #include "text/Hex.h"
 #include "text/Utf8.h"
@@ -24,6 +26,50 @@ constexpr NamedPage kPages[] = {
     {"1253", text::kCodePage1253}, {"1254", text::kCodePage1254}, {"1255", text::kCodePage1255},
     {"1256", text::kCodePage1256}, {"1257", text::kCodePage1257}, {"1258", text::kCodePage1258},
 };
+
+// Thai, Japanese (Shift JIS), Simplified Chinese (GBK), Korean and Traditional Chinese
+// (Big5), each with the bytes that start a character of two.
+struct ConvertedPage {
+    int number;
+    unsigned char firstLead, lastLead;
+    unsigned char gapFrom, gapTo;  // bytes inside the lead range that stand alone
+};
+
+constexpr ConvertedPage kConvertedPages[] = {
+    {874, 0, 0, 0, 0}, {932, 0x81, 0xFC, 0xA0, 0xDF}, {936, 0x81, 0xFE, 0, 0},
+    {949, 0x81, 0xFE, 0, 0}, {950, 0x81, 0xFE, 0, 0},
+};
+
+const ConvertedPage* FindConvertedPage(int number) {
+    for (const ConvertedPage& page : kConvertedPages) {
+        if (page.number == number) return &page;
+    }
+    return nullptr;
+}
+
+bool IsLead(const ConvertedPage& page, unsigned char byte) {
+    return byte >= page.firstLead && byte <= page.lastLead && page.firstLead != 0 &&
+           !(byte >= page.gapFrom && byte <= page.gapTo && page.gapFrom != 0);
+}
+
+std::string Upper(std::string_view name) {
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+// The number of "ANSI_932"; 0 for any other form.
+int PageNumber(std::string_view name) {
+    const std::string upper = Upper(name);
+    if (upper.size() < 6 || upper.compare(0, 5, "ANSI_") != 0) return 0;
+    int number = 0;
+    for (std::size_t i = 5; i < upper.size(); ++i) {
+        if (upper[i] < '0' || upper[i] > '9' || number > 99999) return 0;
+        number = number * 10 + (upper[i] - '0');
+    }
+    return number;
+}
 
 // "\U+XXXX" at the start of text: its code point, else none.
 bool ReadEscape(std::string_view text, char32_t& point) {
@@ -49,17 +95,36 @@ char32_t Capital(char32_t c) {
     return c;
 }
 
+
+std::optional<TextEncoding> NamedEncoding(std::string_view name) {
+    const std::string upper = Upper(name);
+    for (const NamedPage& page : kPages) {
+        if (upper == std::string("ANSI_") + page.number) return TextEncoding{page.table};
+    }
+    if (const ConvertedPage* page = FindConvertedPage(PageNumber(name))) return TextEncoding{nullptr, page->number};
+    return std::nullopt;
+}
+
+// A run of bytes from 0x80 on, a lead byte always with the byte after it (which may
+// look like ASCII, a backslash even), through the system's converter.
+std::size_t AppendConverted(std::string_view raw, const ConvertedPage& page, std::string& out) {
+    std::size_t end = 0;
+    while (end < raw.size() && static_cast<unsigned char>(raw[end]) >= 0x80) {
+        end += IsLead(page, static_cast<unsigned char>(raw[end])) && end + 1 < raw.size() ? 2 : 1;
+    }
+    if (!ConvertCodePage(page.number, raw.substr(0, end), out)) {
+        for (std::size_t i = 0; i < end; ++i) AppendUtf8(out, kReplacement);
+    }
+    return end;
+}
+
 }  // namespace
 
 TextEncoding TextEncoding::OfCodePage(std::string_view name) {
-    std::string upper(name);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    for (const NamedPage& page : kPages) {
-        if (upper == std::string("ANSI_") + page.number) return {page.table};
-    }
-    return {text::kCodePage1252};
+    return NamedEncoding(name).value_or(TextEncoding{text::kCodePage1252});
 }
+
+bool TextEncoding::IsKnownCodePage(std::string_view name) { return NamedEncoding(name).has_value(); }
 
 std::string CapitalName(std::string_view utf8) {
     std::string out;
@@ -99,6 +164,8 @@ std::string DecodeText(std::string_view raw, const TextEncoding& encoding) {
         } else if (byte < 0x80) {
             out += raw[0];
             raw.remove_prefix(1);
+        } else if (const ConvertedPage* page = FindConvertedPage(encoding.convertedPage)) {
+            raw.remove_prefix(AppendConverted(raw, *page, out));
         } else if (encoding.upperHalf != nullptr) {
             const char32_t mapped = encoding.upperHalf[byte - 0x80];
             AppendUtf8(out, mapped != 0 ? mapped : kReplacement);

@@ -8,12 +8,16 @@
 namespace dxf {
 
 struct TextEncoding {
-    // Code points of the bytes 0x80 to 0xFF; none for UTF-8.
+    // Code points of the bytes 0x80 to 0xFF of a single-byte page; none for UTF-8 and
+    // for the pages the system converts.
     const std::uint16_t* upperHalf = nullptr;
+    // The Windows code page the system converts (874, 932, 936, 949, 950); 0 for none.
+    int convertedPage = 0;
 
     static TextEncoding Utf8() { return {}; }
-    // "ANSI_1252", "ansi_1251", ...; a code page the reader does not know reads as 1252.
+    // "ANSI_1252", "ansi_932", ...; a code page the reader does not know reads as 1252.
     static TextEncoding OfCodePage(std::string_view name);
+    static bool IsKnownCodePage(std::string_view name);
 };
 
 std::string DecodeText(std::string_view raw, const TextEncoding& encoding);

@@ -69,8 +69,13 @@ private:
 
 class DocumentBuilder {
 public:
-    DocumentBuilder(const scene::Scene& scene, Document& document, Container container)
-        : layout_(LayOut(scene)), materials_(scene.Library()), document_(document), container_(container), library_(&scene.Library()) {}
+    DocumentBuilder(const scene::Scene& scene, Document& document, Container container, const WriteOptions& options)
+        : layout_(LayOut(scene, options.metresPerUnit)),
+          materials_(scene.Library()),
+          document_(document),
+          container_(container),
+          library_(&scene.Library()),
+          metresPerUnit_(options.metresPerUnit) {}
 
     files::FileError Build() {
         std::string& out = document_.json;
@@ -181,7 +186,7 @@ private:
         const auto* own = dynamic_cast<const scene::Material*>(source.AssignedMtl());
         const std::optional<TileSize> tile = own ? MaterialTable::TileOfLook(own->Look()) : std::nullopt;
         if (!tile) return std::nullopt;
-        return UvMapping{DrawingTransformOf(written.visit), 1.0, *tile};
+        return UvMapping{DrawingTransformOf(written.visit), metresPerUnit_, *tile};
     }
 
     // Every transform from the node up to the root, the root's own included: the node's
@@ -344,6 +349,7 @@ private:
     Document& document_;
     Container container_;
     const scene::MaterialLibrary* library_ = nullptr;
+    double metresPerUnit_ = 1;
     std::string meshes_;
     std::string accessors_;
     std::size_t meshCount_ = 0;
@@ -353,9 +359,10 @@ private:
 
 }  // namespace
 
-files::FileError BuildDocument(const scene::Scene& scene, Document& document, Container container) {
+files::FileError BuildDocument(const scene::Scene& scene, Document& document, Container container,
+                               const WriteOptions& options) {
     document = Document{};
-    return DocumentBuilder(scene, document, container).Build();
+    return DocumentBuilder(scene, document, container, options).Build();
 }
 
 }  // namespace gltf

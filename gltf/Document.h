@@ -36,6 +36,7 @@ struct Document {
 // None on success; an encoding error for a name that is not valid UTF-8, a content error
 // for a mesh that refers to vertices it lacks or a texture whose image cannot be read,
 // each with its place ("root.children[1].name", "materials[2].texture").
-files::FileError BuildDocument(const scene::Scene& scene, Document& document, Container container);
+files::FileError BuildDocument(const scene::Scene& scene, Document& document, Container container,
+                               const WriteOptions& options = {});
 
 }  // namespace gltf

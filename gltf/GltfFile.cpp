@@ -23,10 +23,10 @@ std::optional<Container> ContainerFor(std::string_view path) {
     return std::nullopt;
 }
 
-GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container) {
+GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container, const WriteOptions& options) {
     GltfBytes result;
     Document document;
-    result.error = BuildDocument(scene, document, container);
+    result.error = BuildDocument(scene, document, container, options);
     if (result.error) return result;
     const ByteSink sink = [&](const char* data, std::size_t size) {
         result.bytes.append(data, size);
@@ -36,9 +36,10 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container) {
     return result;
 }
 
-GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container) {
+GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container,
+                              const WriteOptions& options) {
     Document document;
-    files::FileError error = BuildDocument(scene, document, container);
+    files::FileError error = BuildDocument(scene, document, container, options);
     if (error) {
         error.file = path;
         return {error};

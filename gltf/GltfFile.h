@@ -18,6 +18,12 @@ enum class Container {
     Embedded,  // .gltf: JSON text with the data as a base64 data URI
 };
 
+// How a scene becomes a file; the defaults write it as it is.
+struct WriteOptions {
+    // glTF is in metres: the scene's coordinates are scaled by this at the root.
+    double metresPerUnit = 1;
+};
+
 // The container a file name asks for by its extension (.glb or .gltf, in any case);
 // none for any other name.
 std::optional<Container> ContainerFor(std::string_view path);
@@ -32,7 +38,7 @@ struct GltfBytes {
     explicit operator bool() const { return !error; }
 };
 
-GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container);
+GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container, const WriteOptions& options = {});
 
 struct GltfWriteResult {
     // None when the file was written; otherwise as for GltfBytes, or a failure of the file
@@ -44,6 +50,7 @@ struct GltfWriteResult {
 
 // Writes through a temporary file in the same folder and a rename: on failure the file
 // at path is left as it was.
-GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container);
+GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container,
+                              const WriteOptions& options = {});
 
 }  // namespace gltf

@@ -66,11 +66,11 @@ std::vector<bool> KeptVisits(const std::vector<NodeLayout::Visit>& visits) {
     return kept;
 }
 
-void PlaceNode(NodeLayout::Written& written, const Transform& local, bool isRoot) {
+void PlaceNode(NodeLayout::Written& written, const Transform& local, const Transform* rootTurn) {
     const bool fits = IsTrs(local);
     if (!fits) written.meshPlace = local;
     const Transform stated = fits ? local : Transform{};
-    const Transform turned = isRoot ? kZUpToYUp.Then(stated) : stated;
+    const Transform turned = rootTurn ? rootTurn->Then(stated) : stated;
     if (!turned.IsIdentity()) written.matrix = turned;
 }
 
@@ -84,7 +84,8 @@ std::string NodeLayout::PlaceOf(std::size_t visit) const {
     return scene::NodePlace({positions.rbegin(), positions.rend()});
 }
 
-NodeLayout LayOut(const scene::Scene& scene) {
+NodeLayout LayOut(const scene::Scene& scene, double metresPerUnit) {
+    const Transform rootTurn = kZUpToYUp.Then(Transform::Scaling(metresPerUnit, metresPerUnit, metresPerUnit));
     NodeLayout layout;
     layout.visits = VisitAll(scene.Root());
     const std::vector<bool> kept = KeptVisits(layout.visits);
@@ -104,7 +105,7 @@ NodeLayout LayOut(const scene::Scene& scene) {
         NodeLayout::Written& node = layout.nodes.emplace_back();
         node.visit = i;
         node.renders = visit.node->IsRenderable();
-        PlaceNode(node, local, i == 0);
+        PlaceNode(node, local, i == 0 ? &rootTurn : nullptr);
         if (i != 0) layout.nodes[written[visit.parent]].children.push_back(written[i]);
     }
     return layout;

@@ -42,7 +42,7 @@ struct NodeLayout {
 
 // A node that does not render is left out with its subtree, unless nodes below it render:
 // then it stays as a plain transform node. The root is turned from the drawing's Z up
-// to glTF's Y up.
-NodeLayout LayOut(const scene::Scene& scene);
+// to glTF's Y up, and scaled from the scene's unit to metres.
+NodeLayout LayOut(const scene::Scene& scene, double metresPerUnit = 1);
 
 }  // namespace gltf

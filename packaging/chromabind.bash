@@ -5,11 +5,11 @@
 _chromabind_options() {
     case $1 in
         "") echo "--help --version" ;;
-        translate) echo "--output --materials --layers --update-all --no-strict --no-filter --quiet --yes --report --help" ;;
+        translate) echo "--output --materials --layers --units --update-all --no-strict --no-filter --quiet --yes --report --help" ;;
         match) echo "--no-strict --no-filter --help" ;;
         check) echo "--layers --scene --materials --no-strict --no-filter --help" ;;
         draft) echo "--output --layers --materials --no-strict --no-filter --help" ;;
-        convert) echo "--materials --no-filter --help" ;;
+        convert) echo "--materials --units --no-filter --help" ;;
     esac
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "scene/LengthUnit.h"
 #include "scene/Material.h"
 #include "scene/Node.h"
 #include "scene/NodeBlocks.h"
@@ -54,6 +56,11 @@ public:
     // The material-library directory as a path the host can hand out.
     std::string ResolvedMaterialLibraryDir() const;
 
+    // The unit of the scene's coordinates, for viewers that work in metres; none for a
+    // scene that does not say, taken as metres.
+    const std::optional<LengthUnit>& Units() const { return units_; }
+    void SetUnits(std::optional<LengthUnit> units) { units_ = units; }
+
     // Expires with the scene, so undo steps of a scene that is gone change nothing.
     std::weak_ptr<const int> AliveToken() const { return alive_; }
 
@@ -69,6 +76,7 @@ private:
     MaterialLibrary library_;
     std::string materialLibraryDir_;
     std::string folder_;
+    std::optional<LengthUnit> units_;
 };
 
 }  // namespace scene

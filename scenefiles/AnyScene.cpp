@@ -22,6 +22,7 @@ files::FileError FormatError(std::string text) {
 AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     dxf::ReadOptions drawingOptions;
     drawingOptions.filteredPalette = options.filteredPalette;
+    drawingOptions.units = options.units;
     dxf::DrawingReadResult read = dxf::ReadDrawingFile(path, drawingOptions);
     AnySceneRead result;
     result.drawing = true;
@@ -31,6 +32,11 @@ AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     }
     result.scene = std::move(read.scene);
     result.skipped = dxf::SkippedSummary(read.skipped);
+    result.notes = std::move(read.notes);
+    if (read.unitless) {
+        result.notes.emplace_back("the drawing names no unit ($INSUNITS): its coordinates are taken as metres; "
+                               "--units UNIT (mm, cm, m, in, ft, ...) says otherwise");
+    }
     return result;
 }
 
@@ -71,6 +77,7 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
     result.error = CheckTextures(*read.scene, path);
     if (result.error) return result;
     result.scene = std::move(read.scene);
+    if (options.units) result.scene->SetUnits(options.units);
     result.record = std::move(read.record);
     return result;
 }
@@ -78,11 +85,13 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
 files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path,
                                const scenejson::SceneRecord* record) {
     if (!CanWrite(path)) return FormatError(UnwritableText(path));
+    gltf::WriteOptions options;
+    options.metresPerUnit = scene::MetresPer(scene.Units().value_or(scene::LengthUnit::Metres));
     switch (FormatOf(path)) {
         case SceneFormat::GltfBinary:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary).error;
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Binary, options).error;
         case SceneFormat::GltfEmbedded:
-            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded).error;
+            return gltf::WriteGltfFile(scene, path, gltf::Container::Embedded, options).error;
         default:
             return scenejson::WriteSceneFile(scene, path, record).error;
     }

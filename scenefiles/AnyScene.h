@@ -2,7 +2,9 @@
 // One scene model whatever the file: JSON scene files and DXF drawings are read, JSON
 // scene files and glTF written, each by its extension.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "files/FileError.h"
 #include "scene/Scene.h"
@@ -17,6 +19,8 @@ struct ReadOptions {
     // Drawings: wire colours from the gamma-filtered palette (the run's default) or the
     // plain one, so that the run's matching gives back each entity's ACI number.
     bool filteredPalette = true;
+    // The unit of the scene's coordinates, over what the drawing or the scene file says.
+    std::optional<scene::LengthUnit> units;
 };
 
 struct AnySceneRead {
@@ -29,6 +33,8 @@ struct AnySceneRead {
     files::FileError error;
     // Drawings: "3 ACIS solids, 120 texts skipped"; empty when nothing was.
     std::string skipped;
+    // Drawings: what the reader assumed, one line each ("its coordinates are taken as metres ...").
+    std::vector<std::string> notes;
     bool drawing = false;
 
     explicit operator bool() const { return scene != nullptr; }
@@ -38,6 +44,8 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options = 
 
 // None when the file was written. A path whose extension no writer knows is refused
 // before anything is written. record: that of the scene's read, where there is one.
+// glTF files are in metres: the scene's coordinates are scaled from its unit (metres
+// when it names none).
 files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path,
                                const scenejson::SceneRecord* record = nullptr);
 

@@ -34,7 +34,7 @@ std::string TakeChosenTable(scene::Scene& scene, const std::string& path, bool f
 }  // namespace
 
 AnySceneRead OpenScene(const OpenRequest& request) {
-    AnySceneRead read = ReadAnyScene(request.scenePath, {request.filteredPalette});
+    AnySceneRead read = ReadAnyScene(request.scenePath, {request.filteredPalette, request.units});
     if (!read) return read;
     if (!request.materialsPath.empty()) {
         const LibraryRead library = ReadLibraryFile(request.materialsPath);

@@ -1,6 +1,7 @@
 #pragma once
 // A scene as the hosts open it: the file read by its format, and the material library a
 // drawing lacks supplied from a library file or else from the table of the run.
+#include <optional>
 #include <string>
 
 #include "scenefiles/AnyScene.h"
@@ -17,6 +18,8 @@ struct OpenRequest {
     // A Layer Material Table whose names a drawing without a library file also takes,
     // after the table's; empty for none.
     std::string layerTablePath = {};
+    // Over the unit the scene says; none: the scene's own.
+    std::optional<scene::LengthUnit> units = std::nullopt;
 };
 
 // As ReadAnyScene; error also tells of a library file that cannot be read.

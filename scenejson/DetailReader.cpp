@@ -27,6 +27,7 @@ int MaterialKeyCode(std::string_view key) {
     }
     return 0;
 }
+const char* const kUnitsKeys[] = {"", "units"};
 
 template <std::size_t N>
 int CodeOf(const char* const (&names)[N], std::string_view key) {
@@ -89,6 +90,10 @@ bool DetailReader::Begin(Target target, scene::NodeDetail* detail, const JsonEve
             name_.clear();
             look_ = scene::MaterialLook{};
             return Open(Level::Material);
+        case Target::Units:
+            if (first.kind != JsonEvent::StartObject) return Fail("", "expected an object with \"units\"");
+            units_.reset();
+            return Open(Level::Units);
     }
     return false;
 }
@@ -99,6 +104,7 @@ bool DetailReader::Key(const std::string& key) {
     if (frame.level == Level::Mesh) code = CodeOf(kMeshKeys, key);
     if (frame.level == Level::Drawing) code = CodeOf(kDrawingKeys, key);
     if (frame.level == Level::Material) code = MaterialKeyCode(key);
+    if (frame.level == Level::Units) code = CodeOf(kUnitsKeys, key);
     if (code == 0) return Fail("", "unknown key \"" + key + "\"");
     if (frame.seen & (1u << code)) return Fail("", "duplicate key \"" + key + "\"");
     frame.seen |= 1u << code;
@@ -131,6 +137,7 @@ bool DetailReader::Value(const JsonEvent& value) {
         case Level::Drawing: return DrawingValue(frame, value);
         case Level::Material: return MaterialValue(frame, value);
         case Level::TileSize: return TileSide(frame, value);
+        case Level::Units: return UnitsValue(value);
     }
     return false;
 }
@@ -219,6 +226,12 @@ bool DetailReader::TileSide(Frame& frame, const JsonEvent& value) {
     if (position >= 2 || !value.IsNumber() || value.overflowed || !scene::look_rules::IsTileSide(value.Number()))
         return Fail(".size", scene::look_rules::kExpectSize);
     (*look_.size)[position] = value.Number();
+    return true;
+}
+
+bool DetailReader::UnitsValue(const JsonEvent& value) {
+    if (value.kind == JsonEvent::String) units_ = scene::UnitNamed(*value.string);
+    if (!units_) return Fail(".units", "expected a unit: " + scene::UnitSymbols());
     return true;
 }
 

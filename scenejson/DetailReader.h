@@ -4,9 +4,11 @@
 // look. The scene reader hands it the events of one such value; it says when the value
 // is whole, or what is wrong and where below the value.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "scene/LengthUnit.h"
 #include "scene/Material.h"
 #include "scene/NodeDetail.h"
 #include "scenejson/JsonEvent.h"
@@ -15,7 +17,8 @@ namespace scenejson {
 
 class DetailReader {
 public:
-    enum class Target { Transform, Mesh, Drawing, Material };
+    // Drawing: a node's origin; Units: what the scene's "drawing" says of the whole.
+    enum class Target { Transform, Mesh, Drawing, Material, Units };
 
     bool Active() const { return !frames_.empty(); }
     Target Reading() const { return target_; }
@@ -31,6 +34,8 @@ public:
     // A material, once its object is whole.
     std::string& MaterialName() { return name_; }
     const scene::MaterialLook& Look() const { return look_; }
+    // The scene's unit, once its object is whole; none when it gave none.
+    const std::optional<scene::LengthUnit>& Units() const { return units_; }
 
     // After a failure: the place below the value ("[5]", ".faces[3][1]"; empty for the
     // value itself) and what is wrong there.
@@ -38,7 +43,7 @@ public:
     const std::string& ErrorText() const { return errorText_; }
 
 private:
-    enum class Level { Transform, Mesh, Positions, Faces, Face, Drawing, Material, TileSize };
+    enum class Level { Transform, Mesh, Positions, Faces, Face, Drawing, Material, TileSize, Units };
     struct Frame {
         Level level;
         // Elements seen so far in an array.
@@ -54,6 +59,7 @@ private:
     bool DrawingValue(Frame& frame, const JsonEvent& value);
     bool MaterialValue(Frame& frame, const JsonEvent& value);
     bool TileSide(Frame& frame, const JsonEvent& value);
+    bool UnitsValue(const JsonEvent& value);
     bool EndMesh();
     bool Fail(std::string place, std::string text);
     std::string FacePlace() const;
@@ -63,6 +69,7 @@ private:
     scene::NodeDetail* detail_ = nullptr;
     std::string name_;
     scene::MaterialLook look_;
+    std::optional<scene::LengthUnit> units_;
     std::string errorPlace_;
     std::string errorText_;
 };

@@ -195,6 +195,8 @@ bool FastReader::ReadDocumentMember(int code, std::size_t at, od::value& value) 
         return true;
     }
     if (code == kDocMaterials) return text_[at] == '[' && ReadMaterials(value);
+    // A drawing's units: such files come from a drawing, left to the other reader.
+    if (code == kDocDrawing) return false;
     return text_[at] == '{' && ReadNode(value, scene_.Root(), 0, 0);
 }
 

@@ -28,6 +28,7 @@ enum NodeKey : int {
 enum DocumentKey : int {
     kDocMaterialLibraryDir = 1,
     kDocMaterials,
+    kDocDrawing,
     kDocRoot,
 };
 

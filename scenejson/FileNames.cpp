@@ -11,7 +11,7 @@ namespace {
 // Views of literals, so a key is told by its length first and no text is measured.
 constexpr std::string_view kNodeKeyNames[] = {"",           "name",      "object", "wire",    "material",
                                               "renderable", "transform", "mesh",   "drawing", "children"};
-constexpr std::string_view kDocumentKeyNames[] = {"", "materialLibraryDir", "materials", "root"};
+constexpr std::string_view kDocumentKeyNames[] = {"", "materialLibraryDir", "materials", "drawing", "root"};
 
 struct NamedSuperClass {
     const char* name;

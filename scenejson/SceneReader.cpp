@@ -268,6 +268,7 @@ bool SceneReader::OnDocumentValue(Frame& frame, const Value& value) {
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), "expected an array of names");
             frames_.push_back(Frame{FrameKind::Materials});
             return true;
+        case kDocDrawing: return BeginDetail(DetailReader::Target::Units, frame, value);
         default:
             if (value.kind != Value::StartObject) return Fail(KeyPlace(frame), kExpectNode);
             PushNode(scene_.Root());
@@ -312,7 +313,8 @@ bool SceneReader::OnNodeValue(Frame& frame, const Value& value) {
 }
 
 bool SceneReader::BeginDetail(DetailReader::Target target, Frame& frame, const Value& value) {
-    scene::NodeDetail* detail = target == DetailReader::Target::Material ? nullptr : &frame.node->EditDetail();
+    const bool ofNode = target != DetailReader::Target::Material && target != DetailReader::Target::Units;
+    scene::NodeDetail* detail = ofNode ? &frame.node->EditDetail() : nullptr;
     return AfterDetail(detail_.Begin(target, detail, value));
 }
 
@@ -330,6 +332,7 @@ bool SceneReader::AfterDetail(bool accepted) {
         if (look.texture) look.texture = scene::TextureIn(scene_.Folder(), std::move(look.texture->written));
         scene_.AddMaterial(std::move(detail_.MaterialName())).SetLook(look);
     }
+    if (detail_.Reading() == DetailReader::Target::Units && !detail_.Active()) scene_.SetUnits(detail_.Units());
     return true;
 }
 

@@ -76,6 +76,8 @@ std::optional<std::vector<NodeIndex>> SceneRecord::ChangedMaterials(const scene:
         return std::nullopt;
     }
     if (scene.NodeCount() != splices_.size() || scene.MaterialLibraryDir() != materialLibraryDir_) return std::nullopt;
+    // A file read by its bytes says no unit: the fast reader leaves files that do to the other.
+    if (scene.Units()) return std::nullopt;
     // The file's library held names alone; a look given since is not in its bytes.
     const scene::MaterialLibrary& library = scene.Library();
     if (library.Size() != materials_.size()) return std::nullopt;

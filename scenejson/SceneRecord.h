@@ -53,7 +53,7 @@ public:
     // Whether the file's bytes may be written for scene: scene was read by its bytes,
     // this is the record of that read, and scene differs from what the file held in node
     // materials alone: the same nodes with the same names, objects, wire colours and
-    // flags, no detail, the same library of names and the same library folder. Then the
+    // flags, no detail, no unit, the same library of names and the same library folder. Then the
     // nodes whose materials changed, in the order of their places in the file; none
     // when the scene is to be written anew.
     std::optional<std::vector<NodeIndex>> ChangedMaterials(const scene::Scene& scene) const;

@@ -150,6 +150,7 @@ private:
     void WriteObject(const scene::Node& node);
     void WriteWire(const scene::Node& node);
     bool WriteMaterials();
+    void WriteUnits();
 
     void NewLine(int level) {
         text_ += '\n';
@@ -356,10 +357,18 @@ bool SceneWriter::WriteMaterials() {
     return true;
 }
 
+// Empty when the units were taken away after the file was read.
+void SceneWriter::WriteUnits() {
+    text_ += '{';
+    if (scene_.Units()) text_ += std::string("\"units\": \"") + scene::UnitSymbol(*scene_.Units()) + '"';
+    text_ += '}';
+}
+
 files::FileError SceneWriter::Write() {
     const DocumentForm& form = form_.document;
     unsigned needed = (1u << kDocMaterials) | (1u << kDocRoot);
     if (!scene_.MaterialLibraryDir().empty()) needed |= 1u << kDocMaterialLibraryDir;
+    if (scene_.Units()) needed |= 1u << kDocDrawing;
     MemberCursor members(form.keys, needed, form.extras);
     bool wroteMember = false;
     int code = 0;
@@ -377,6 +386,8 @@ files::FileError SceneWriter::Write() {
             written = text::AppendJsonString(text_, scene_.MaterialLibraryDir()) || Fail(DocumentKeyName(code));
         } else if (code == kDocMaterials) {
             written = WriteMaterials();
+        } else if (code == kDocDrawing) {
+            WriteUnits();
         } else {
             written = WriteTree(scene_.Root(), 1);
         }

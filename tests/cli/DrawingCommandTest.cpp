@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,6 +153,18 @@ ENDSEC
 EOF
 )";
 
+const std::string kUnitlessNote =
+    "house.dxf: the drawing names no unit ($INSUNITS): its coordinates are taken as metres; --units UNIT (mm, cm, "
+    "m, in, ft, ...) says otherwise\n";
+
+// A wall 4000 units long, in the unit $INSUNITS numbers (none: no header).
+std::string WallDrawing(std::optional<int> insunits) {
+    std::string drawing;
+    if (insunits) drawing += "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n" + std::to_string(*insunits) + "\n0\nENDSEC\n";
+    return drawing + "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nA-WALL\n11\n4000\n12\n4000\n32\n2800\n"
+                     "13\n0\n33\n2800\n0\nENDSEC\n0\nEOF\n";
+}
+
 class DrawingCommand : public ::testing::Test {
 protected:
     DrawingCommand() {
@@ -204,7 +217,7 @@ std::map<std::string, std::string> NodeMaterials(const nlohmann::json& gltf) {
 TEST_F(DrawingCommand, TranslatesADrawingToAValidGlbWithTheTablesMaterialsInOneCommand) {
     const ProcessResult outcome = Run({"translate", "house.dxf", "house.aci", "--output", "house.glb"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "house.dxf: 1 text skipped\n");
+    EXPECT_EQ(outcome.err, "house.dxf: 1 text skipped\n" + kUnitlessNote);
     EXPECT_EQ(Validate("house.glb"), "");
 
     const gltf_samples::ReadBack glb = ReadGlb("house.glb");
@@ -400,6 +413,66 @@ TEST_F(DrawingCommand, ConvertWritesADrawingAsASceneFileWithItsMeshesAndOrigins)
     ASSERT_EQ(Run({"convert", "house.json", "again.glb"}).status, 0);
     ASSERT_EQ(Run({"convert", "house.dxf", "direct.glb"}).status, 0);
     EXPECT_EQ(ReadBytes(work.Path() / "again.glb"), ReadBytes(work.Path() / "direct.glb"));
+}
+
+// glTF is in metres: the header's unit, or --units over it, scales the scene at its root;
+// a drawing that names none is taken as metres, and says so.
+TEST_F(DrawingCommand, TheDrawingsUnitScalesItsGltfToMetres) {
+    struct UnitCase {
+        std::optional<int> insunits;
+        const char* units;  // --units; empty: none
+        double metresPerUnit;
+        bool noted;
+    };
+    const UnitCase cases[] = {
+        {4, "", 0.001, false},          // millimetres
+        {1, "", 0.0254, false},         // inches
+        {21, "", 1200.0 / 3937, false}, // US survey feet
+        {20, "", 3.0856775814913673e16, false},  // parsecs
+        {std::nullopt, "", 1, true},
+        {0, "", 1, true},               // unitless
+        {99, "", 1, true},              // no unit the variable numbers
+        {0, "ft", 0.3048, false},
+        {4, "m", 1, false},             // a header that is wrong
+        {6, "millimetres", 0.001, false},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.insunits.value_or(-1)) + " --units " + c.units);
+        work.Write("house.dxf", WallDrawing(c.insunits));
+        std::vector<std::string> args{"convert", "house.dxf", "house.glb"};
+        if (*c.units != '\0') args.insert(args.end(), {"--units", c.units});
+        const ProcessResult outcome = Run(args);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, c.noted ? kUnitlessNote : "");
+        const gltf_samples::ReadBack glb = ReadGlb("house.glb");
+        const nlohmann::json& root = glb.json["nodes"][0];
+        // Z up turned to Y up, then the scale: the X axis keeps its direction.
+        EXPECT_NEAR(root["matrix"][0].get<double>(), c.metresPerUnit, 1e-15 * c.metresPerUnit);
+        EXPECT_NEAR(root["matrix"][9].get<double>(), c.metresPerUnit, 1e-15 * c.metresPerUnit);
+    }
+    EXPECT_EQ(Validate("house.glb"), "");
+}
+
+// A scene file keeps the drawing's coordinates and names their unit; glTF written from
+// it later is scaled as from the drawing, and --units overrides a scene file's unit too.
+TEST_F(DrawingCommand, AScenesUnitTravelsThroughItsSceneFile) {
+    work.Write("house.dxf", WallDrawing(4));
+    ASSERT_EQ(Run({"convert", "house.dxf", "house.json"}).status, 0);
+    const nlohmann::json scene = nlohmann::json::parse(ReadBytes(work.Path() / "house.json"));
+    EXPECT_EQ(scene["drawing"], nlohmann::json::parse(R"({"units": "mm"})"));
+    EXPECT_EQ(scene["root"]["children"][0]["children"][0]["mesh"]["positions"][3], 4000);
+    ASSERT_EQ(Run({"convert", "house.json", "house.glb"}).status, 0);
+    EXPECT_DOUBLE_EQ(ReadGlb("house.glb").json["nodes"][0]["matrix"][0].get<double>(), 0.001);
+    ASSERT_EQ(Run({"convert", "house.json", "again.json", "--units", "in"}).status, 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(work.Path() / "again.json"))["drawing"]["units"], "in");
+    // A plain file, which is written back as its own bytes when nothing else changed.
+    work.Write("plain.json", R"({"materials": [], "root": {"children": [{"name": "Wall"}]}})");
+    ASSERT_EQ(Run({"convert", "plain.json", "feet.json", "--units", "ft"}).status, 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(work.Path() / "feet.json"))["drawing"]["units"], "ft");
+
+    const ProcessResult wrong = Run({"convert", "house.dxf", "house.glb", "--units", "furlong"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("unknown unit \"furlong\": use one of mm, cm, m, km, in, ft"), std::string::npos) << wrong.err;
 }
 
 }  // namespace

@@ -235,6 +235,8 @@ TEST(DrawingScene, BinaryDrawingsOfAnotherWriterGiveTheScenesOfTheirAsciiTwins) 
         ASSERT_TRUE(ascii) << ascii.error.Text();
         ASSERT_TRUE(binary) << binary.error.Text();
         EXPECT_EQ(binary.scene->NodeCount(), 36u);
+        EXPECT_EQ(binary.scene->Units(), scene::LengthUnit::Millimetres);
+        EXPECT_FALSE(binary.unitless);
         EXPECT_EQ(dxftest::Outline(*binary.scene), dxftest::Outline(*ascii.scene));
         EXPECT_EQ(dxf::SkippedSummary(binary.skipped), "3 texts skipped");
         EXPECT_EQ(dxf::SkippedSummary(ascii.skipped), "3 texts skipped");

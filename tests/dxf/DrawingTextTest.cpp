@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dxf/DrawingFile.h"
 #include "dxf/TextDecoding.h"
@@ -24,7 +25,15 @@ TEST(DrawingText, NamesBecomeUtf8) {
         {"\xC4\xE8", "ANSI_1250", "Äč"},
         {"\xCF\xEB\xE0\xED", "ANSI_1251", "План"},
         {"\x81", "ANSI_1252", "\xEF\xBF\xBD"},         // no character in the code page
-        {"W\xE4nde", "ANSI_932", "Wände"},             // a page the reader lacks reads as 1252
+        {"W\xE4nde", "ANSI_999", "Wände"},             // a page the reader lacks reads as 1252
+        {"\x95\xC7", "ANSI_932", "壁"},
+        {"\xC7\xBD", "ANSI_936", "墙"},
+        {"\xBA\xAE", "ANSI_949", "벽"},
+        {"\xC0\xF0", "ANSI_950", "牆"},
+        {"\xA1\xD2", "ANSI_874", "กา"},
+        // A second byte that looks like a backslash belongs to its character.
+        {"\x83\x5C\\U+00C4", "ANSI_932", "ソÄ"},
+        {"A-\xB1\xB2-\x95\xC7", "ansi_932", "A-ｱｲ-壁"},   // half-width katakana stand alone
         {"Wände", nullptr, "Wände"},
         {"W\xE4nde", nullptr, "W\xEF\xBF\xBDnde"},     // not UTF-8
         {"\\U+00C4rger", "ANSI_1252", "Ärger"},
@@ -37,6 +46,38 @@ TEST(DrawingText, NamesBecomeUtf8) {
                                                ? dxf::TextEncoding::Utf8()
                                                : dxf::TextEncoding::OfCodePage(decoding.codePage);
         EXPECT_EQ(dxf::DecodeText(decoding.raw, encoding), decoding.utf8) << decoding.raw;
+    }
+}
+
+// A drawing before R2007 names its layers in the code page of its header; one the
+// reader does not know is read as Windows-1252, and said so.
+TEST(DrawingText, LayerNamesInTheDrawingsCodePage) {
+    struct Page {
+        const char* codePage;
+        std::string layer;
+        const char* utf8;
+        std::vector<std::string> notes;
+    };
+    const Page pages[] = {
+        {"ANSI_932", "\x95\xC7", "壁", {}},
+        {"ANSI_936", "\xC7\xBD", "墙", {}},
+        {"ANSI_949", "\xBA\xAE", "벽", {}},
+        {"ANSI_950", "\xC0\xF0", "牆", {}},
+        {"ANSI_874", "\xA1\xD2", "กา", {}},
+        {"ANSI_1251", "\xCF\xEB\xE0\xED", "План", {}},
+        {"DOS850", "W\xE4nde", "Wände",
+         {"code page \"DOS850\" ($DWGCODEPAGE) is not known: its names are read as ANSI_1252"}},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.codePage);
+        const std::string drawing =
+            "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\n" + std::string(page.codePage) +
+            "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n" + page.layer +
+            "\n11\n1\n22\n1\n0\nENDSEC\n0\nEOF\n";
+        const dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "names.dxf");
+        ASSERT_TRUE(read) << read.error.Text();
+        EXPECT_EQ(read.scene->Root().Child(0).Name(), page.utf8);
+        EXPECT_EQ(read.notes, page.notes);
     }
 }
 

@@ -198,5 +198,18 @@ TEST(BoxProjection, AFacePlacedByItsNodesGetsTheCoordinatesItHasWhereTheDrawingH
     EXPECT_TRUE(UvsOf(file, "Plain").empty()) << "a mesh without a texture has no coordinates";
 }
 
+TEST(BoxProjection, ADrawingInMillimetresHasItsTilesInMetresToo) {
+    scene::Scene scene;
+    scene::MaterialLook look;
+    look.texture = scene::MaterialTexture{"brick.png", gltf_samples::SampleImageFile()};
+    scene::Material& brick = scene.AddMaterial("Brick");
+    brick.SetLook(look);
+    gltf_samples::WithMesh(scene.Root().AddChild("Wall").WithMaterial(&brick),
+                           gltf_samples::MeshOf({0, 0, 0, 3000, 0, 0, 3000, 0, 3000, 0, 0, 3000}, {{0, 1, 2, 3}}));
+    const GltfBytes bytes = WriteGltfBytes(scene, Container::Binary, WriteOptions{0.001});
+    ASSERT_TRUE(bytes) << bytes.error.Text();
+    EXPECT_EQ(Spans(UvsOf(gltf_samples::FromBinary(bytes.bytes), "Wall")), (std::array<float, 2>{3, 3}));
+}
+
 }  // namespace
 }  // namespace gltf

@@ -19,6 +19,7 @@ scenejson::SceneReadResult Read(const std::string& text) { return scenejson::Rea
 const char* const kDetailed = R"({
   "materials": [{"name": "Brick", "color": "#B03020", "metallic": 0, "roughness": 0.75}, "Glass",
                 {"name": "Steel", "metallic": 1}],
+  "drawing": {"units": "mm"},
   "root": {
     "children": [
       { "name": "Wall", "object": "geometry", "wire": "#FC0000", "material": "Brick",
@@ -42,6 +43,7 @@ TEST(SceneDetailFile, EveryOptionalKeyIsReadAndRoundTrips) {
     EXPECT_EQ(brick.roughness, 0.75);
     EXPECT_FALSE(scene.Library().At(1).Look().color);
     EXPECT_FALSE(scene.Library().At(2).Look().roughness);
+    EXPECT_EQ(scene.Units(), scene::LengthUnit::Millimetres);
 
     const scene::NodeDetail* wall = scene.Root().Child(0).Detail();
     ASSERT_TRUE(wall && wall->transform && wall->mesh && wall->origin);
@@ -62,6 +64,7 @@ TEST(SceneDetailFile, EveryOptionalKeyIsReadAndRoundTrips) {
     scenejson::SceneReadResult again = Read(written.text);
     ASSERT_TRUE(again) << again.error << "\n" << written.text;
     EXPECT_EQ(scale::SceneDifference(scene, *again.scene), "") << written.text;
+    EXPECT_EQ(again.scene->Units(), scene::LengthUnit::Millimetres);
     // The file's key order is kept; the values take the writer's form.
     Json expected = Json::parse(kDetailed);
     expected["root"]["children"][0]["drawing"]["trueColor"] = "#C86432";
@@ -135,6 +138,9 @@ TEST(SceneDetailFile, BadDetailIsAContentErrorWithItsPlace) {
     const auto material = [](const std::string& entry) {
         return R"({"materials": ["Brick", )" + entry + R"(], "root": {}})";
     };
+    const auto drawing = [](const std::string& value) {
+        return R"({"materials": [], "drawing": )" + value + R"(, "root": {}})";
+    };
     const std::string square = R"("positions": [0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0], )";
     struct Case {
         std::string text;
@@ -185,6 +191,10 @@ TEST(SceneDetailFile, BadDetailIsAContentErrorWithItsPlace) {
         {material(R"({"name": "A", "metallic": "1"})"), "materials[1].metallic: expected a number from 0 to 1"},
         {material(R"({"name": "A", "color": "#FFF"})"), R"(materials[1].color: expected "#RRGGBB")"},
         {material(R"({"name": "A", "ior": 1.5})"), R"(materials[1]: unknown key "ior")"},
+        {drawing(R"({"units": "furlong"})"), "drawing.units: expected a unit: " + scene::UnitSymbols()},
+        {drawing(R"({"units": 4})"), "drawing.units: expected a unit: " + scene::UnitSymbols()},
+        {drawing(R"({"scale": 1})"), R"(drawing: unknown key "scale")"},
+        {drawing(R"("mm")"), R"(drawing: expected an object with "units")"},
     };
     for (const Case& c : cases) {
         scenejson::SceneReadResult read = Read(c.text);
