@@ -71,7 +71,7 @@ public:
 
     void AnswerArgument(std::string_view text) {
         if (!AnswerColour(text)) {
-            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got )");
+            err_.Append(R"(chromabind match: expected "#RRGGBB" or "R,G,B", got ")");
             Quote(text);
         }
     }
@@ -82,7 +82,7 @@ public:
         if (!AnswerColour(text)) {
             err_.Append("chromabind match: standard input, line ");
             err_.Append(line_.Text());
-            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got )");
+            err_.Append(R"(: expected "#RRGGBB" or "R,G,B", got ")");
             Quote(text);
         }
     }
@@ -112,12 +112,19 @@ private:
         return true;
     }
 
-    // Cut and escaped, so that one line of the input makes one line of the message.
+    // Cut and escaped, so that one line of the input makes one line of the message; the
+    // opening quote is already written.
     void Quote(std::string_view text) {
+        // Most unreadable lines are short and plain: no copy of them to escape.
+        if (text::QuotedAsItIs(text)) {
+            err_.Append(text);
+            err_.Append("\"\n");
+            return;
+        }
         quoted_.clear();
         text::AppendQuoted(quoted_, text);
         quoted_ += '\n';
-        err_.Append(quoted_);
+        err_.Append(std::string_view(quoted_).substr(1));
     }
 
     bool strict_;

@@ -27,11 +27,12 @@ struct ReadOptions {
     // default; the plain palette otherwise.
     bool filteredPalette = true;
     // Inserts multiply their blocks: a small file may describe more than memory holds.
-    // A node of a surface takes about 650 bytes, a vertex about 30: the limits stop a
-    // drawing at about 3 GB, or 1 GB in a 32-bit process.
+    // A node of a surface takes about 500 bytes with its mesh (a block entity's placements
+    // share one: about 300), a vertex about 30: the limits stop a drawing at about 12 GB,
+    // where a drawing of ten million faces (5 GB) still reads, or 1 GB in a 32-bit process.
     static constexpr bool kWideAddresses = sizeof(void*) >= 8;
-    std::uint64_t maxNodes = kWideAddresses ? 5'000'000 : 1'500'000;
-    std::uint64_t maxVertices = kWideAddresses ? 100'000'000 : 25'000'000;
+    std::uint64_t maxNodes = kWideAddresses ? 25'000'000 : 1'500'000;
+    std::uint64_t maxVertices = kWideAddresses ? 250'000'000 : 25'000'000;
     // Entities placed, a block's once for each insert, those skipped included.
     std::uint64_t maxPlacedEntities = 1'000'000'000;
 };

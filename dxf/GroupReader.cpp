@@ -226,7 +226,37 @@ bool GroupReader::NextText() {
     return true;
 }
 
+// Most groups lie whole in the buffer: their code and a value of fixed width read
+// straight from it, without the checks of a group that crosses the buffer's end.
+bool GroupReader::NextBinaryInBuffer() {
+    constexpr std::size_t kLongest = 2 + 8;
+    if (!wideCodes_ || end_ - begin_ < kLongest) return false;
+    const char* const bytes = buffer_.get() + begin_;
+    const int code = LittleEndian<std::uint16_t>(bytes);
+    const ValueType type = TypeOfCode(code);
+    if (type != ValueType::Double && type != ValueType::Int16 && type != ValueType::Int32) return false;
+    group_.place = Here();
+    group_.code = code;
+    group_.type = type;
+    group_.text = {};
+    if (type == ValueType::Double) {
+        group_.number = LittleEndianDouble(bytes + 2);
+        group_.integer = 0;
+        begin_ += 2 + 8;
+        // A number that is not finite takes the general path, which says so.
+        if (std::isfinite(group_.number)) return true;
+        begin_ -= 2 + 8;
+        return false;
+    }
+    group_.integer = type == ValueType::Int16 ? LittleEndian<std::int16_t>(bytes + 2)
+                                              : LittleEndian<std::int32_t>(bytes + 2);
+    group_.number = static_cast<double>(group_.integer);
+    begin_ += type == ValueType::Int16 ? 2 + 2 : 2 + 4;
+    return true;
+}
+
 bool GroupReader::NextBinary() {
+    if (NextBinaryInBuffer()) return true;
     group_.place = Here();
     if (!Have(1)) {
         if (source_.Failure() != 0) return Truncated(group_.place, "a group code");

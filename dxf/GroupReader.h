@@ -55,6 +55,7 @@ private:
     bool Start();
     bool NextText();
     bool NextBinary();
+    bool NextBinaryInBuffer();
     bool ReadBinaryValue();
     // The bytes up to terminator, which is consumed; the last piece of the bytes may lack it.
     Piece Until(char terminator, std::string_view& piece);

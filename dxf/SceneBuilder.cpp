@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "aci/AciFilter.h"
 #include "dxf/FaceCheck.h"
@@ -138,25 +139,43 @@ scene::Node* SceneBuilder::AddMeshNode(scene::Node& parent, std::string name, co
     return &node;
 }
 
-bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from) {
+void SceneBuilder::MakeSurface(const Entity& entity, BlockSurface& made) {
+    made.made = true;
     scene::Mesh mesh;
     if (!BuildSurface(entity, mesh)) {
-        skipped_.Add(Skip::CurvesWithoutThickness);
-        return true;
+        made.skipped.Add(Skip::CurvesWithoutThickness);
+        return;
     }
     std::vector<std::uint32_t> keptFaces;
-    std::vector<int> faceColours;
-    const std::uint64_t faultsBefore = skipped_.Total();
-    if (KeepShownFaces(mesh, skipped_, keptFaces) && !entity.faceColours.empty()) {
-        for (const std::uint32_t face : keptFaces) faceColours.push_back(entity.faceColours[face]);
+    if (KeepShownFaces(mesh, made.skipped, keptFaces) && !entity.faceColours.empty()) {
+        for (const std::uint32_t face : keptFaces) made.faceColours.push_back(entity.faceColours[face]);
     } else {
-        faceColours = entity.faceColours;
+        made.faceColours = entity.faceColours;
     }
     if (mesh.Empty()) {
         // Faces left out for a fault were counted as such already.
-        if (skipped_.Total() == faultsBefore) skipped_.Add(Skip::EmptyGeometry);
-        return true;
+        if (made.skipped.Total() == 0) made.skipped.Add(Skip::EmptyGeometry);
+        return;
     }
+    made.mesh = std::move(mesh);
+}
+
+SceneBuilder::BlockSurface& SceneBuilder::SurfaceOf(const Block& block, std::size_t entity) {
+    if (blockSurfaces_.size() < drawing_.BlockCount()) blockSurfaces_.resize(drawing_.BlockCount());
+    std::vector<BlockSurface>& surfaces = blockSurfaces_[block.index];
+    if (surfaces.size() < block.entities.size()) surfaces.resize(block.entities.size());
+    return surfaces[entity];
+}
+
+bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from,
+                              BlockSurface* made) {
+    BlockSurface own;
+    BlockSurface& surface = made != nullptr ? *made : own;
+    if (!surface.made) MakeSurface(entity, surface);
+    skipped_.Add(surface.skipped);
+    if (!surface.mesh) return true;
+    const scene::Mesh& mesh = *std::as_const(surface.mesh);
+    const std::vector<int>& faceColours = surface.faceColours;
     // A layer gets its node with its first node, not for what is skipped.
     if (parent == nullptr) parent = &LayerNode(entity.layer);
     const Resolved resolved = Resolve(entity.colour, entity.trueColor, entity.layer, from);
@@ -178,7 +197,9 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
             single.aci = colours.front();
             single.trueColor.reset();
         }
-        AddMeshNode(*parent, NodeName(entity), single, entity.handle)->EditDetail().mesh = std::move(mesh);
+        // A model-space entity's mesh is its node's alone; a block entity's, every placement's.
+        scene::Node* node = AddMeshNode(*parent, NodeName(entity), single, entity.handle);
+        node->EditDetail().mesh = made != nullptr ? surface.mesh : std::move(own.mesh);
         return true;
     }
     for (const int aci : colours) {
@@ -378,7 +399,8 @@ bool SceneBuilder::Expand(scene::Node& parent, const Entity& insert, const Inher
             stack.pop_back();
             continue;
         }
-        const Entity& entity = top.block->entities[top.next++];
+        const std::size_t index = top.next++;
+        const Entity& entity = top.block->entities[index];
         if (++placed_ > options_.maxPlacedEntities)
             return Fail(ErrorKind::Limit, entity.place, "the drawing places more than " +
                                                             std::to_string(options_.maxPlacedEntities) +
@@ -386,7 +408,8 @@ bool SceneBuilder::Expand(scene::Node& parent, const Entity& insert, const Inher
         scene::Node& into = *top.parent;
         const Inherited inherited = top.inherited;  // Enter may move the stack
         const bool added = entity.kind == EntityKind::Insert ? Enter(stack, into, entity, inherited)
-                                                             : AddSurface(&into, entity, inherited);
+                                                             : AddSurface(&into, entity, inherited,
+                                                                          &SurfaceOf(*top.block, index));
         if (!added) return false;
     }
     return true;

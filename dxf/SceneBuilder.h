@@ -59,11 +59,24 @@ private:
         std::uint64_t placed = 0;
     };
 
+    // What a block entity's surface came to, made at its first placement and shared by
+    // the nodes of every other one.
+    struct BlockSurface {
+        bool made = false;
+        SkippedCounts skipped;  // counted again at every placement
+        scene::Shared<scene::Mesh> mesh;  // none when nothing of it is shown
+        std::vector<int> faceColours;     // of the faces kept
+    };
+
     Resolved Resolve(int colour, const std::optional<PackedColor>& trueColor, std::uint32_t layer,
                      const Inherited& from) const;
     scene::Node& LayerNode(std::uint32_t layer);
-    // Under parent; none: under the node of the entity's layer.
-    bool AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from);
+    // Under parent; none: under the node of the entity's layer. A block entity brings the
+    // surface of its block.
+    bool AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from,
+                    BlockSurface* made = nullptr);
+    static void MakeSurface(const Entity& entity, BlockSurface& made);
+    BlockSurface& SurfaceOf(const Block& block, std::size_t entity);
     scene::Node* AddMeshNode(scene::Node& parent, std::string name, const Resolved& resolved,
                              const std::string& handle);
     bool Expand(scene::Node& parent, const Entity& insert, const Inherited& from);
@@ -85,6 +98,7 @@ private:
     SkippedCounts& skipped_;
     std::vector<scene::Node*> layerNodes_;
     std::vector<char> active_;  // per block: on the stack of inserts being expanded
+    std::vector<std::vector<BlockSurface>> blockSurfaces_;  // per block, per entity
     std::vector<std::optional<Cost>> blockCosts_;  // per block, once weighed
     std::vector<char> weighing_;                    // per block: being weighed
     std::vector<Pending> pending_;

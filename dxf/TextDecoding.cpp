@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-#include "dxf/CodePageConversion.h"
+#include "text/CodePageConversion.h"
 #include "text/CodePages.h"
 #include "text/Hex.h"
 #include "text/Utf8.h"
@@ -112,7 +112,7 @@ std::size_t AppendConverted(std::string_view raw, const ConvertedPage& page, std
     while (end < raw.size() && static_cast<unsigned char>(raw[end]) >= 0x80) {
         end += IsLead(page, static_cast<unsigned char>(raw[end])) && end + 1 < raw.size() ? 2 : 1;
     }
-    if (!ConvertCodePage(page.number, raw.substr(0, end), out)) {
+    if (!text::ConvertCodePage(page.number, raw.substr(0, end), out)) {
         for (std::size_t i = 0; i < end; ++i) AppendUtf8(out, kReplacement);
     }
     return end;

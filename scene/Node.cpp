@@ -31,7 +31,7 @@ void Node::SetMtl(Mtl* mtl) {
 }
 
 NodeDetail& Node::EditDetail() {
-    if (!detail_) detail_ = std::make_unique<NodeDetail>();
+    if (!detail_) detail_ = &scene_->details_.EmplaceBack();
     return *detail_;
 }
 

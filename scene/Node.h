@@ -71,7 +71,7 @@ public:
     Scene& OwnerScene() const { return *scene_; }
 
     // Transform, mesh and drawing origin; none for a node that has none of them.
-    const NodeDetail* Detail() const { return detail_.get(); }
+    const NodeDetail* Detail() const { return detail_; }
     NodeDetail& EditDetail();
 
     // Its place in the scene's node order (Scene::NodeAt), which it keeps for its life.
@@ -91,7 +91,7 @@ private:
     bool renderable_ = true;
     Mtl* mtl_ = nullptr;
     std::size_t index_;
-    std::unique_ptr<NodeDetail> detail_;
+    NodeDetail* detail_ = nullptr;  // in the scene's blocks of details
 };
 
 }  // namespace scene

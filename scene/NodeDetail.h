@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "host/HostTypes.h"
+#include "scene/Boxed.h"
+#include "scene/Shared.h"
 
 namespace scene {
 
@@ -53,8 +55,10 @@ struct DrawingOrigin {
 bool FindMeshProblem(const Mesh& mesh, std::string& place, std::string& text);
 
 struct NodeDetail {
-    std::optional<Transform> transform;
-    std::optional<Mesh> mesh;
+    // Most nodes of a drawing, its surfaces, have none.
+    Boxed<Transform> transform;
+    // Shared by the nodes of one block entity that its inserts place.
+    Shared<Mesh> mesh;
     std::optional<DrawingOrigin> origin;
 };
 

@@ -73,6 +73,8 @@ private:
     // while it is the hold's last change, and so never asks a change for its type.
     MaterialChanges* openChanges_ = nullptr;
     NodeBlocks<Node> nodes_;
+    // Those nodes have that carry more than the plug-in sees, in blocks as the nodes are.
+    NodeBlocks<NodeDetail> details_;
     MaterialLibrary library_;
     std::string materialLibraryDir_;
     std::string folder_;

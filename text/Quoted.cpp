@@ -1,5 +1,8 @@
 #include "text/Quoted.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/Utf8.h"
 
 namespace text {
@@ -38,6 +41,19 @@ std::size_t AppendMultibyte(std::string& out, std::string_view text, std::size_t
     return length;
 }
 
+// The bytes a message shows as they are: printable ASCII but the quote and the backslash.
+struct PlainBytes {
+    bool of[256];
+};
+constexpr PlainBytes MakePlainBytes() {
+    PlainBytes plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain.of[c] = c != '"' && c != '\\';
+    return plain;
+}
+constexpr PlainBytes kPlainBytes = MakePlainBytes();
+
+bool ShownAsItIs(char c) { return kPlainBytes.of[static_cast<unsigned char>(c)]; }
+
 // The ASCII byte c as a message shows it.
 void AppendAscii(std::string& out, char c) {
     switch (c) {
@@ -67,6 +83,12 @@ void AppendQuoted(std::string& out, std::string_view text, std::size_t most) {
     }
     out += '"';
     for (std::size_t at = 0; at < text.size();) {
+        // Runs of bytes shown as they are go in whole: most quoted text is such a run.
+        std::size_t plain = at;
+        while (plain < text.size() && ShownAsItIs(text[plain])) ++plain;
+        out.append(text, at, plain - at);
+        at = plain;
+        if (at == text.size()) break;
         if (static_cast<unsigned char>(text[at]) >= 0x80) {
             at += AppendMultibyte(out, text, at);
         } else {
@@ -74,6 +96,32 @@ void AppendQuoted(std::string& out, std::string_view text, std::size_t most) {
         }
     }
     out += cut ? "\"..." : "\"";
+}
+
+// Whether one of the eight bytes of word is not ShownAsItIs: a control byte, one from
+// 0x7F on, a quote or a backslash, each told for all eight bytes at once.
+bool AnyNotPlain(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    const auto anyZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHighs;
+    const std::uint64_t high = ((word + kOnes) | word) & kHighs;
+    return (control | high | anyZero(word ^ ('"' * kOnes)) | anyZero(word ^ ('\\' * kOnes))) != 0;
+}
+
+bool QuotedAsItIs(std::string_view text, std::size_t most) {
+    if (text.size() > most) return false;
+    // A line a command could not read is checked for every line of a large input.
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (AnyNotPlain(word)) return false;
+    }
+    for (; at < text.size(); ++at) {
+        if (!ShownAsItIs(text[at])) return false;
+    }
+    return true;
 }
 
 std::string Quoted(std::string_view text, std::size_t most) {

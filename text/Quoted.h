@@ -18,6 +18,11 @@ constexpr std::size_t kWhole = std::string_view::npos;
 // space); past `most` bytes it is cut, at a character, and "..." follows the quotes.
 void AppendQuoted(std::string& out, std::string_view text, std::size_t most = kShownBytes);
 
+// Whether text is short, printable ASCII but for quotes and backslashes, which
+// AppendQuoted shows as it is between its quotes: a test cheaper than the quoting.
+// Visible UTF-8 letters are shown as they are too, yet answer false here.
+bool QuotedAsItIs(std::string_view text, std::size_t most = kShownBytes);
+
 // AppendQuoted's text on its own.
 std::string Quoted(std::string_view text, std::size_t most = kShownBytes);
 

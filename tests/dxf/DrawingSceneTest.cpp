@@ -222,6 +222,32 @@ TEST(DrawingScene, EveryFormOfADrawingGivesTheSameScene) {
     }
 }
 
+// Every placement of a block entity holds the same mesh until one of them is changed,
+// and what its block skips is counted at every placement.
+TEST(DrawingScene, PlacementsOfABlockShareItsMeshesUntilOneIsChanged) {
+    const std::string drawing =
+        dxftest::Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 B", "10 0", "20 0", "30 0", "0 3DFACE", "10 0",
+                         "20 0", "30 0", "11 1", "21 0", "31 0", "12 1", "22 1", "32 0", "13 0", "23 1", "33 0",
+                         "0 CIRCLE", "10 0", "20 0", "30 0", "40 1", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
+                         "2 ENTITIES", "0 INSERT", "2 B", "10 5", "20 0", "30 0", "0 INSERT", "2 B", "10 9",
+                         "20 0", "30 0", "0 ENDSEC", "0 EOF"});
+    dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "shared.dxf");
+    ASSERT_TRUE(read) << read.error.Text();
+    std::vector<scene::Node*> faces;
+    for (std::size_t i = 0; i < read.scene->NodeCount(); ++i) {
+        scene::Node& node = read.scene->NodeAt(i);
+        if (node.Detail() && node.Detail()->mesh) faces.push_back(&node);
+    }
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(&*faces[0]->Detail()->mesh, &*faces[1]->Detail()->mesh);
+    EXPECT_EQ(read.skipped[dxf::Skip::CurvesWithoutThickness], 2u);
+
+    faces[0]->EditDetail().mesh->positions[0] = 42;
+    EXPECT_EQ(faces[0]->Detail()->mesh->positions[0], 42);
+    EXPECT_EQ(faces[1]->Detail()->mesh->positions[0], 0);
+    EXPECT_NE(&*faces[0]->Detail()->mesh, &*faces[1]->Detail()->mesh);
+}
+
 // Drawings another program wrote (ezdxf, by tools/make-ezdxf-drawings.py) in both forms:
 // binary codes of two bytes with the 16-bit values of groups 280 to 289 in the header,
 // tables and objects, and a scene of layers, blocks, a multiple insert and every kind of

@@ -1,6 +1,7 @@
 #include "winhost/app/MainWindow.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "host/Hold.h"
@@ -164,7 +165,14 @@ bool MainWindow::OpenFile(const std::string& path) {
 HostOpened MainWindow::TakeOpened() { return std::exchange(opened_, HostOpened{}); }
 
 bool MainWindow::Export(const std::string& path) {
-    const std::string error = scenefiles::WriteAnyScene(scene_, path).Text();
+    std::string error;
+    // A scene whose file does not fit this 32-bit process's memory is refused with a box;
+    // the exception would otherwise end the host inside its window procedure.
+    try {
+        error = scenefiles::WriteAnyScene(scene_, path).Text();
+    } catch (const std::bad_alloc&) {
+        error = path + ": not enough memory to write the scene";
+    }
     if (!error.empty()) {
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;

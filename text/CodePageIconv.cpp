@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "dxf/CodePageConversion.h"
+#include "text/CodePageConversion.h"
 
-namespace dxf {
+namespace text {
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
@@ -72,4 +72,4 @@ bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8) {
     return true;
 }
 
-}  // namespace dxf
+}  // namespace text

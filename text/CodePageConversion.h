@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace dxf {
+namespace text {
 
 // Appends the UTF-8 of bytes, read in codePage (874, 932, 936, 949 or 950), to utf8;
 // characters the page lacks become U+FFFD. False, and nothing appended, when the system
 // has no converter for the page.
 bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8);
 
-}  // namespace dxf
+}  // namespace text

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "dxf/CodePageConversion.h"
+#include "text/CodePageConversion.h"
 
-namespace dxf {
+namespace text {
 
 bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8) {
     if (bytes.empty()) return true;
@@ -24,4 +24,4 @@ bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8) {
     return true;
 }
 
-}  // namespace dxf
+}  // namespace text
