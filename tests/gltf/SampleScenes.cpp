@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "tests/support/TestImages.h"
 
@@ -156,10 +157,33 @@ std::unique_ptr<scene::Scene> LooksScene() {
     return scene;
 }
 
+namespace {
+
+// A file of this process's own: test processes run side by side, and one writing a
+// shared file would let another read it half written. Removed when the process ends.
+class SampleImage {
+public:
+    SampleImage()
+        : path_((std::filesystem::temp_directory_path() /
+                 ("chromabind-sample-" + std::to_string(std::random_device{}()) + ".png"))
+                    .string()) {
+        std::ofstream(path_, std::ios::binary) << support::kTinyPng;
+    }
+    ~SampleImage() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
 std::string SampleImageFile() {
-    const std::string path = (std::filesystem::temp_directory_path() / "chromabind-sample-brick.png").string();
-    std::ofstream(path, std::ios::binary) << support::kTinyPng;
-    return path;
+    static const SampleImage image;
+    return image.Path();
 }
 
 const std::vector<Sample>& Samples() {

@@ -46,7 +46,7 @@ std::unique_ptr<scene::Scene> DrawingScene();
 // Materials that look like what they are: see-through, textured (two of them with one
 // image), single-sided, alight.
 std::unique_ptr<scene::Scene> LooksScene();
-// A small PNG in the temporary folder, written anew; its path.
+// A small PNG in the temporary folder, this process's own; its path.
 std::string SampleImageFile();
 
 const std::vector<Sample>& Samples();
