@@ -22,9 +22,14 @@ void ConvertCommand::Register(CLI::App& app) {
     AddUnitsOption(*command_, units_);
     command_->add_flag("--no-filter", noFilter_,
                        "A drawing's wire colours from the plain palette");
+    AddGltfOptions(*command_, gltf_);
 }
 
 int ConvertCommand::Run(std::ostream&, std::ostream& err) {
+    if (const std::string usage = GltfOptionsUsage(gltf_, outputPath_); !usage.empty()) {
+        err << "chromabind convert: " << usage << '\n';
+        return 2;
+    }
     std::vector<CommandInput> inputs{{inputPath_, "scene"}};
     if (!materialsPath_.empty()) inputs.push_back({materialsPath_, "material library"});
     if (ToldOutputProblem(err, "convert", {outputPath_, "OUT " + outputPath_, WrittenKind(outputPath_)},
@@ -32,7 +37,7 @@ int ConvertCommand::Run(std::ostream&, std::ostream& err) {
         return 2;
     const scenefiles::AnySceneRead read = OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_, {}, UnitsOf(units_)}, err);
     if (!read) return 2;
-    const std::string error = scenefiles::WriteAnyScene(*read.scene, outputPath_, read.record.get()).Text();
+    const std::string error = scenefiles::WriteAnyScene(*read.scene, outputPath_, read.record.get(), gltf_.write).Text();
     if (!error.empty()) {
         err << "chromabind: " << error << '\n';
         return 2;

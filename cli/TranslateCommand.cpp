@@ -102,8 +102,8 @@ bool ToldUnusableNames(const std::string& table, const std::vector<tabletools::D
 }
 
 std::string WriteScene(const scene::Scene& scene, const scenejson::SceneRecord* record, const std::string& path,
-                       std::ostream& out) {
-    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path, record).Text();
+                       const gltf::WriteOptions& gltf, std::ostream& out) {
+    if (path != kStandardOutput) return scenefiles::WriteAnyScene(scene, path, record, gltf).Text();
     const scenejson::SceneTextResult text = scenejson::WriteSceneText(scene, record);
     if (!text) return text.error.Text();
     // A scene file, as no extension chooses another form. Written at once, so that the
@@ -145,6 +145,7 @@ void TranslateCommand::Register(CLI::App& app) {
                        "reading errors and the error boxes still come");
     command_->add_flag("--yes,-y", yes_, "Answer every question Yes");
     command_->add_flag("--report", report_, "Print each collected node with its materials");
+    AddGltfOptions(*command_, gltf_);
 }
 
 std::vector<CommandInput> TranslateCommand::Inputs(const std::string& table) const {
@@ -176,6 +177,10 @@ bool TranslateCommand::ToldOutputProblems(const std::string& table, std::ostream
 int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
     if (report_ && outputPath_ == kStandardOutput) {
         err << "chromabind translate: --report and --output - would both write to standard output\n";
+        return 2;
+    }
+    if (const std::string usage = GltfOptionsUsage(gltf_, outputPath_); !usage.empty()) {
+        err << "chromabind translate: " << usage << '\n';
         return 2;
     }
     if (ToldOutputProblems(tablePath_, err)) return 2;
@@ -253,7 +258,7 @@ int TranslateCommand::Finish(const Ending& ending, const scene::Scene& scene,
     if (outputPath_.empty()) return 0;
     // A table chosen at the prompt is known only now.
     if (ToldOutputProblems(ending.windows.ChosenPath(), err, unwritten)) return 2;
-    const std::string error = WriteScene(scene, record, outputPath_, out);
+    const std::string error = WriteScene(scene, record, outputPath_, gltf_.write, out);
     if (error.empty()) return 0;
     err << "chromabind: " << error << '\n';
     return 2;

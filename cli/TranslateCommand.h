@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/GltfOptions.h"
 #include "cli/OutputTarget.h"
 #include "cli/Subcommand.h"
 
@@ -23,6 +24,7 @@ class TerminalWindowSystem;
 // chromabind translate SCENE [TABLE] [--output FILE|-] [--materials LIBRARY.json]
 //                      [--layers LAYERS.txt] [--update-all] [--no-strict] [--no-filter]
 //                      [--quiet] [--yes] [--report]
+//                      [--merge none|layer|material] [--smooth DEGREES]
 class TranslateCommand final : public Subcommand {
 public:
     void Register(CLI::App& app) override;
@@ -60,6 +62,7 @@ private:
     bool quiet_ = false;
     bool yes_ = false;
     bool report_ = false;
+    GltfOutputOptions gltf_;
 };
 
 }  // namespace cli

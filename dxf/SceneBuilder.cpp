@@ -254,6 +254,7 @@ bool SceneBuilder::Enter(std::vector<Frame>& stack, scene::Node& parent, const E
     Frame frame{block, 0, &node, inherited, &insert, &node, 0};
     if (CellCount(insert) == 1) {
         node.EditDetail().transform = InsertPlacement(insert).Then(InsertCell(insert, block->base, 0, 0));
+        node.EditDetail().placesBlock = block->name;
     } else {
         node.EditDetail().transform = InsertPlacement(insert);
         frame.cell = -1;
@@ -277,6 +278,7 @@ bool SceneBuilder::NextCell(Frame& frame) {
         frame.insertNode->AddChild("[" + std::to_string(row + 1) + ", " + std::to_string(column + 1) + "]");
     cell.WithRenderable(!frame.inherited.hidden);
     cell.EditDetail().transform = InsertCell(*frame.insert, frame.block->base, row, column);
+    cell.EditDetail().placesBlock = frame.block->name;
     frame.parent = &cell;
     frame.next = 0;
     return true;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gltf/Base64.h"
+#include "gltf/JsonWriter.h"
 
 namespace gltf {
 namespace {
@@ -21,22 +22,11 @@ void AppendWord(std::string& out, std::uint32_t word) {
 
 std::uint64_t Padded(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; }
 
-// The data in the order the buffer views place it: vertices, indices, texture
-// coordinates, then each image, padded to four bytes.
+// The data in the order the buffer views place it: vertices, then indices.
 template <typename Write>
 bool WriteData(const Document& document, const Write& write) {
-    const std::vector<std::uint32_t>& indices = document.buffer.Indices();
-    const std::vector<float>& uvs = document.buffer.Uvs();
-    if (!document.buffer.WriteVertices(write) || !write(indices.data(), indices.size() * sizeof(std::uint32_t)) ||
-        !write(uvs.data(), uvs.size() * sizeof(float))) {
-        return false;
-    }
-    const char zeros[3] = {};
-    for (const std::string& image : document.images) {
-        if (!write(image.data(), image.size()) || !write(zeros, Document::Padded(image.size()) - image.size()))
-            return false;
-    }
-    return true;
+    const GeometryBuffer& buffer = document.buffer;
+    return write(buffer.Vertices().data(), buffer.VertexBytes()) && write(buffer.Indices().data(), buffer.IndexBytes());
 }
 
 files::FileError CannotWrite() { return files::SystemError(files::FileErrorKind::Write, errno); }
@@ -44,7 +34,15 @@ files::FileError CannotWrite() { return files::SystemError(files::FileErrorKind:
 }  // namespace
 
 files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
-    const std::string& text = document.json;
+    // The header states the JSON chunk's length, so its text is made first.
+    std::string text;
+    const ByteSink toText = [&text](const char* data, std::size_t size) {
+        text.append(data, size);
+        return true;
+    };
+    JsonWriter json(toText);
+    WriteJson(document, json, [](JsonWriter&) {});
+    json.Flush();
     const std::string padding(Padded(text.size()) - text.size(), ' ');
     const std::uint64_t jsonChunk = text.size() + padding.size();
     const std::uint64_t data = document.BufferBytes();
@@ -81,20 +79,16 @@ files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
 }
 
 files::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
-    const std::string& json = document.json;
-    if (document.BufferBytes() == 0) return sink(json.data(), json.size()) ? files::FileError{} : CannotWrite();
-    // The buffer is the document's last member: its object is reopened before the last
-    // three closing brackets and the data streamed into it, never held as text.
-    const std::string uri = ",\"uri\":\"data:application/octet-stream;base64,";
-    Base64Writer base64(sink);
-    const auto write = [&](const void* bytes, std::size_t size) { return base64.Add(bytes, size); };
-    const std::string end = "\"}]}";
-    if (!sink(json.data(), json.size() - 3) || !sink(uri.data(), uri.size()) ||
-        !WriteData(document, write) || !base64.Finish() ||
-        !sink(end.data(), end.size())) {
-        return CannotWrite();
-    }
-    return {};
+    JsonWriter json(sink);
+    // The data goes into the buffer's "uri" as the text reaches it, never held as text.
+    WriteJson(document, json, [&document](JsonWriter& buffer) {
+        buffer.Key("uri").StreamedString("data:application/octet-stream;base64,", [&document](const ByteSink& out) {
+            Base64Writer base64(out);
+            const auto write = [&](const void* bytes, std::size_t size) { return size == 0 || base64.Add(bytes, size); };
+            return WriteData(document, write) && base64.Finish();
+        });
+    });
+    return json.Flush() ? files::FileError{} : CannotWrite();
 }
 
 }  // namespace gltf

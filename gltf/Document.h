@@ -1,42 +1,73 @@
 #pragma once
-// A scene as a glTF document: its JSON text and the binary data the text describes. It
-// refers to the scene's meshes, so the scene must outlive it.
-#include <cstdint>
+// A scene as a glTF document: the nodes, meshes and materials the file states, and the
+// binary data they describe. It refers to the scene's nodes and texts, so the scene must
+// outlive it.
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "gltf/Geometry.h"
+#include "gltf/JsonWriter.h"
+#include "gltf/MaterialTable.h"
+#include "gltf/WriteOptions.h"
 #include "files/FileError.h"
-#include "gltf/FlatMesh.h"
-#include "gltf/GltfFile.h"
 #include "scene/Scene.h"
 
 namespace gltf {
 
-struct Document {
-    // Ends with the buffer, the last member: "buffers":[{"byteLength":N}]} when there
-    // is data, so a container may add to the buffer's object.
-    std::string json;
-    MeshBuffer buffer;
-    // The textures' images that lie in the buffer, after the meshes' data, each padded
-    // to four bytes; none in a .gltf file, whose images are data URIs of their own.
-    std::vector<std::string> images;
-
-    std::size_t MeshBytes() const {
-        return buffer.VertexBytes() + buffer.Indices().size() * sizeof(std::uint32_t) +
-               buffer.Uvs().size() * sizeof(float);
-    }
-    std::size_t BufferBytes() const {
-        std::size_t bytes = MeshBytes();
-        for (const std::string& image : images) bytes += Padded(image.size());
-        return bytes;
-    }
-    static std::size_t Padded(std::size_t size) { return (size + 3) & ~std::size_t{3}; }
+struct DocumentPrimitive {
+    std::size_t vertices;  // in vertexSets
+    std::size_t indices;   // in indexSpans
+    std::size_t material;
+    // Where the faces came from in a drawing, when the node does not say it for all of
+    // its primitives.
+    std::optional<int> aci;
+    const std::string* layer = nullptr;
 };
 
-// None on success; an encoding error for a name that is not valid UTF-8, a content error
-// for a mesh that refers to vertices it lacks or a texture whose image cannot be read,
-// each with its place ("root.children[1].name", "materials[2].texture").
-files::FileError BuildDocument(const scene::Scene& scene, Document& document, Container container,
-                               const WriteOptions& options = {});
+struct DocumentMesh {
+    std::string name;
+    std::vector<DocumentPrimitive> primitives;
+};
+
+struct DocumentNode {
+    // Its name and, for a node of its own, where it came from in a drawing; none for a
+    // node that merges many.
+    const scene::Node* source = nullptr;
+    std::string name;  // when there is no source
+    std::optional<scene::Transform> matrix;
+    std::vector<std::size_t> children;
+    std::optional<std::size_t> mesh;
+    // What every primitive of a merged node has in common.
+    std::optional<int> aci;
+    const std::string* layer = nullptr;
+    // The node's own material when it has no mesh to show it.
+    const char* unshownMaterial = nullptr;
+    bool withOrigin = false;  // the source's drawing origin goes into its extras
+};
+
+struct Document {
+    std::vector<DocumentNode> nodes;  // the first one is the root
+    std::vector<DocumentMesh> meshes;
+    std::optional<MaterialTable> materials;
+    // Accessors: positions and normals of each vertex set, then the indices of each span.
+    std::vector<VertexSet> vertexSets;
+    std::vector<IndexSpan> indexSpans;
+    GeometryBuffer buffer;
+
+    std::size_t BufferBytes() const { return buffer.VertexBytes() + buffer.IndexBytes(); }
+};
+
+// None on success; an encoding error for a text that is not valid UTF-8, a content error
+// for a mesh that refers to vertices it lacks or a transform past the range of the
+// file's numbers, each with its place ("root.children[1].name").
+files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document);
+
+// The document's JSON text. bufferMembers adds what the container puts into the buffer's
+// object after its length (the embedded container's data); it is called only when the
+// document has data.
+void WriteJson(const Document& document, JsonWriter& json, const std::function<void(JsonWriter&)>& bufferMembers);
 
 }  // namespace gltf

@@ -26,7 +26,7 @@ std::optional<Container> ContainerFor(std::string_view path) {
 GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container, const WriteOptions& options) {
     GltfBytes result;
     Document document;
-    result.error = BuildDocument(scene, document, container, options);
+    result.error = BuildDocument(scene, options, document);
     if (result.error) return result;
     const ByteSink sink = [&](const char* data, std::size_t size) {
         result.bytes.append(data, size);
@@ -39,7 +39,7 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container, const W
 GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container,
                               const WriteOptions& options) {
     Document document;
-    files::FileError error = BuildDocument(scene, document, container, options);
+    files::FileError error = BuildDocument(scene, options, document);
     if (error) {
         error.file = path;
         return {error};

@@ -5,9 +5,19 @@
 
 #include "text/Hex.h"
 
-#include "gltf/MaterialLooks.h"
-
 namespace gltf {
+namespace {
+
+// glTF's own defaults make every material metal; CAD surfaces are not.
+constexpr double kDefaultMetallic = 0.0;
+constexpr double kDefaultRoughness = 1.0;
+
+double Factor(const std::optional<double>& value, double fallback) {
+    if (!value || !std::isfinite(*value)) return fallback;
+    return std::clamp(*value, 0.0, 1.0);
+}
+
+}  // namespace
 
 double LinearChannel(unsigned channel) {
     const double c = std::min(channel, 255u) / 255.0;
@@ -46,31 +56,39 @@ std::optional<std::size_t> MaterialTable::LibraryPosition(std::size_t i) const {
 }
 
 std::size_t MaterialTable::Add(std::string name, const scene::MaterialLook& look) {
-    std::optional<std::size_t> texture;
-    if (look.texture) {
-        const auto known = textureOf_.find(look.texture->file);
-        if (known != textureOf_.end()) {
-            texture = known->second;
-        } else {
-            texture = textureOf_[look.texture->file] = images_.size();
-            images_.push_back(look.texture->file);
+    entries_.push_back({std::move(name), look});
+    return entries_.size() - 1;
+}
+
+void MaterialTable::Write(JsonWriter& json) const {
+    JsonArray materials(json);
+    for (const Entry& entry : entries_) {
+        JsonObject material(json);
+        json.Key("name").String(entry.name);
+        {
+            json.Key("pbrMetallicRoughness");
+            JsonObject pbr(json);
+            const double opacity = Factor(entry.look.opacity, 1.0);
+            if (entry.look.color || opacity < 1.0) {
+                const PackedColor c = entry.look.color.value_or(PackColor(255, 255, 255));
+                const double factor[] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)),
+                                         LinearChannel(BlueOf(c)), opacity};
+                json.Key("baseColorFactor").Numbers(factor);
+            }
+            json.Key("metallicFactor").Number(Factor(entry.look.metallic, kDefaultMetallic));
+            json.Key("roughnessFactor").Number(Factor(entry.look.roughness, kDefaultRoughness));
         }
-        tiles_[json_.size()] = *TileOfLook(look);
+        if (entry.look.emissive) {
+            const PackedColor c = *entry.look.emissive;
+            const double factor[] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)), LinearChannel(BlueOf(c))};
+            json.Key("emissiveFactor").Numbers(factor);
+        }
+        // A see-through material is blended with the base colour's alpha as its opacity.
+        if (Factor(entry.look.opacity, 1.0) < 1.0) json.Key("alphaMode").String("BLEND");
+        // Faces of a drawing turn either way; a viewer must not hide the ones turned away,
+        // unless the library says so.
+        json.Key("doubleSided").Bool(entry.look.doubleSided.value_or(true));
     }
-    json_.push_back(MaterialFields(std::move(name), look, texture));
-    return json_.size() - 1;
-}
-
-std::optional<TileSize> MaterialTable::TileOfLook(const scene::MaterialLook& look) {
-    if (!look.texture) return std::nullopt;
-    const std::array<double, 2> size = look.size.value_or(std::array<double, 2>{1.0, 1.0});
-    return TileSize{size[0], size[1]};
-}
-
-std::optional<TileSize> MaterialTable::TileOf(std::size_t i) const {
-    const auto found = tiles_.find(i);
-    if (found == tiles_.end()) return std::nullopt;
-    return found->second;
 }
 
 }  // namespace gltf

@@ -18,8 +18,8 @@ double ColumnDot(const Transform& t, std::size_t a, std::size_t b) {
     return t.m[a * 4] * t.m[b * 4] + t.m[a * 4 + 1] * t.m[b * 4 + 1] + t.m[a * 4 + 2] * t.m[b * 4 + 2];
 }
 
-// A translation, a rotation and a scale along the axes, which is all a glTF node may
-// hold: no projection, and the axes stay at right angles without collapsing.
+}  // namespace
+
 bool IsTrs(const Transform& t) {
     for (double v : t.m) {
         if (!std::isfinite(v)) return false;
@@ -38,6 +38,8 @@ bool IsTrs(const Transform& t) {
     }
     return true;
 }
+
+namespace {
 
 std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root) {
     std::vector<NodeLayout::Visit> visits{{&root, NodeLayout::kNoParent, 0}};
@@ -66,11 +68,11 @@ std::vector<bool> KeptVisits(const std::vector<NodeLayout::Visit>& visits) {
     return kept;
 }
 
-void PlaceNode(NodeLayout::Written& written, const Transform& local, const Transform* rootTurn) {
+void PlaceNode(NodeLayout::Written& written, const Transform& local, bool isRoot) {
     const bool fits = IsTrs(local);
     if (!fits) written.meshPlace = local;
     const Transform stated = fits ? local : Transform{};
-    const Transform turned = rootTurn ? rootTurn->Then(stated) : stated;
+    const Transform turned = isRoot ? kZUpToYUp.Then(stated) : stated;
     if (!turned.IsIdentity()) written.matrix = turned;
 }
 
@@ -84,8 +86,7 @@ std::string NodeLayout::PlaceOf(std::size_t visit) const {
     return scene::NodePlace({positions.rbegin(), positions.rend()});
 }
 
-NodeLayout LayOut(const scene::Scene& scene, double metresPerUnit) {
-    const Transform rootTurn = kZUpToYUp.Then(Transform::Scaling(metresPerUnit, metresPerUnit, metresPerUnit));
+NodeLayout LayOut(const scene::Scene& scene) {
     NodeLayout layout;
     layout.visits = VisitAll(scene.Root());
     const std::vector<bool> kept = KeptVisits(layout.visits);
@@ -105,7 +106,7 @@ NodeLayout LayOut(const scene::Scene& scene, double metresPerUnit) {
         NodeLayout::Written& node = layout.nodes.emplace_back();
         node.visit = i;
         node.renders = visit.node->IsRenderable();
-        PlaceNode(node, local, i == 0 ? &rootTurn : nullptr);
+        PlaceNode(node, local, i == 0);
         if (i != 0) layout.nodes[written[visit.parent]].children.push_back(written[i]);
     }
     return layout;

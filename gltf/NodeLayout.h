@@ -40,9 +40,13 @@ struct NodeLayout {
     std::string PlaceOf(std::size_t visit) const;
 };
 
+// A translation, a rotation and a scale along the axes, which is all a glTF node may
+// hold: no projection, and the axes stay at right angles without collapsing.
+bool IsTrs(const scene::Transform& t);
+
 // A node that does not render is left out with its subtree, unless nodes below it render:
 // then it stays as a plain transform node. The root is turned from the drawing's Z up
-// to glTF's Y up, and scaled from the scene's unit to metres.
-NodeLayout LayOut(const scene::Scene& scene, double metresPerUnit = 1);
+// to glTF's Y up.
+NodeLayout LayOut(const scene::Scene& scene);
 
 }  // namespace gltf

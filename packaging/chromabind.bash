@@ -5,11 +5,11 @@
 _chromabind_options() {
     case $1 in
         "") echo "--help --version" ;;
-        translate) echo "--output --materials --layers --units --update-all --no-strict --no-filter --quiet --yes --report --help" ;;
+        translate) echo "--output --materials --layers --units --update-all --no-strict --no-filter --quiet --yes --report --merge --smooth --help" ;;
         match) echo "--no-strict --no-filter --help" ;;
         check) echo "--layers --scene --materials --no-strict --no-filter --help" ;;
         draft) echo "--output --layers --materials --no-strict --no-filter --help" ;;
-        convert) echo "--materials --units --no-filter --help" ;;
+        convert) echo "--materials --units --no-filter --merge --smooth --help" ;;
     esac
 }
 
@@ -48,6 +48,10 @@ _chromabind() {
     COMPREPLY=()
     if _chromabind_takes_file "$prev"; then
         _chromabind_files "$cur"
+    elif [[ $prev == --merge ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "none layer material" -- "$cur")
+    elif [[ $prev == --smooth ]]; then
+        return 0
     elif [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_chromabind_options "$subcommand")" -- "$cur")
     elif [[ -z $subcommand ]]; then

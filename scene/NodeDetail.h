@@ -60,6 +60,10 @@ struct NodeDetail {
     // Shared by the nodes of one block entity that its inserts place.
     Shared<Mesh> mesh;
     std::optional<DrawingOrigin> origin;
+    // The block whose entities are this node's children: set on an insert, or on each
+    // cell of a multiple insert. Nodes placing the same block hold the same geometry, which
+    // a writer may keep once.
+    std::optional<std::string> placesBlock;
 };
 
 }  // namespace scene

@@ -83,9 +83,10 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
 }
 
 files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path,
-                               const scenejson::SceneRecord* record) {
+                               const scenejson::SceneRecord* record, const gltf::WriteOptions& gltfOptions) {
     if (!CanWrite(path)) return FormatError(UnwritableText(path));
-    gltf::WriteOptions options;
+    // The scene knows its unit: that decides the scale to metres.
+    gltf::WriteOptions options = gltfOptions;
     options.metresPerUnit = scene::MetresPer(scene.Units().value_or(scene::LengthUnit::Metres));
     switch (FormatOf(path)) {
         case SceneFormat::GltfBinary:

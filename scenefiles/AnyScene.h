@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/FileError.h"
+#include "gltf/WriteOptions.h"
 #include "scene/Scene.h"
 
 namespace scenejson {
@@ -44,9 +45,10 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options = 
 
 // None when the file was written. A path whose extension no writer knows is refused
 // before anything is written. record: that of the scene's read, where there is one.
-// glTF files are in metres: the scene's coordinates are scaled from its unit (metres
-// when it names none).
+// glTF files are written as gltfOptions say, in metres: the scene's coordinates are
+// scaled from its unit (metres when it names none).
 files::FileError WriteAnyScene(const scene::Scene& scene, const std::string& path,
-                               const scenejson::SceneRecord* record = nullptr);
+                               const scenejson::SceneRecord* record = nullptr,
+                               const gltf::WriteOptions& gltfOptions = {});
 
 }  // namespace scenefiles

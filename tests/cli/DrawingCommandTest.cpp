@@ -157,6 +157,17 @@ const std::string kUnitlessNote =
     "house.dxf: the drawing names no unit ($INSUNITS): its coordinates are taken as metres; --units UNIT (mm, cm, "
     "m, in, ft, ...) says otherwise\n";
 
+// How far the file's vertices reach along one of glTF's axes, every node's transform
+// applied.
+double WallExtent(const gltf_samples::ReadBack& glb, std::size_t axis) {
+    double low = 1e300, high = -1e300;
+    for (const gltf_samples::Vec3& p : glb.AllWorldPositions()) {
+        low = std::min(low, p[axis]);
+        high = std::max(high, p[axis]);
+    }
+    return high - low;
+}
+
 // A wall 4000 units long, in the unit $INSUNITS numbers (none: no header).
 std::string WallDrawing(std::optional<int> insunits) {
     std::string drawing;
@@ -341,7 +352,8 @@ TEST_F(DrawingCommand, ConvertKeepsEveryNameAndMaterialOfAScene) {
     ASSERT_EQ(Run({"translate", example, table, "--yes", "--quiet", "-o", "office.json"}).status, 0);
     for (const char* out : {"office.glb", "office.gltf"}) {
         SCOPED_TRACE(out);
-        const ProcessResult outcome = Run({"convert", "office.json", out});
+        // A node per scene node, so that each one's material can be looked up by its name.
+        const ProcessResult outcome = Run({"convert", "office.json", out, "--merge", "none"});
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(Validate(out), "");
     }
@@ -409,9 +421,10 @@ TEST_F(DrawingCommand, ConvertWritesADrawingAsASceneFileWithItsMeshesAndOrigins)
     EXPECT_EQ(wall["drawing"]["layer"], "A-WALL");
     EXPECT_EQ(wall["drawing"]["handle"], "2A");
     EXPECT_EQ(wall["mesh"]["positions"].size(), 12u);
-    // And back: the scene file converts to the same glTF as the drawing.
-    ASSERT_EQ(Run({"convert", "house.json", "again.glb"}).status, 0);
-    ASSERT_EQ(Run({"convert", "house.dxf", "direct.glb"}).status, 0);
+    // And back: the scene file converts to the same glTF as the drawing, node for node (a
+    // scene file does not say which nodes place a block, which merging keeps apart).
+    ASSERT_EQ(Run({"convert", "house.json", "again.glb", "--merge", "none"}).status, 0);
+    ASSERT_EQ(Run({"convert", "house.dxf", "direct.glb", "--merge", "none"}).status, 0);
     EXPECT_EQ(ReadBytes(work.Path() / "again.glb"), ReadBytes(work.Path() / "direct.glb"));
 }
 
@@ -444,11 +457,10 @@ TEST_F(DrawingCommand, TheDrawingsUnitScalesItsGltfToMetres) {
         const ProcessResult outcome = Run(args);
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.err, c.noted ? kUnitlessNote : "");
-        const gltf_samples::ReadBack glb = ReadGlb("house.glb");
-        const nlohmann::json& root = glb.json["nodes"][0];
-        // Z up turned to Y up, then the scale: the X axis keeps its direction.
-        EXPECT_NEAR(root["matrix"][0].get<double>(), c.metresPerUnit, 1e-15 * c.metresPerUnit);
-        EXPECT_NEAR(root["matrix"][9].get<double>(), c.metresPerUnit, 1e-15 * c.metresPerUnit);
+        // The wall, 4000 long and 2800 high, in metres where the file has its points (as
+        // 32-bit floats: to a few parts in ten million).
+        EXPECT_NEAR(WallExtent(ReadGlb("house.glb"), 0), 4000 * c.metresPerUnit, 4000 * 1e-6 * c.metresPerUnit);
+        EXPECT_NEAR(WallExtent(ReadGlb("house.glb"), 1), 2800 * c.metresPerUnit, 2800 * 1e-6 * c.metresPerUnit);
     }
     EXPECT_EQ(Validate("house.glb"), "");
 }
@@ -462,7 +474,7 @@ TEST_F(DrawingCommand, AScenesUnitTravelsThroughItsSceneFile) {
     EXPECT_EQ(scene["drawing"], nlohmann::json::parse(R"({"units": "mm"})"));
     EXPECT_EQ(scene["root"]["children"][0]["children"][0]["mesh"]["positions"][3], 4000);
     ASSERT_EQ(Run({"convert", "house.json", "house.glb"}).status, 0);
-    EXPECT_DOUBLE_EQ(ReadGlb("house.glb").json["nodes"][0]["matrix"][0].get<double>(), 0.001);
+    EXPECT_NEAR(WallExtent(ReadGlb("house.glb"), 0), 4.0, 1e-6);
     ASSERT_EQ(Run({"convert", "house.json", "again.json", "--units", "in"}).status, 0);
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(work.Path() / "again.json"))["drawing"]["units"], "in");
     // A plain file, which is written back as its own bytes when nothing else changed.

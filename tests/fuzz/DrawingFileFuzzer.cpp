@@ -1,6 +1,7 @@
 // Any bytes as a DXF drawing: a clear error, or a scene whose meshes index their own
 // vertices, whose nodes carry a colour number the palette has, and that can be written
-// as a scene file.
+// as a scene file and, in every merge mode, as glTF (or is refused only for a node
+// placed beyond the file's numbers).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "aci/AciFilter.h"
 #include "dxf/DrawingFile.h"
+#include "gltf/GltfFile.h"
 #include "scenejson/SceneFile.h"
 
 namespace {
@@ -61,5 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene);
     Require(static_cast<bool>(written), "the scene can be written", written.error.Text());
+    for (const gltf::Merge merge : {gltf::Merge::Layer, gltf::Merge::Material, gltf::Merge::None}) {
+        gltf::WriteOptions options;
+        options.merge = merge;
+        options.smoothDegrees = size % 2 == 0 ? 0 : 40;
+        const gltf::GltfBytes glb = gltf::WriteGltfBytes(*read.scene, gltf::Container::Binary, options);
+        const std::string& place = glb.error.place;
+        Require(glb || (glb.error.kind == files::FileErrorKind::Content && place.size() > 10 &&
+                        place.compare(place.size() - 10, 10, ".transform") == 0),
+                "the scene can be written as glTF", glb.error.Text());
+    }
     return 0;
 }

@@ -16,13 +16,15 @@ using gltf::Container;
 using Json = nlohmann::json;
 
 const Container kContainers[] = {Container::Binary, Container::Embedded};
+// A file node for each scene node, as these tests look at them.
+const gltf::WriteOptions kEachNode{gltf::Merge::None};
 
 std::string Named(Container container) { return container == Container::Binary ? ".glb" : ".gltf"; }
 
 TEST(GltfDocument, RootTurnsZUpToYUpAndHoldsTheTopLevelNodesInOrder) {
     for (Container container : kContainers) {
         const auto scene = HierarchyScene();
-        const ReadBack back = WriteAndRead(*scene, container);
+        const ReadBack back = WriteAndRead(*scene, container, kEachNode);
         EXPECT_EQ(back.json["asset"]["version"], "2.0");
         EXPECT_EQ(back.json["scene"], 0);
         EXPECT_EQ(back.json["scenes"][0]["nodes"], Json::array({0}));
@@ -51,7 +53,7 @@ TEST(GltfDocument, DrawingPointsLandAtXThenZThenMinusY) {
     for (const Case& c : cases) {
         scene::Scene scene;
         WithTransform(WithMesh(scene.Root().AddChild("Square"), Square()), c.place);
-        const ReadBack back = WriteAndRead(scene, Container::Binary);
+        const ReadBack back = WriteAndRead(scene, Container::Binary, kEachNode);
         const std::vector<Vec3> world = back.WorldPositions(static_cast<std::size_t>(back.NodeNamed("Square")));
         const bool found = std::any_of(world.begin(), world.end(), [&](const Vec3& p) {
             return std::fabs(p[0] - c.landing[0]) < 1e-6 && std::fabs(p[1] - c.landing[1]) < 1e-6 &&
@@ -67,7 +69,7 @@ TEST(GltfDocument, DrawingPointsLandAtXThenZThenMinusY) {
 TEST(GltfDocument, EveryMeshStaysWhereTheDrawingHasIt) {
     for (const Sample& sample : Samples()) {
         const auto scene = sample.make();
-        const ReadBack back = WriteAndRead(*scene, Container::Binary);
+        const ReadBack back = WriteAndRead(*scene, Container::Binary, kEachNode);
         for (std::size_t i = 0; i < back.json["nodes"].size(); ++i) {
             const Json& node = back.json["nodes"][i];
             if (!node.contains("mesh")) continue;
@@ -89,7 +91,7 @@ TEST(GltfDocument, EveryMeshStaysWhereTheDrawingHasIt) {
 
 TEST(GltfDocument, TransformsTheFileCannotStateMoveIntoTheMeshesBelow) {
     const auto scene = HierarchyScene();
-    const ReadBack back = WriteAndRead(*scene, Container::Binary);
+    const ReadBack back = WriteAndRead(*scene, Container::Binary, kEachNode);
     const Json& turned = back.json["nodes"][back.NodeNamed("Turned")];
     ASSERT_TRUE(turned.contains("matrix"));
     EXPECT_NEAR(turned["matrix"][0].get<double>(), 2 * std::cos(std::acos(-1.0) / 6), 1e-12);
@@ -108,11 +110,11 @@ TEST(GltfDocument, FacesBecomeTrianglesWithFlatUnitNormalsAndDegenerateFacesGo) 
     const Case cases[] = {
         {"Triangle", 3, 3},       {"Quad", 6, 4},         {"Box", 36, 24},
         {"Pentagon", 9, 5},       {"L shape", 12, 6},     {"Arrow head", 6, 4},
-        {"Some degenerate", 6, 6}, {"All degenerate", 0, 0}, {"Square with midpoints", 9, 6},
+        {"Some degenerate", 6, 4}, {"All degenerate", 0, 0}, {"Square with midpoints", 9, 5},
     };
     for (Container container : kContainers) {
         const auto scene = FacesScene();
-        const ReadBack back = WriteAndRead(*scene, container);
+        const ReadBack back = WriteAndRead(*scene, container, kEachNode);
         for (const Case& c : cases) {
             const int at = back.NodeNamed(c.node);
             ASSERT_GE(at, 0) << c.node;
@@ -147,14 +149,13 @@ TEST(GltfDocument, FacesBecomeTrianglesWithFlatUnitNormalsAndDegenerateFacesGo) 
     }
 }
 
-// More vertices than one block of the writer's, in several meshes and both containers.
-TEST(GltfDocument, VerticesFollowTheFacesInOrderAcrossManyBlocks) {
+// More vertices than one block of the writer's, in several meshes and both containers:
+// the faces of a plane share every vertex, and each triangle corner is its quad's.
+TEST(GltfDocument, VerticesAreSharedAndFollowTheFacesAcrossManyBlocks) {
     constexpr std::uint32_t kCells = 120;
     scene::Mesh grid;
     for (std::uint32_t y = 0; y <= kCells; ++y) {
-        for (std::uint32_t x = 0; x <= kCells; ++x) {
-            grid.positions.insert(grid.positions.end(), {double(x), double(y), 0.5 * x});
-        }
+        for (std::uint32_t x = 0; x <= kCells; ++x) grid.positions.insert(grid.positions.end(), {double(x), double(y), 0.5 * x});
     }
     for (std::uint32_t y = 0; y < kCells; ++y) {
         for (std::uint32_t x = 0; x < kCells; ++x) {
@@ -166,19 +167,22 @@ TEST(GltfDocument, VerticesFollowTheFacesInOrderAcrossManyBlocks) {
     scene::Scene scene;
     for (const char* name : {"First", "Second"}) WithMesh(scene.Root().AddChild(name), grid);
     for (Container container : kContainers) {
-        const ReadBack back = WriteAndRead(scene, container);
+        const ReadBack back = WriteAndRead(scene, container, kEachNode);
         for (const char* name : {"First", "Second"}) {
-            const Json& primitive =
-                back.json["meshes"][back.json["nodes"][back.NodeNamed(name)]["mesh"].get<std::size_t>()]
-                         ["primitives"][0];
+            const Json& node = back.json["nodes"][back.NodeNamed(name)];
+            const Json& primitive = back.json["meshes"][node["mesh"].get<std::size_t>()]["primitives"][0];
             const std::vector<float> positions = back.Floats(primitive["attributes"]["POSITION"]);
-            ASSERT_EQ(positions.size(), 3 * grid.faceIndices.size()) << name;
+            const std::vector<std::uint32_t> indices = back.Indices(primitive["indices"]);
+            ASSERT_EQ(positions.size(), 3 * grid.VertexCount()) << name;
+            ASSERT_EQ(indices.size(), 6 * grid.faceSizes.size()) << name;
             std::size_t mismatches = 0;
-            for (std::size_t corner = 0; corner < grid.faceIndices.size(); ++corner) {
-                for (std::size_t k = 0; k < 3; ++k) {
-                    if (positions[3 * corner + k] !=
-                        static_cast<float>(grid.positions[3 * grid.faceIndices[corner] + k])) {
-                        ++mismatches;
+            for (std::size_t face = 0; face < grid.faceSizes.size(); ++face) {
+                const std::uint32_t* quad = &grid.faceIndices[4 * face];
+                const std::uint32_t corners[] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
+                for (std::size_t i = 0; i < 6; ++i) {
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        const double written = positions[3 * indices[6 * face + i] + k] + node["translation"][k].get<double>();
+                        if (written != grid.positions[3 * corners[i] + k]) ++mismatches;
                     }
                 }
             }
@@ -191,7 +195,7 @@ TEST(GltfDocument, VerticesFollowTheFacesInOrderAcrossManyBlocks) {
 
 TEST(GltfDocument, EachTriangleTurnsWithItsNormal) {
     const auto scene = FacesScene();
-    const ReadBack back = WriteAndRead(*scene, Container::Binary);
+    const ReadBack back = WriteAndRead(*scene, Container::Binary, kEachNode);
     for (const Json& mesh : back.json["meshes"]) {
         const Json& primitive = mesh["primitives"][0];
         const std::vector<std::uint32_t> indices = back.Indices(primitive["indices"]);
@@ -213,7 +217,7 @@ TEST(GltfDocument, EachTriangleTurnsWithItsNormal) {
 
 TEST(GltfDocument, LibraryMaterialsKeepTheirNamesAndLooksAndWireColoursShareOne) {
     const auto scene = MaterialsScene();
-    const ReadBack back = WriteAndRead(*scene, Container::Embedded);
+    const ReadBack back = WriteAndRead(*scene, Container::Embedded, kEachNode);
     const Json& materials = back.json["materials"];
     const auto materialOf = [&](const char* node) -> const Json& {
         const Json& mesh = back.json["meshes"][back.json["nodes"][back.NodeNamed(node)]["mesh"].get<std::size_t>()];
@@ -253,11 +257,11 @@ TEST(LinearChannel, FollowsTheSrgbCurve) {
 
 TEST(GltfDocument, NodesThatDoNotRenderGoUnlessNodesBelowThemRender) {
     const auto scene = NonRenderableScene();
-    const ReadBack back = WriteAndRead(*scene, Container::Binary);
+    const ReadBack back = WriteAndRead(*scene, Container::Binary, kEachNode);
     EXPECT_EQ(back.ChildNames(0), (std::vector<std::string>{"Hidden holder", "Visible"}));
     const Json& holder = back.json["nodes"][back.NodeNamed("Hidden holder")];
     EXPECT_FALSE(holder.contains("mesh"));
-    EXPECT_EQ(holder["matrix"][12], 5);
+    EXPECT_EQ(holder["translation"][0], 5);
     EXPECT_EQ(back.ChildNames(back.NodeNamed("Hidden holder")), (std::vector<std::string>{"Shown"}));
     for (const char* gone : {"Hidden", "All hidden", "Hidden too"}) EXPECT_EQ(back.NodeNamed(gone), -1) << gone;
     EXPECT_EQ(back.json["meshes"].size(), 2u);
@@ -265,7 +269,7 @@ TEST(GltfDocument, NodesThatDoNotRenderGoUnlessNodesBelowThemRender) {
 
 TEST(GltfDocument, DrawingOriginsAreKeptInExtras) {
     const auto scene = DrawingScene();
-    const ReadBack back = WriteAndRead(*scene, Container::Binary);
+    const ReadBack back = WriteAndRead(*scene, Container::Binary, kEachNode);
     EXPECT_EQ(back.json["nodes"][back.NodeNamed("3DFACE 2F")]["extras"],
               Json({{"aci", 1}, {"layer", "A-WALL"}, {"handle", "2F"}, {"trueColor", "#FA0A0A"}}));
     EXPECT_EQ(back.json["nodes"][back.NodeNamed("Fenster")]["extras"],
@@ -279,13 +283,13 @@ TEST(GltfDocument, AChainOfAnyDepthIsWrittenAndNamesItsPlace) {
     constexpr int kDepth = 200000;
     for (int i = 0; i < kDepth; ++i) level = &WithTransform(level->AddChild(), Translation(0, 0, 1));
     WithMesh(level->AddChild("Bottom"), Square());
-    const ReadBack back = WriteAndRead(scene, Container::Binary);
+    const ReadBack back = WriteAndRead(scene, Container::Binary, kEachNode);
     ASSERT_EQ(back.json["nodes"].size(), kDepth + 2u);
     const std::vector<Vec3> world = back.WorldPositions(static_cast<std::size_t>(back.NodeNamed("Bottom")));
     EXPECT_EQ(world[0], (Vec3{0, kDepth, 0}));
 
     level->AddChild("\xC3");
-    const std::string place = gltf::WriteGltfBytes(scene, Container::Binary).error.place;
+    const std::string place = gltf::WriteGltfBytes(scene, Container::Binary, kEachNode).error.place;
     EXPECT_EQ(place.rfind("root.children[0].children[0]", 0), 0u) << place;
     EXPECT_NE(place.find(" levels>"), std::string::npos) << place;
 }
@@ -295,7 +299,7 @@ TEST(GltfDocument, ASceneWithoutMeshesHasNoBuffer) {
         scene::Scene scene;
         scene.Root().AddChild("Layer").AddChild("Helper").WithObject(HELPER_CLASS_ID);
         WithMesh(scene.Root().AddChild("Hidden").WithRenderable(false), Square());
-        const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container);
+        const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container, kEachNode);
         ASSERT_TRUE(written) << written.error.Text();
         const ReadBack back =
             container == Container::Binary ? FromBinary(written.bytes) : FromEmbedded(written.bytes);
@@ -309,38 +313,11 @@ TEST(GltfDocument, ASceneWithoutMeshesHasNoBuffer) {
     }
 }
 
-// A file with its images taken out of where its container keeps them (views of the
-// buffer, or data URIs) and put into the JSON as their bytes, so that both containers
-// compare alike.
-ReadBack WithImagesInline(ReadBack file) {
-    if (!file.json.contains("images")) return file;
-    std::size_t meshBytes = file.data.size();
-    for (Json& image : file.json["images"]) {
-        std::string bytes;
-        if (image.contains("uri")) {
-            const std::string uri = image["uri"];
-            bytes = gltf_samples::DecodeBase64(uri.substr(uri.find(',') + 1));
-        } else {
-            const Json view = file.json["bufferViews"][image["bufferView"].get<std::size_t>()];
-            bytes = file.data.substr(view["byteOffset"].get<std::size_t>(), view["byteLength"].get<std::size_t>());
-            meshBytes = std::min(meshBytes, view["byteOffset"].get<std::size_t>());
-        }
-        image = Json{{"bytes", Json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))}};
-    }
-    Json& views = file.json["bufferViews"];
-    views.erase(std::remove_if(views.begin(), views.end(),
-                               [&](const Json& view) { return view["byteOffset"].get<std::size_t>() >= meshBytes; }),
-                views.end());
-    file.data.resize(meshBytes);
-    file.json["buffers"][0]["byteLength"] = meshBytes;
-    return file;
-}
-
 TEST(GltfDocument, BothContainersHoldTheSameDocumentAndData) {
     for (const Sample& sample : Samples()) {
         const auto scene = sample.make();
-        const ReadBack binary = WithImagesInline(WriteAndRead(*scene, Container::Binary));
-        const ReadBack embedded = WithImagesInline(WriteAndRead(*scene, Container::Embedded));
+        const ReadBack binary = WriteAndRead(*scene, Container::Binary, kEachNode);
+        const ReadBack embedded = WriteAndRead(*scene, Container::Embedded, kEachNode);
         EXPECT_EQ(binary.data, embedded.data) << sample.name;
         Json a = binary.json, b = embedded.json;
         if (b.contains("buffers")) b["buffers"][0].erase("uri");
@@ -359,23 +336,16 @@ TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
     };
     const char* const kNotUtf8 = "not valid UTF-8 text";
     const Case cases[] = {
-        {"node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s"); }, Kind::Encoding,
-         "root.children[1].children[0].name", kNotUtf8},
+        {"node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s"); },
+         Kind::Encoding, "root.children[1].children[0].name", kNotUtf8},
         {"hidden node name", [](scene::Scene& s) { s.Root().Child(1).AddChild("Gl\xE4s").WithRenderable(false); },
          Kind::None, "", ""},
-        {"library material",
-         [](scene::Scene& s) { s.Root().Child(0).WithMaterial(&s.AddMaterial("Ziegel \xC0\x80")); }, Kind::Encoding,
-         "materials[1]", kNotUtf8},
+        {"library material", [](scene::Scene& s) { s.Root().Child(0).WithMaterial(&s.AddMaterial("Ziegel \xC0\x80")); },
+         Kind::Encoding, "materials[1]", kNotUtf8},
         {"unused library material", [](scene::Scene& s) { s.AddMaterial("\xFF"); }, Kind::None, "", ""},
-        {"layer",
-         [](scene::Scene& s) {
-             s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "\xED\xA0\x80", "1", {}};
-         },
+        {"layer", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "\xED\xA0\x80", "1", {}}; },
          Kind::Encoding, "root.children[0].layer", kNotUtf8},
-        {"handle",
-         [](scene::Scene& s) {
-             s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "0", "\xC3", {}};
-         },
+        {"handle", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "0", "\xC3", {}}; },
          Kind::Encoding, "root.children[0].handle", kNotUtf8},
         {"face index", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceIndices[2] = 4; },
          Kind::Content, "root.children[0].mesh", "face vertex index 4 past the mesh's 4 vertices"},
@@ -389,7 +359,7 @@ TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
         WithMesh(scene.Root().AddChild("Group"), Square());
         c.spoil(scene);
         for (Container container : kContainers) {
-            const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container);
+            const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container, kEachNode);
             EXPECT_EQ(written.error.kind, c.kind) << c.name << Named(container);
             EXPECT_EQ(written.error.place, c.place) << c.name << Named(container);
             EXPECT_EQ(written.error.detail, c.detail) << c.name << Named(container);

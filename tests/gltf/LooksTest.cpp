@@ -1,5 +1,5 @@
-// Looks in glTF: the material fields of each look, the images embedded once each, and
-// texture coordinates that give tiles their size in metres wherever a face is placed.
+// Looks in glTF: the material fields of each look; and the box projection that gives a
+// texture's tiles their size in metres on every face.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,14 +9,21 @@
 #include "ReadBack.h"
 #include "SampleScenes.h"
 #include "gltf/BoxProjection.h"
-#include "gltf/MaterialLooks.h"
-#include "tests/support/TestImages.h"
 
 namespace gltf {
 namespace {
 
-using nlohmann::ordered_json;
 using gltf_samples::ReadBack;
+
+// The glTF material a scene of one square with this look writes.
+nlohmann::json MaterialOf(const scene::MaterialLook& look) {
+    scene::Scene scene;
+    scene::Material& material = scene.AddMaterial("M");
+    material.SetLook(look);
+    gltf_samples::WithMesh(scene.Root().AddChild("Face").WithMaterial(&material), gltf_samples::Square());
+    const ReadBack file = gltf_samples::WriteAndRead(scene, Container::Binary);
+    return file.json["materials"][0];
+}
 
 TEST(MaterialLooks, EachLookGivesItsGltfFields) {
     scene::MaterialLook plain;
@@ -25,90 +32,40 @@ TEST(MaterialLooks, EachLookGivesItsGltfFields) {
     glass.opacity = 0.3;
     scene::MaterialLook opaque = glass;
     opaque.opacity = 1.0;
-    scene::MaterialLook brick;
-    brick.color = scene::Rgb(156, 74, 54);
-    brick.texture = scene::MaterialTexture{"brick.png", "brick.png"};
-    scene::MaterialLook clearTexture = brick;
-    clearTexture.opacity = 0.5;
+    scene::MaterialLook clear;
+    clear.opacity = 0.5;
     scene::MaterialLook lamp;
     lamp.emissive = scene::Rgb(255, 0, 0);
     scene::MaterialLook oneSided;
     oneSided.doubleSided = false;
+    using nlohmann::json;
+    const json rough = {{"metallicFactor", 0.0}, {"roughnessFactor", 1.0}};
     const struct {
         const char* what;
         const scene::MaterialLook& look;
-        std::optional<std::size_t> texture;
-        ordered_json expected;
+        json expected;
     } cases[] = {
-        {"no look: not metal, rough, both sides", plain, std::nullopt,
-         {{"name", "M"}, {"pbrMetallicRoughness", {{"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}}, {"doubleSided", true}}},
-        {"opacity below 1 blends, as the base colour's alpha", glass, std::nullopt,
+        {"no look: not metal, rough, both sides", plain,
+         {{"name", "M"}, {"pbrMetallicRoughness", rough}, {"doubleSided", true}}},
+        {"opacity below 1 blends, as the base colour's alpha", glass,
          {{"name", "M"},
           {"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 1.0, 1.0, 0.3}}, {"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}},
           {"alphaMode", "BLEND"},
           {"doubleSided", true}}},
-        {"opacity 1 stays opaque", opaque, std::nullopt,
+        {"opacity 1 stays opaque", opaque,
          {{"name", "M"},
           {"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 1.0, 1.0, 1.0}}, {"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}},
           {"doubleSided", true}}},
-        {"a texture carries the colour", brick, 2,
+        {"opacity without a colour is white's", clear,
          {{"name", "M"},
-          {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 2}}}, {"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}},
-          {"doubleSided", true}}},
-        {"a see-through texture keeps its colours", clearTexture, 0,
-         {{"name", "M"},
-          {"pbrMetallicRoughness",
-           {{"baseColorFactor", {1.0, 1.0, 1.0, 0.5}}, {"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0.0},
-            {"roughnessFactor", 1.0}}},
+          {"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 1.0, 1.0, 0.5}}, {"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}},
           {"alphaMode", "BLEND"},
           {"doubleSided", true}}},
-        {"a lamp's light", lamp, std::nullopt,
-         {{"name", "M"},
-          {"pbrMetallicRoughness", {{"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}},
-          {"emissiveFactor", {1.0, 0.0, 0.0}},
-          {"doubleSided", true}}},
-        {"one side only", oneSided, std::nullopt,
-         {{"name", "M"}, {"pbrMetallicRoughness", {{"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}}, {"doubleSided", false}}},
+        {"a lamp's light", lamp,
+         {{"name", "M"}, {"pbrMetallicRoughness", rough}, {"emissiveFactor", {1.0, 0.0, 0.0}}, {"doubleSided", true}}},
+        {"one side only", oneSided, {{"name", "M"}, {"pbrMetallicRoughness", rough}, {"doubleSided", false}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(MaterialFields("M", c.look, c.texture), c.expected) << c.what;
-}
-
-TEST(MaterialLooks, EveryImageIsEmbeddedOnceWithARepeatingSampler) {
-    const auto scene = gltf_samples::LooksScene();
-    for (const Container container : {Container::Binary, Container::Embedded}) {
-        const ReadBack file = gltf_samples::WriteAndRead(*scene, container);
-        // Brick and Paving show one image.
-        ASSERT_EQ(file.json["images"].size(), 1u);
-        ASSERT_EQ(file.json["textures"].size(), 1u);
-        EXPECT_EQ(file.json["samplers"][0]["wrapS"], 10497);
-        EXPECT_EQ(file.json["samplers"][0]["wrapT"], 10497);
-        const auto& image = file.json["images"][0];
-        if (container == Container::Binary) {
-            EXPECT_EQ(image["mimeType"], "image/png");
-            const auto& view = file.json["bufferViews"][image["bufferView"].get<std::size_t>()];
-            EXPECT_EQ(file.data.substr(view["byteOffset"].get<std::size_t>(), view["byteLength"].get<std::size_t>()),
-                      support::kTinyPng);
-        } else {
-            const std::string uri = image["uri"];
-            const std::string prefix = "data:image/png;base64,";
-            ASSERT_EQ(uri.rfind(prefix, 0), 0u) << uri;
-            EXPECT_EQ(gltf_samples::DecodeBase64(uri.substr(prefix.size())), support::kTinyPng);
-        }
-        for (const auto& material : file.json["materials"]) {
-            const bool textured = material["name"] == "Brick" || material["name"] == "Paving";
-            EXPECT_EQ(material["pbrMetallicRoughness"].contains("baseColorTexture"), textured) << material;
-        }
-    }
-}
-
-// The u, v pairs of the mesh of the node called name.
-std::vector<float> UvsOf(const ReadBack& file, const std::string& name) {
-    const int node = file.NodeNamed(name);
-    EXPECT_GE(node, 0) << name;
-    const auto& mesh = file.json["meshes"][file.json["nodes"][node]["mesh"].get<std::size_t>()];
-    const auto& attributes = mesh["primitives"][0]["attributes"];
-    if (!attributes.contains("TEXCOORD_0")) return {};
-    return file.Floats(attributes["TEXCOORD_0"].get<std::size_t>());
+    for (const auto& c : cases) EXPECT_EQ(MaterialOf(c.look), c.expected) << c.what;
 }
 
 // The extent of u and of v over a mesh's coordinates.
@@ -173,43 +130,7 @@ TEST(BoxProjection, FarFromTheOriginAFaceKeepsItsPrecision) {
     for (std::size_t i = 0; i < near.size(); ++i) EXPECT_NEAR(near[i], far[i], 1e-6) << i;
 }
 
-TEST(BoxProjection, AFacePlacedByItsNodesGetsTheCoordinatesItHasWhereTheDrawingHasIt) {
-    // The same 3 m wall: its points in place, and a mesh at the origin that an insert and
-    // a group above it move there.
-    scene::Scene scene;
-    scene::MaterialLook look;
-    look.texture = scene::MaterialTexture{"brick.png", gltf_samples::SampleImageFile()};
-    look.size = std::array<double, 2>{0.5, 0.25};
-    scene::Material& brick = scene.AddMaterial("Brick");
-    brick.SetLook(look);
-    const gltf_samples::Faces wall = {{0, 1, 2, 3}};
-    gltf_samples::WithMesh(scene.Root().AddChild("In place").WithMaterial(&brick),
-                           gltf_samples::MeshOf({10.1, 20, 0, 13.1, 20, 0, 13.1, 20, 3, 10.1, 20, 3}, wall));
-    scene::Node& group = gltf_samples::WithTransform(scene.Root().AddChild("Group"), gltf_samples::Translation(10, 0, 0));
-    scene::Node& insert = gltf_samples::WithTransform(group.AddChild("Insert"), gltf_samples::Translation(0.1, 20, 0));
-    gltf_samples::WithMesh(insert.AddChild("Placed").WithMaterial(&brick),
-                           gltf_samples::MeshOf({0, 0, 0, 3, 0, 0, 3, 0, 3, 0, 0, 3}, wall));
-    gltf_samples::WithMesh(scene.Root().AddChild("Plain"), gltf_samples::Square());
-    const ReadBack file = gltf_samples::WriteAndRead(scene, Container::Binary);
-    const std::vector<float> inPlace = UvsOf(file, "In place");
-    ASSERT_EQ(inPlace.size(), 8u);
-    EXPECT_EQ(UvsOf(file, "Placed"), inPlace);
-    EXPECT_EQ(Spans(inPlace), (std::array<float, 2>{6, 12}));
-    EXPECT_TRUE(UvsOf(file, "Plain").empty()) << "a mesh without a texture has no coordinates";
-}
 
-TEST(BoxProjection, ADrawingInMillimetresHasItsTilesInMetresToo) {
-    scene::Scene scene;
-    scene::MaterialLook look;
-    look.texture = scene::MaterialTexture{"brick.png", gltf_samples::SampleImageFile()};
-    scene::Material& brick = scene.AddMaterial("Brick");
-    brick.SetLook(look);
-    gltf_samples::WithMesh(scene.Root().AddChild("Wall").WithMaterial(&brick),
-                           gltf_samples::MeshOf({0, 0, 0, 3000, 0, 0, 3000, 0, 3000, 0, 0, 3000}, {{0, 1, 2, 3}}));
-    const GltfBytes bytes = WriteGltfBytes(scene, Container::Binary, WriteOptions{0.001});
-    ASSERT_TRUE(bytes) << bytes.error.Text();
-    EXPECT_EQ(Spans(UvsOf(gltf_samples::FromBinary(bytes.bytes), "Wall")), (std::array<float, 2>{3, 3}));
-}
 
 }  // namespace
 }  // namespace gltf

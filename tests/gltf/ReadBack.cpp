@@ -35,6 +35,16 @@ Vec3 Apply(const Matrix& m, const Vec3& p) {
 
 Matrix Identity() { return scene::Transform{}.m; }
 
+// The writer states a node's transform as a matrix or, when it only moves, a translation.
+Matrix LocalMatrix(const nlohmann::json& node) {
+    if (node.contains("matrix")) return node["matrix"].get<Matrix>();
+    Matrix m = Identity();
+    if (node.contains("translation")) {
+        for (std::size_t k = 0; k < 3; ++k) m[12 + k] = node["translation"][k].get<double>();
+    }
+    return m;
+}
+
 }  // namespace
 
 ReadBack FromBinary(const std::string& bytes) {
@@ -74,8 +84,8 @@ ReadBack FromEmbedded(const std::string& text) {
     return back;
 }
 
-ReadBack WriteAndRead(const scene::Scene& scene, gltf::Container container) {
-    const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container);
+ReadBack WriteAndRead(const scene::Scene& scene, gltf::Container container, const gltf::WriteOptions& options) {
+    const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, container, options);
     EXPECT_TRUE(written) << written.error.Text();
     return container == gltf::Container::Binary ? FromBinary(written.bytes) : FromEmbedded(written.bytes);
 }
@@ -149,14 +159,24 @@ std::vector<Vec3> ReadBack::WorldPositions(std::size_t node) const {
     }
     Matrix world = Identity();
     for (int i = static_cast<int>(node); i >= 0; i = parent[static_cast<std::size_t>(i)]) {
-        world = Multiply(nodes[static_cast<std::size_t>(i)].value("matrix", Identity()), world);
+        world = Multiply(LocalMatrix(nodes[static_cast<std::size_t>(i)]), world);
     }
-    const std::size_t mesh = nodes[node]["mesh"];
-    const std::size_t accessor = json["meshes"][mesh]["primitives"][0]["attributes"]["POSITION"];
-    const std::vector<float> floats = Floats(accessor);
     std::vector<Vec3> positions;
-    for (std::size_t i = 0; i < floats.size(); i += 3) {
-        positions.push_back(Apply(world, {floats[i], floats[i + 1], floats[i + 2]}));
+    for (const auto& primitive : json["meshes"][nodes[node]["mesh"].get<std::size_t>()]["primitives"]) {
+        const std::vector<float> floats = Floats(primitive["attributes"]["POSITION"]);
+        for (std::size_t i = 0; i < floats.size(); i += 3) {
+            positions.push_back(Apply(world, {floats[i], floats[i + 1], floats[i + 2]}));
+        }
+    }
+    return positions;
+}
+
+std::vector<Vec3> ReadBack::AllWorldPositions() const {
+    std::vector<Vec3> positions;
+    for (std::size_t i = 0; i < json["nodes"].size(); ++i) {
+        if (!json["nodes"][i].contains("mesh")) continue;
+        const std::vector<Vec3> more = WorldPositions(i);
+        positions.insert(positions.end(), more.begin(), more.end());
     }
     return positions;
 }

@@ -26,14 +26,17 @@ struct ReadBack {
     int NodeNamed(const std::string& name) const;
     std::vector<std::string> ChildNames(std::size_t node) const;
     // Where the node's mesh vertices are in the file's world (Y up).
+    // Every primitive's.
     std::vector<Vec3> WorldPositions(std::size_t node) const;
+    // Of every node with a mesh, as a viewer places them.
+    std::vector<Vec3> AllWorldPositions() const;
 };
 
 // Fails the running test when the container is broken.
 ReadBack FromBinary(const std::string& bytes);
 ReadBack FromEmbedded(const std::string& text);
 // Writes the scene in the container and reads it back.
-ReadBack WriteAndRead(const scene::Scene& scene, gltf::Container container);
+ReadBack WriteAndRead(const scene::Scene& scene, gltf::Container container, const gltf::WriteOptions& options = {});
 
 std::string DecodeBase64(const std::string& text);
 

@@ -69,7 +69,11 @@ TEST_F(DrawingHost, TranslatesADrawingWithTheTableBesideItAndExportsItAsGltf) {
 
     const std::string glb = Folder() + "\\office.glb";
     EXPECT_TRUE(Window().Export(glb));
-    EXPECT_EQ(ReadFile(glb).substr(0, 4), "glTF");
+    const std::string exported = ReadFile(glb);
+    EXPECT_EQ(exported.substr(0, 4), "glTF");
+    // Merged by layer, as the command writes by default: layers are nodes, entities not.
+    EXPECT_NE(exported.find("\"name\":\"A-WALL\""), std::string::npos);
+    EXPECT_EQ(exported.find("3DFACE 23"), std::string::npos);
     EXPECT_EQ(Window().Status().Text(), "Exported office.glb");
 
     DialogScript refusal;

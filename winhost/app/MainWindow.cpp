@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "gltf/WriteOptions.h"
 #include "host/Hold.h"
 #include "scene/Scene.h"
 #include "scenejson/SceneFile.h"
@@ -169,7 +170,8 @@ bool MainWindow::Export(const std::string& path) {
     // A scene whose file does not fit this 32-bit process's memory is refused with a box;
     // the exception would otherwise end the host inside its window procedure.
     try {
-        error = scenefiles::WriteAnyScene(scene_, path).Text();
+        // With the command's defaults: a node per layer, blocks kept once, flat normals.
+        error = scenefiles::WriteAnyScene(scene_, path, nullptr, gltf::WriteOptions{}).Text();
     } catch (const std::bad_alloc&) {
         error = path + ": not enough memory to write the scene";
     }

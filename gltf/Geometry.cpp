@@ -1,0 +1,288 @@
+#include "gltf/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace gltf {
+namespace {
+
+constexpr double kLargest = std::numeric_limits<float>::max();
+
+bool FitsFloats(const Point& point) {
+    return std::fabs(point[0]) <= kLargest && std::fabs(point[1]) <= kLargest && std::fabs(point[2]) <= kLargest;
+}
+
+Point PointOf(const Piece& piece, std::uint32_t index) {
+    const double* p = &piece.mesh->positions[3 * static_cast<std::size_t>(index)];
+    if (piece.place) return piece.place->Apply({p[0], p[1], p[2]});
+    return {p[0], p[1], p[2]};
+}
+
+using Vertex = std::array<float, 6>;  // position, normal
+
+// One vertex for every distinct position and normal among the recent ones: an
+// open-addressed table of the vertices written, each slot with a fingerprint of its
+// vertex. The table stays small enough for the caches and starts over when half full,
+// so a mesh of more vertices than that may repeat a vertex it met long before: a vertex
+// shared by faces far apart in the mesh, which are rare, costs its bytes twice rather
+// than every vertex a miss in memory.
+class Welder {
+public:
+    // slots: the table's memory, kept from one set to the next.
+    Welder(std::vector<float>& vertices, std::size_t first, std::size_t expected, std::vector<std::uint64_t>& slots)
+        : vertices_(vertices), first_(first), slots_(slots) {
+        std::size_t size = 16;
+        while (size < 2 * expected && size < kMostSlots) size *= 2;
+        slots_.assign(size, kEmpty);
+    }
+
+    std::uint32_t IndexOf(const Vertex& vertex) {
+        // Three independent products, so that they overlap rather than wait on each other.
+        std::uint64_t words[3];
+        std::memcpy(words, vertex.data(), sizeof words);
+        std::uint64_t hash = words[0] * 0x9E3779B97F4A7C15u ^ words[1] * 0xBF58476D1CE4E5B9u ^
+                             words[2] * 0x94D049BB133111EBu;
+        hash ^= hash >> 29;
+        const std::uint64_t fingerprint = hash >> 32;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = slots_[slot];
+            if (entry == kEmpty) return Insert(vertex, slot, fingerprint);
+            const auto index = static_cast<std::uint32_t>(entry);
+            if ((entry >> 32) == fingerprint &&
+                std::equal(vertex.begin(), vertex.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first_ + 6 * std::size_t{index}))) {
+                return index;
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
+    static constexpr std::size_t kMostSlots = std::size_t{1} << 15;
+
+    std::uint32_t Insert(const Vertex& vertex, std::size_t slot, std::uint64_t fingerprint) {
+        if (2 * ++used_ > slots_.size()) {
+            std::fill(slots_.begin(), slots_.end(), kEmpty);
+            used_ = 1;
+        }
+        const auto index = static_cast<std::uint32_t>((vertices_.size() - first_) / 6);
+        vertices_.insert(vertices_.end(), vertex.begin(), vertex.end());
+        slots_[slot] = (fingerprint << 32) | index;
+        return index;
+    }
+
+    std::vector<float>& vertices_;
+    std::size_t first_;
+    std::vector<std::uint64_t>& slots_;
+    std::size_t used_ = 0;
+};
+
+// Many sets in a row still grow the arrays by a factor, not set by set.
+template <typename Vector>
+void Grow(Vector& vector, std::size_t more) {
+    const std::size_t needed = vector.size() + more;
+    if (needed > vector.capacity()) vector.reserve(std::max(needed, 2 * vector.capacity()));
+}
+
+using Vec = std::array<float, 3>;
+
+// The triangles of every face, before their vertices are shared.
+struct Triangles {
+    std::vector<Vec> corners;          // three per triangle, as written
+    std::vector<std::uint32_t> faceOf;  // per corner
+    std::vector<Vec> normals;           // per face
+};
+
+// Hands each face that can be written to face(normal) and then its triangles' corners,
+// as written, to corner(position).
+class TriangleTaker {
+public:
+    explicit TriangleTaker(const Shading& shading) : shading_(shading) {}
+
+    template <typename Face, typename Corner>
+    void Take(const Piece& piece, const Face& face, const Corner& corner) {
+        const scene::Mesh& mesh = *piece.mesh;
+        std::size_t next = 0;
+        for (std::uint32_t size : mesh.faceSizes) {
+            points_.clear();
+            for (std::size_t i = next; i < next + size; ++i) points_.push_back(PointOf(piece, mesh.faceIndices[i]));
+            next += size;
+            if (!TakeFace()) continue;
+            face(normal_);
+            for (std::uint32_t k : triangles_) corner(written_[k]);
+        }
+    }
+
+private:
+    bool TakeFace() {
+        if (points_.size() < 3) return false;
+        Point normal{};
+        if (!FaceNormal(points_, normal)) return false;
+        written_.clear();
+        for (const Point& p : points_) {
+            Point relative{};
+            for (std::size_t k = 0; k < 3; ++k) relative[k] = shading_.scale * (p[k] - shading_.origin[k]);
+            // Points past the float range would make the file unreadable: the face is dropped.
+            if (!FitsFloats(p) || !FitsFloats(relative)) return false;
+            written_.push_back({static_cast<float>(relative[0]), static_cast<float>(relative[1]),
+                                static_cast<float>(relative[2])});
+        }
+        triangles_.clear();
+        Triangulate(points_, normal, scratch_, triangles_);
+        normal_ = {static_cast<float>(normal[0]), static_cast<float>(normal[1]), static_cast<float>(normal[2])};
+        return !triangles_.empty();
+    }
+
+    const Shading& shading_;
+    std::vector<Point> points_;
+    std::vector<Vec> written_;
+    std::vector<std::uint32_t> triangles_;
+    Vec normal_{};
+    TriangulationScratch scratch_;
+};
+
+// Triangles a polygon of n corners gives at most, three corners each.
+std::size_t MostCorners(const std::vector<Piece>& pieces) {
+    std::size_t corners = 0;
+    for (const Piece& piece : pieces) {
+        for (std::uint32_t size : piece.mesh->faceSizes) corners += size >= 3 ? 3 * (std::size_t{size} - 2) : 0;
+    }
+    return corners;
+}
+
+float Dot(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Per corner: the normals of the faces at its position that turn from its own face by
+// less than the crease angle, added up. Faces are counted once at each position.
+std::vector<Vec> SmoothNormals(const Triangles& triangles, double degrees) {
+    const std::size_t n = triangles.corners.size();
+    std::vector<std::array<float, 3>> normals(n);
+    std::vector<std::uint32_t> order(n);
+    for (std::uint32_t i = 0; i < n; ++i) order[i] = i;
+    const auto& corners = triangles.corners;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return corners[a] < corners[b]; });
+    const auto limit = static_cast<float>(std::cos(degrees * std::acos(-1.0) / 180));
+    std::vector<std::uint32_t> faces;
+    for (std::size_t start = 0; start < n;) {
+        std::size_t end = start;
+        faces.clear();
+        for (; end < n && corners[order[end]] == corners[order[start]]; ++end) faces.push_back(triangles.faceOf[order[end]]);
+        std::sort(faces.begin(), faces.end());
+        faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+        for (std::size_t i = start; i < end; ++i) {
+            const std::array<float, 3>& own = triangles.normals[triangles.faceOf[order[i]]];
+            double sum[3] = {0, 0, 0};
+            for (std::uint32_t face : faces) {
+                const std::array<float, 3>& other = triangles.normals[face];
+                if (Dot(own, other) < limit) continue;
+                for (std::size_t k = 0; k < 3; ++k) sum[k] += other[k];
+            }
+            const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+            // Faces turned against each other may cancel out: the face's own normal then.
+            std::array<float, 3> normal = own;
+            if (length > 1e-6) {
+                for (std::size_t k = 0; k < 3; ++k) normal[k] = static_cast<float>(sum[k] / length);
+            }
+            normals[order[i]] = normal;
+        }
+        start = end;
+    }
+    return normals;
+}
+
+}  // namespace
+
+Point BoxCentre(const std::vector<Piece>& pieces) {
+    Point low{kLargest, kLargest, kLargest};
+    Point high{-kLargest, -kLargest, -kLargest};
+    bool any = false;
+    for (const Piece& piece : pieces) {
+        for (std::uint32_t i = 0; i < piece.mesh->VertexCount(); ++i) {
+            const Point p = PointOf(piece, i);
+            if (!FitsFloats(p)) continue;
+            any = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
+        }
+    }
+    if (!any) return {0, 0, 0};
+    return {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2, low[2] / 2 + high[2] / 2};
+}
+
+VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& shading) {
+    VertexSet set;
+    set.firstVertex = vertices_.size() / 6;
+    set.min.fill(std::numeric_limits<float>::infinity());
+    set.max.fill(-std::numeric_limits<float>::infinity());
+    const std::size_t corners = MostCorners(pieces);
+    Grow(indices_, corners);
+    Grow(vertices_, 6 * corners);
+    Welder welder(vertices_, vertices_.size(), corners, slots_);
+    const auto weld = [&](const Vec& p, const Vec& normal) {
+        indices_.push_back(welder.IndexOf({p[0], p[1], p[2], normal[0], normal[1], normal[2]}));
+        for (std::size_t k = 0; k < 3; ++k) {
+            set.min[k] = std::min(set.min[k], p[k]);
+            set.max[k] = std::max(set.max[k], p[k]);
+        }
+    };
+    TriangleTaker taker(shading);
+    if (shading.smoothDegrees > 0) {
+        // Smoothing looks at every face at a position before any vertex is made.
+        Triangles triangles;
+        std::vector<std::size_t> ends;
+        for (const Piece& piece : pieces) {
+            taker.Take(
+                piece, [&](const Vec& normal) { triangles.normals.push_back(normal); },
+                [&](const Vec& p) {
+                    triangles.corners.push_back(p);
+                    triangles.faceOf.push_back(static_cast<std::uint32_t>(triangles.normals.size() - 1));
+                });
+            ends.push_back(triangles.corners.size());
+        }
+        const std::vector<Vec> normals = SmoothNormals(triangles, shading.smoothDegrees);
+        std::size_t corner = 0;
+        for (std::size_t end : ends) {
+            const std::size_t first = indices_.size();
+            for (; corner < end; ++corner) weld(triangles.corners[corner], normals[corner]);
+            set.pieces.push_back({first, indices_.size() - first});
+        }
+    } else {
+        for (const Piece& piece : pieces) {
+            const std::size_t first = indices_.size();
+            Vec normal{};
+            taker.Take(
+                piece, [&](const Vec& n) { normal = n; }, [&](const Vec& p) { weld(p, normal); });
+            set.pieces.push_back({first, indices_.size() - first});
+        }
+    }
+    set.vertexCount = vertices_.size() / 6 - set.firstVertex;
+    return set;
+}
+
+IndexSpan GeometryBuffer::Gather(const VertexSet& set, const std::vector<std::size_t>& pieces) {
+    IndexSpan span{pieces.empty() ? 0 : set.pieces[pieces.front()].first, 0};
+    bool following = true;
+    for (std::size_t piece : pieces) {
+        following = following && set.pieces[piece].first == span.first + span.count;
+        span.count += set.pieces[piece].count;
+    }
+    if (following || span.count == 0) return span;
+    span.first = indices_.size();
+    for (std::size_t piece : pieces) {
+        const IndexSpan& own = set.pieces[piece];
+        // Not a range insert: the vector may move as it grows from itself.
+        for (std::size_t i = own.first; i < own.first + own.count; ++i) {
+            const std::uint32_t index = indices_[i];
+            indices_.push_back(index);
+        }
+    }
+    return span;
+}
+
+}  // namespace gltf

@@ -1,0 +1,72 @@
+#pragma once
+// The vertex and index data of a file: the faces of one or more meshes triangulated into
+// one set of accessors, each vertex shared by every triangle that has it with the same
+// normal, normals flat or smoothed where faces meet at a shallow angle.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gltf/Polygon.h"
+#include "scene/NodeDetail.h"
+
+namespace gltf {
+
+// A mesh placed into the coordinates of the node that shows it.
+struct Piece {
+    const scene::Mesh* mesh;
+    std::optional<scene::Transform> place;  // none: where the mesh has its points
+};
+
+// Triangles of one vertex set: where their indices lie in the buffer.
+struct IndexSpan {
+    std::size_t first = 0;
+    std::size_t count = 0;  // 0: no face could be written
+};
+
+// The vertices of one or more meshes, shared by every primitive drawn from them.
+struct VertexSet {
+    std::size_t firstVertex = 0;  // position and normal, side by side
+    std::size_t vertexCount = 0;  // 0: no face could be written
+    // Over the positions as written, as the file must state them.
+    std::array<float, 3> min{};
+    std::array<float, 3> max{};
+    std::vector<IndexSpan> pieces;  // the triangles of each piece, in order
+};
+
+struct Shading {
+    // Points are written as scale * (point - origin): near the node's origin, so that a
+    // drawing far from its own origin keeps its digits, and in the file's unit.
+    Point origin{0, 0, 0};
+    double scale = 1;
+    double smoothDegrees = 0;
+};
+
+// The centre of the box around the points of the pieces that a file can hold (finite,
+// within float range); the origin when there is none.
+Point BoxCentre(const std::vector<Piece>& pieces);
+
+class GeometryBuffer {
+public:
+    static constexpr std::size_t kVertexBytes = 6 * sizeof(float);
+
+    // The meshes must index their own vertices. Faces without area, or with a point the
+    // file cannot hold, are left out.
+    VertexSet Add(const std::vector<Piece>& pieces, const Shading& shading);
+    // The triangles of these pieces of the set (in ascending order) in one span: theirs
+    // when they follow each other, else a copy.
+    IndexSpan Gather(const VertexSet& set, const std::vector<std::size_t>& pieces);
+
+    const std::vector<float>& Vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
+    std::size_t VertexBytes() const { return vertices_.size() * sizeof(float); }
+    std::size_t IndexBytes() const { return indices_.size() * sizeof(std::uint32_t); }
+
+private:
+    std::vector<float> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<std::uint64_t> slots_;  // the welding table's memory
+};
+
+}  // namespace gltf
