@@ -68,17 +68,26 @@ void MaterialTable::Write(JsonWriter& json) const {
         {
             json.Key("pbrMetallicRoughness");
             JsonObject pbr(json);
-            if (entry.look.color) {
-                const PackedColor c = *entry.look.color;
+            const double opacity = Factor(entry.look.opacity, 1.0);
+            if (entry.look.color || opacity < 1.0) {
+                const PackedColor c = entry.look.color.value_or(PackColor(255, 255, 255));
                 const double factor[] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)),
-                                         LinearChannel(BlueOf(c)), 1.0};
+                                         LinearChannel(BlueOf(c)), opacity};
                 json.Key("baseColorFactor").Numbers(factor);
             }
             json.Key("metallicFactor").Number(Factor(entry.look.metallic, kDefaultMetallic));
             json.Key("roughnessFactor").Number(Factor(entry.look.roughness, kDefaultRoughness));
         }
-        // Faces of a drawing turn either way; a viewer must not hide the ones turned away.
-        json.Key("doubleSided").Bool(true);
+        if (entry.look.emissive) {
+            const PackedColor c = *entry.look.emissive;
+            const double factor[] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)), LinearChannel(BlueOf(c))};
+            json.Key("emissiveFactor").Numbers(factor);
+        }
+        // A see-through material is blended with the base colour's alpha as its opacity.
+        if (Factor(entry.look.opacity, 1.0) < 1.0) json.Key("alphaMode").String("BLEND");
+        // Faces of a drawing turn either way; a viewer must not hide the ones turned away,
+        // unless the library says so.
+        json.Key("doubleSided").Bool(entry.look.doubleSided.value_or(true));
     }
 }
 

@@ -1,8 +1,39 @@
 #include "scene/Material.h"
 
+#include <filesystem>
 #include <string_view>
 
 namespace scene {
+
+void MaterialLook::TakeGiven(const MaterialLook& other) {
+    if (other.color) color = other.color;
+    if (other.metallic) metallic = other.metallic;
+    if (other.roughness) roughness = other.roughness;
+    if (other.opacity) opacity = other.opacity;
+    if (other.texture) texture = other.texture;
+    if (other.size) size = other.size;
+    if (other.emissive) emissive = other.emissive;
+    if (other.doubleSided) doubleSided = other.doubleSided;
+}
+
+MaterialTexture TextureIn(const std::string& folder, std::string written) {
+    const std::filesystem::path path(written);
+    std::string file = path.is_absolute() || folder.empty()
+                           ? path.lexically_normal().string()
+                           : (std::filesystem::path(folder) / path).lexically_normal().string();
+    return {std::move(written), std::move(file)};
+}
+
+std::string TextureNameIn(const std::string& folder, const MaterialTexture& texture) {
+    if (TextureIn(folder, texture.written).file == texture.file) return texture.written;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::absolute(texture.file, error);
+    const fs::path base = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), error);
+    if (error) return texture.file;
+    const fs::path relative = file.lexically_normal().lexically_relative(base.lexically_normal());
+    return relative.empty() ? file.lexically_normal().string() : relative.string();
+}
 
 Mtl* MaterialLibrary::operator[](int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= materials_.size()) return nullptr;

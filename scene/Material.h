@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -11,15 +12,49 @@
 
 namespace scene {
 
+// An image a material shows, tile by tile.
+struct MaterialTexture {
+    // As the library or scene file wrote it, relative to that file's folder or absolute;
+    // written back as it was.
+    std::string written;
+    // The file it names: written, resolved against that folder.
+    std::string file;
+
+    bool operator==(const MaterialTexture& other) const {
+        return written == other.written && file == other.file;
+    }
+};
+
 // How a material looks where a scene is shown outside the host (a glTF file): none of
 // it matters to the plug-in.
 struct MaterialLook {
     std::optional<PackedColor> color;
     std::optional<double> metallic;
     std::optional<double> roughness;
+    // 1 is opaque, 0 clear.
+    std::optional<double> opacity = {};
+    std::optional<MaterialTexture> texture = {};
+    // Width and height in metres of one tile of the texture; [1, 1] when not given.
+    std::optional<std::array<double, 2>> size = {};
+    // The light a lamp gives off.
+    std::optional<PackedColor> emissive = {};
+    // Whether both sides of a face show; they do when not given.
+    std::optional<bool> doubleSided = {};
 
-    bool Empty() const { return !color && !metallic && !roughness; }
+    bool Empty() const {
+        return !color && !metallic && !roughness && !opacity && !texture && !size && !emissive &&
+               !doubleSided;
+    }
+    // Takes every part that other gives, keeping the others.
+    void TakeGiven(const MaterialLook& other);
 };
+
+// The texture written in a file whose folder is folder (empty for the current one).
+MaterialTexture TextureIn(const std::string& folder, std::string written);
+
+// How a file in folder names the texture's image: as it was written where that names the
+// same file, else relative to folder (absolute where no relative path reaches it).
+std::string TextureNameIn(const std::string& folder, const MaterialTexture& texture);
 
 // A material of the scene material library: for the plug-in, only a name.
 class Material final : public Mtl {

@@ -4,6 +4,7 @@
 
 #include "dxf/DrawingFile.h"
 #include "gltf/GltfFile.h"
+#include "gltf/ImageFile.h"
 #include "scenefiles/SceneFormat.h"
 #include "scenejson/SceneFile.h"
 
@@ -39,6 +40,25 @@ AnySceneRead ReadDrawing(const std::string& path, const ReadOptions& options) {
     return result;
 }
 
+// The images a scene file's materials name, each checked as a library file's are; none
+// when all are images.
+files::FileError CheckTextures(const scene::Scene& scene, const std::string& path) {
+    const scene::MaterialLibrary& library = scene.Library();
+    for (std::size_t i = 0; i < library.Size(); ++i) {
+        const std::optional<scene::MaterialTexture>& texture = library.At(i).Look().texture;
+        if (!texture) continue;
+        const std::string error = gltf::CheckImageFile(texture->file);
+        if (error.empty()) continue;
+        files::FileError problem;
+        problem.kind = files::FileErrorKind::Content;
+        problem.file = path;
+        problem.place = "materials[" + std::to_string(i) + "].texture";
+        problem.detail = texture->written + ": " + error;
+        return problem;
+    }
+    return {};
+}
+
 }  // namespace
 
 AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
@@ -54,6 +74,8 @@ AnySceneRead ReadAnyScene(const std::string& path, const ReadOptions& options) {
         result.error = std::move(read.error);
         return result;
     }
+    result.error = CheckTextures(*read.scene, path);
+    if (result.error) return result;
     result.scene = std::move(read.scene);
     if (options.units) result.scene->SetUnits(options.units);
     result.record = std::move(read.record);

@@ -1,5 +1,6 @@
 #include "scenefiles/LibraryFile.h"
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gltf/ImageFile.h"
+#include "scene/LookRules.h"
 #include "text/Hex.h"
 
 namespace scenefiles {
 namespace {
 
 using nlohmann::json;
+namespace look_rules = scene::look_rules;
 
 struct Problem {
     std::string place;
@@ -26,33 +30,58 @@ struct Problem {
 bool ReadFactor(const json& value, std::optional<double>& factor) {
     if (!value.is_number()) return false;
     const double number = value.get<double>();
-    if (!(number >= 0.0 && number <= 1.0)) return false;
+    if (!look_rules::IsFraction(number)) return false;
     factor = number;
     return true;
 }
 
-// Reads one member of a material object; the problem's detail when it is wrong.
-std::string ReadMember(const std::string& key, const json& value, LibraryMaterial& material) {
+bool ReadColour(const json& value, std::optional<PackedColor>& colour) {
+    PackedColor read = 0;
+    if (!value.is_string() || !text::ParseHexColour(value.get_ref<const std::string&>(), read)) return false;
+    colour = read;
+    return true;
+}
+
+bool ReadTileSize(const json& value, std::optional<std::array<double, 2>>& size) {
+    if (!value.is_array() || value.size() != 2) return false;
+    std::array<double, 2> sides{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!value[i].is_number() || !look_rules::IsTileSide(value[i].get<double>())) return false;
+        sides[i] = value[i].get<double>();
+    }
+    size = sides;
+    return true;
+}
+
+// Reads one member of a material object; the problem's detail when it is wrong. folder:
+// the library file's, which a texture's name is relative to.
+std::string ReadMember(const std::string& key, const json& value, const std::string& folder,
+                       LibraryMaterial& material) {
+    scene::MaterialLook& look = material.look;
     if (key == "name") {
-        if (!value.is_string() || value.get_ref<const std::string&>().empty())
-            return "expected a material name";
+        if (!value.is_string() || value.get_ref<const std::string&>().empty()) return look_rules::kExpectName;
         material.name = value.get<std::string>();
-    } else if (key == "color") {
-        PackedColor color = 0;
-        if (!value.is_string() || !text::ParseHexColour(value.get_ref<const std::string&>(), color))
-            return "expected a colour \"#RRGGBB\"";
-        material.look.color = color;
-    } else if (key == "metallic") {
-        if (!ReadFactor(value, material.look.metallic)) return "expected a number from 0 to 1";
-    } else if (key == "roughness") {
-        if (!ReadFactor(value, material.look.roughness)) return "expected a number from 0 to 1";
+    } else if (key == "color" || key == "emissive") {
+        if (!ReadColour(value, key == "color" ? look.color : look.emissive)) return look_rules::kExpectColour;
+    } else if (key == "metallic" || key == "roughness" || key == "opacity") {
+        auto& factor = key == "metallic" ? look.metallic : key == "roughness" ? look.roughness : look.opacity;
+        if (!ReadFactor(value, factor)) return look_rules::kExpectFraction;
+    } else if (key == "texture") {
+        if (!value.is_string() || value.get_ref<const std::string&>().empty()) return look_rules::kExpectTexture;
+        look.texture = scene::TextureIn(folder, value.get<std::string>());
+    } else if (key == "size") {
+        if (!ReadTileSize(value, look.size)) return look_rules::kExpectSize;
+    } else if (key == "doubleSided") {
+        if (!value.is_boolean()) return look_rules::kExpectBoolean;
+        look.doubleSided = value.get<bool>();
     } else {
-        return "unknown key (name, color, metallic, roughness)";
+        return std::string("unknown key (") + look_rules::kKeyList + ")";
     }
     return std::string();
 }
 
-bool ReadEntry(const json& entry, const std::string& place, LibraryMaterial& material, Problem& problem) {
+bool ReadEntry(const json& entry, const std::string& place, const std::string& folder, LibraryMaterial& material,
+               Problem& problem) {
     if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) {
         material.name = entry.get<std::string>();
         return true;
@@ -62,7 +91,7 @@ bool ReadEntry(const json& entry, const std::string& place, LibraryMaterial& mat
         return false;
     }
     for (const auto& [key, value] : entry.items()) {
-        const std::string detail = ReadMember(key, value, material);
+        const std::string detail = ReadMember(key, value, folder, material);
         if (!detail.empty()) {
             std::string where = place;
             where += '.';
@@ -75,10 +104,19 @@ bool ReadEntry(const json& entry, const std::string& place, LibraryMaterial& mat
         problem = {place, "a material needs a name"};
         return false;
     }
+    // The image is checked now, so that a missing or wrong file is told with its place.
+    if (material.look.texture) {
+        const std::string error = gltf::CheckImageFile(material.look.texture->file);
+        if (!error.empty()) {
+            problem = {place + ".texture", material.look.texture->written + ": " + error};
+            return false;
+        }
+    }
     return true;
 }
 
-bool ReadEntries(const json& document, std::vector<LibraryMaterial>& materials, Problem& problem) {
+bool ReadEntries(const json& document, const std::string& folder, std::vector<LibraryMaterial>& materials,
+                 Problem& problem) {
     if (!document.is_array()) {
         problem = {"", "expected a list of materials"};
         return false;
@@ -87,7 +125,7 @@ bool ReadEntries(const json& document, std::vector<LibraryMaterial>& materials, 
     for (std::size_t i = 0; i < document.size(); ++i) {
         const std::string place = "[" + std::to_string(i) + "]";
         LibraryMaterial material;
-        if (!ReadEntry(document[i], place, material, problem)) return false;
+        if (!ReadEntry(document[i], place, folder, material, problem)) return false;
         if (!names.insert(material.name).second) {
             problem = {place, "the material \"" + material.name + "\" is named twice"};
             return false;
@@ -121,7 +159,8 @@ LibraryRead ReadLibrary(const std::string& fileName, Parse parse) {
     try {
         const json document = parse();
         Problem problem;
-        if (!ReadEntries(document, read.materials, problem)) {
+        const std::string folder = std::filesystem::path(fileName).parent_path().string();
+        if (!ReadEntries(document, folder, read.materials, problem)) {
             read.materials.clear();
             read.error.kind = files::FileErrorKind::Content;
             read.error.place = problem.place;
@@ -179,9 +218,7 @@ void ApplyLibrary(scene::Scene& scene, const std::vector<LibraryMaterial>& mater
         scene::Material& material =
             position >= 0 ? library.At(static_cast<std::size_t>(position)) : library.Add(named.name);
         scene::MaterialLook look = material.Look();
-        if (named.look.color) look.color = named.look.color;
-        if (named.look.metallic) look.metallic = named.look.metallic;
-        if (named.look.roughness) look.roughness = named.look.roughness;
+        look.TakeGiven(named.look);
         material.SetLook(look);
     }
 }

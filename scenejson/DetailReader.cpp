@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "scene/LookRules.h"
 #include "scenejson/FileNames.h"
 
 namespace scenejson {
@@ -10,14 +11,22 @@ namespace {
 
 const char* const kExpectTransform = "expected an array of 16 numbers";
 const char* const kExpectColour = "expected \"#RRGGBB\"";
-const char* const kExpectFraction = "expected a number from 0 to 1";
+const char* const kExpectFraction = scene::look_rules::kExpectFraction;
 const char* const kExpectIndex = "expected a vertex index";
 constexpr std::uint64_t kLargestIndex = 0xFFFFFFFFu;
 
 // Keys of each object, by code (1 and up).
 const char* const kMeshKeys[] = {"", "positions", "faces"};
 const char* const kDrawingKeys[] = {"", "aci", "layer", "handle", "trueColor"};
-const char* const kMaterialKeys[] = {"", "name", "color", "metallic", "roughness"};
+// As scene::look_rules::kKeys has them.
+enum MaterialKey { kName = 1, kColor, kMetallic, kRoughness, kOpacity, kTexture, kSize, kEmissive, kDoubleSided };
+
+int MaterialKeyCode(std::string_view key) {
+    for (std::size_t i = 0; i < std::size(scene::look_rules::kKeys); ++i) {
+        if (key == scene::look_rules::kKeys[i]) return static_cast<int>(i + 1);
+    }
+    return 0;
+}
 const char* const kUnitsKeys[] = {"", "units"};
 
 template <std::size_t N>
@@ -94,7 +103,7 @@ bool DetailReader::Key(const std::string& key) {
     int code = 0;
     if (frame.level == Level::Mesh) code = CodeOf(kMeshKeys, key);
     if (frame.level == Level::Drawing) code = CodeOf(kDrawingKeys, key);
-    if (frame.level == Level::Material) code = CodeOf(kMaterialKeys, key);
+    if (frame.level == Level::Material) code = MaterialKeyCode(key);
     if (frame.level == Level::Units) code = CodeOf(kUnitsKeys, key);
     if (code == 0) return Fail("", "unknown key \"" + key + "\"");
     if (frame.seen & (1u << code)) return Fail("", "duplicate key \"" + key + "\"");
@@ -127,6 +136,7 @@ bool DetailReader::Value(const JsonEvent& value) {
         case Level::Face: return FaceIndex(frame, value);
         case Level::Drawing: return DrawingValue(frame, value);
         case Level::Material: return MaterialValue(frame, value);
+        case Level::TileSize: return TileSide(frame, value);
         case Level::Units: return UnitsValue(value);
     }
     return false;
@@ -174,25 +184,49 @@ bool DetailReader::DrawingValue(Frame& frame, const JsonEvent& value) {
 }
 
 bool DetailReader::MaterialValue(Frame& frame, const JsonEvent& value) {
-    const std::string place = std::string(".") + kMaterialKeys[frame.key];
+    const std::string place = std::string(".") + scene::look_rules::kKeys[frame.key - 1];
     switch (frame.key) {
-        case 1:
+        case kName:
             if (value.kind != JsonEvent::String) return Fail(place, "expected a name");
             name_ = std::move(*value.string);
             return true;
-        case 2: {
+        case kColor:
+        case kEmissive: {
             PackedColor colour = 0;
             if (!ReadColour(value, colour)) return Fail(place, kExpectColour);
-            look_.color = colour;
+            (frame.key == kColor ? look_.color : look_.emissive) = colour;
             return true;
         }
+        case kTexture:
+            if (value.kind != JsonEvent::String || value.string->empty())
+                return Fail(place, scene::look_rules::kExpectTexture);
+            // Resolved against the scene file's folder by the scene reader.
+            look_.texture = scene::MaterialTexture{std::move(*value.string), {}};
+            return true;
+        case kSize:
+            if (value.kind != JsonEvent::StartArray) return Fail(place, scene::look_rules::kExpectSize);
+            look_.size.emplace();
+            return Open(Level::TileSize);
+        case kDoubleSided:
+            if (value.kind != JsonEvent::Boolean) return Fail(place, scene::look_rules::kExpectBoolean);
+            look_.doubleSided = value.boolean;
+            return true;
         default: {
             double fraction = 0;
             if (!ReadFraction(value, fraction)) return Fail(place, kExpectFraction);
-            (frame.key == 3 ? look_.metallic : look_.roughness) = fraction;
+            (frame.key == kMetallic ? look_.metallic : frame.key == kRoughness ? look_.roughness : look_.opacity) =
+                fraction;
             return true;
         }
     }
+}
+
+bool DetailReader::TileSide(Frame& frame, const JsonEvent& value) {
+    const std::size_t position = frame.count - 1;
+    if (position >= 2 || !value.IsNumber() || value.overflowed || !scene::look_rules::IsTileSide(value.Number()))
+        return Fail(".size", scene::look_rules::kExpectSize);
+    (*look_.size)[position] = value.Number();
+    return true;
 }
 
 bool DetailReader::UnitsValue(const JsonEvent& value) {
@@ -210,6 +244,9 @@ bool DetailReader::EndArray() {
         case Level::Face:
             detail_->mesh->faceSizes.push_back(static_cast<std::uint32_t>(frame.count));
             break;
+        case Level::TileSize:
+            if (frame.count != 2) return Fail(".size", scene::look_rules::kExpectSize);
+            break;
         default: break;
     }
     frames_.pop_back();
@@ -220,7 +257,7 @@ bool DetailReader::EndObject() {
     const Frame frame = frames_.back();
     if (frame.level == Level::Mesh && !EndMesh()) return false;
     if (frame.level == Level::Drawing && !(frame.seen & (1u << 1))) return Fail("", "missing \"aci\"");
-    if (frame.level == Level::Material && !(frame.seen & (1u << 1))) return Fail("", "missing \"name\"");
+    if (frame.level == Level::Material && !(frame.seen & (1u << kName))) return Fail("", "missing \"name\"");
     frames_.pop_back();
     return true;
 }

@@ -43,7 +43,7 @@ public:
     const std::string& ErrorText() const { return errorText_; }
 
 private:
-    enum class Level { Transform, Mesh, Positions, Faces, Face, Drawing, Material, Units };
+    enum class Level { Transform, Mesh, Positions, Faces, Face, Drawing, Material, TileSize, Units };
     struct Frame {
         Level level;
         // Elements seen so far in an array.
@@ -58,6 +58,7 @@ private:
     bool FaceIndex(Frame& frame, const JsonEvent& value);
     bool DrawingValue(Frame& frame, const JsonEvent& value);
     bool MaterialValue(Frame& frame, const JsonEvent& value);
+    bool TileSide(Frame& frame, const JsonEvent& value);
     bool UnitsValue(const JsonEvent& value);
     bool EndMesh();
     bool Fail(std::string place, std::string text);

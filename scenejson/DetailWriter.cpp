@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "scene/LookRules.h"
 #include "text/JsonText.h"
 
 namespace scenejson {
@@ -85,7 +86,7 @@ files::FileError WriteDrawingOrigin(std::string& out, const scene::DrawingOrigin
     return {};
 }
 
-files::FileError WriteMaterialEntry(std::string& out, const scene::Material& material) {
+files::FileError WriteMaterialEntry(std::string& out, const scene::Material& material, const std::string& folder) {
     const scene::MaterialLook& look = material.Look();
     const bool plain = look.Empty();
     if (!plain) out += "{\"name\": ";
@@ -95,15 +96,34 @@ files::FileError WriteMaterialEntry(std::string& out, const scene::Material& mat
         out += ", \"color\": ";
         text::AppendColourString(out, *look.color);
     }
-    const std::pair<const char*, const std::optional<double>*> fractions[] = {{"metallic", &look.metallic},
-                                                                             {"roughness", &look.roughness}};
+    const std::pair<const char*, const std::optional<double>*> fractions[] = {
+        {"metallic", &look.metallic}, {"roughness", &look.roughness}, {"opacity", &look.opacity}};
     for (const auto& [key, value] : fractions) {
         if (!*value) continue;
         out += std::string(", \"") + key + "\": ";
-        if (!(**value >= 0.0 && **value <= 1.0) || !AppendNumber(out, **value)) {
+        if (!scene::look_rules::IsFraction(**value) || !AppendNumber(out, **value)) {
             return Fault(files::FileErrorKind::Content, std::string(".") + key, "not a number from 0 to 1");
         }
     }
+    if (look.texture) {
+        out += ", \"texture\": ";
+        if (!text::AppendJsonString(out, scene::TextureNameIn(folder, *look.texture))) return NotUtf8(".texture");
+    }
+    if (look.size) {
+        out += ", \"size\": [";
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (i > 0) out += ", ";
+            const double side = (*look.size)[i];
+            if (!scene::look_rules::IsTileSide(side) || !AppendNumber(out, side))
+                return Fault(files::FileErrorKind::Content, ".size", "not a length above 0");
+        }
+        out += ']';
+    }
+    if (look.emissive) {
+        out += ", \"emissive\": ";
+        text::AppendColourString(out, *look.emissive);
+    }
+    if (look.doubleSided) out += *look.doubleSided ? ", \"doubleSided\": true" : ", \"doubleSided\": false";
     out += '}';
     return {};
 }

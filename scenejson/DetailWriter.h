@@ -15,6 +15,7 @@ files::FileError WriteTransform(std::string& out, const scene::Transform& transf
 files::FileError WriteMesh(std::string& out, const scene::Mesh& mesh);
 files::FileError WriteDrawingOrigin(std::string& out, const scene::DrawingOrigin& origin);
 // A name string for a material without a look, an object otherwise.
-files::FileError WriteMaterialEntry(std::string& out, const scene::Material& material);
+// folder: that of the file written, which a texture's name is relative to.
+files::FileError WriteMaterialEntry(std::string& out, const scene::Material& material, const std::string& folder);
 
 }  // namespace scenejson

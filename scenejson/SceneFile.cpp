@@ -45,7 +45,10 @@ SceneWriteResult WriteSceneFile(const scene::Scene& scene, const std::string& pa
         result.error = files::WriteFileAtomically(path, [&](std::FILE* file) {
             files::TextOut out(file);
             files::FileError error;
-            if (!WriteSceneByBytes(scene, record, out)) error = WriteScene(scene, FormOf(scene, record), out);
+            if (!WriteSceneByBytes(scene, record, out)) {
+                error = WriteScene(scene, FormOf(scene, record), out,
+                                   std::filesystem::path(path).parent_path().string());
+            }
             if (!error && out.Failure() != 0) {
                 error.kind = files::FileErrorKind::Write;
                 error.number = out.Failure();

@@ -328,7 +328,9 @@ bool SceneReader::AfterDetail(bool accepted) {
         return Fail(place + detail_.ErrorPlace(), detail_.ErrorText());
     }
     if (material && !detail_.Active()) {
-        scene_.AddMaterial(std::move(detail_.MaterialName())).SetLook(detail_.Look());
+        scene::MaterialLook look = detail_.Look();
+        if (look.texture) look.texture = scene::TextureIn(scene_.Folder(), std::move(look.texture->written));
+        scene_.AddMaterial(std::move(detail_.MaterialName())).SetLook(look);
     }
     if (detail_.Reading() == DetailReader::Target::Units && !detail_.Active()) scene_.SetUnits(detail_.Units());
     return true;

@@ -122,8 +122,13 @@ private:
 
 class SceneWriter {
 public:
-    SceneWriter(const scene::Scene& scene, const SceneForm& form, files::TextOut& out)
-        : scene_(scene), form_(form), out_(out), text_(out.Buffer()), materialNames_(scene.Library()) {}
+    SceneWriter(const scene::Scene& scene, const SceneForm& form, files::TextOut& out, const std::string& folder)
+        : scene_(scene),
+          form_(form),
+          out_(out),
+          text_(out.Buffer()),
+          materialNames_(scene.Library()),
+          folder_(folder) {}
 
     files::FileError Write();
 
@@ -183,6 +188,7 @@ private:
     std::string& text_;
     std::vector<Frame> stack_;
     MaterialNames materialNames_;
+    const std::string& folder_;
     files::FileError error_;
 };
 
@@ -344,7 +350,7 @@ bool SceneWriter::WriteMaterials() {
     text_ += '[';
     for (std::size_t i = 0; i < library.Size(); ++i) {
         if (i > 0) text_ += ", ";
-        const files::FileError error = WriteMaterialEntry(text_, library.At(i));
+        const files::FileError error = WriteMaterialEntry(text_, library.At(i), folder_);
         if (error) return Fail(error, "materials[" + std::to_string(i) + "]");
     }
     text_ += ']';
@@ -394,9 +400,10 @@ files::FileError SceneWriter::Write() {
 
 }  // namespace
 
-files::FileError WriteScene(const scene::Scene& scene, const SceneForm* form, files::TextOut& out) {
+files::FileError WriteScene(const scene::Scene& scene, const SceneForm* form, files::TextOut& out,
+                            const std::string& folder) {
     static const SceneForm kWritersOwn;
-    return SceneWriter(scene, form ? *form : kWritersOwn, out).Write();
+    return SceneWriter(scene, form ? *form : kWritersOwn, out, folder).Write();
 }
 
 }  // namespace scenejson

@@ -113,11 +113,12 @@ std::vector<float> ReadBack::Floats(std::size_t accessor) const {
     const auto& a = json["accessors"][accessor];
     const auto& view = json["bufferViews"][a["bufferView"].get<std::size_t>()];
     const std::size_t offset = view.value("byteOffset", std::size_t{0}) + a.value("byteOffset", std::size_t{0});
-    const std::size_t stride = view.value("byteStride", 3 * sizeof(float));
+    const std::size_t components = a["type"] == "VEC2" ? 2 : 3;
+    const std::size_t stride = view.value("byteStride", components * sizeof(float));
     const std::size_t count = a["count"].get<std::size_t>();
-    std::vector<float> values(3 * count);
+    std::vector<float> values(components * count);
     for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(&values[3 * i], data.data() + offset + i * stride, 3 * sizeof(float));
+        std::memcpy(&values[components * i], data.data() + offset + i * stride, components * sizeof(float));
     }
     return values;
 }

@@ -19,7 +19,7 @@ struct ReadBack {
     nlohmann::json json;
     std::string data;  // the buffer's bytes
 
-    // The three floats of each element of a VEC3 accessor.
+    // The floats of each element of a VEC3 or VEC2 accessor, one element after the other.
     std::vector<float> Floats(std::size_t accessor) const;
     std::vector<std::uint32_t> Indices(std::size_t accessor) const;
     // The first node of this name; -1 when there is none.

@@ -1,6 +1,11 @@
 #include "SampleScenes.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "tests/support/TestImages.h"
 
 namespace gltf_samples {
 
@@ -126,6 +131,61 @@ std::unique_ptr<scene::Scene> DrawingScene() {
     return scene;
 }
 
+std::unique_ptr<scene::Scene> LooksScene() {
+    auto scene = std::make_unique<scene::Scene>();
+    const std::string png = SampleImageFile();
+    scene::MaterialLook glass;
+    glass.color = scene::Rgb(159, 199, 218);
+    glass.opacity = 0.3;
+    scene::MaterialLook brick;
+    brick.texture = scene::MaterialTexture{"brick.png", png};
+    brick.size = std::array<double, 2>{0.5, 0.25};
+    scene::MaterialLook paving = brick;
+    paving.doubleSided = false;
+    scene::MaterialLook lamp;
+    lamp.emissive = scene::Rgb(255, 240, 192);
+    scene::Node& root = scene->Root();
+    const std::pair<const char*, const scene::MaterialLook*> looks[] = {
+        {"Glass", &glass}, {"Brick", &brick}, {"Paving", &paving}, {"Lamp", &lamp}};
+    double x = 0;
+    for (const auto& [name, look] : looks) {
+        scene::Material& material = scene->AddMaterial(name);
+        material.SetLook(*look);
+        WithTransform(WithMesh(root.AddChild(name).WithMaterial(&material), Square()), Translation(x, 0, 0));
+        x += 2;
+    }
+    return scene;
+}
+
+namespace {
+
+// A file of this process's own: test processes run side by side, and one writing a
+// shared file would let another read it half written. Removed when the process ends.
+class SampleImage {
+public:
+    SampleImage()
+        : path_((std::filesystem::temp_directory_path() /
+                 ("chromabind-sample-" + std::to_string(std::random_device{}()) + ".png"))
+                    .string()) {
+        std::ofstream(path_, std::ios::binary) << support::kTinyPng;
+    }
+    ~SampleImage() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::string SampleImageFile() {
+    static const SampleImage image;
+    return image.Path();
+}
+
 const std::vector<Sample>& Samples() {
     static const std::vector<Sample> samples = {
         {"faces", FacesScene},
@@ -133,6 +193,7 @@ const std::vector<Sample>& Samples() {
         {"materials", MaterialsScene},
         {"non-renderable", NonRenderableScene},
         {"drawing", DrawingScene},
+        {"looks", LooksScene},
         {"empty", [] { return std::make_unique<scene::Scene>(); }},
     };
     return samples;

@@ -43,6 +43,11 @@ std::unique_ptr<scene::Scene> MaterialsScene();
 std::unique_ptr<scene::Scene> NonRenderableScene();
 // A drawing's layers and entities with their origin.
 std::unique_ptr<scene::Scene> DrawingScene();
+// Materials that look like what they are: see-through, textured (two of them with one
+// image), single-sided, alight.
+std::unique_ptr<scene::Scene> LooksScene();
+// A small PNG in the temporary folder, this process's own; its path.
+std::string SampleImageFile();
 
 const std::vector<Sample>& Samples();
 

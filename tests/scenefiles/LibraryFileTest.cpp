@@ -42,7 +42,8 @@ TEST(LibraryFile, SaysWhereAndWhatIsWrong) {
         {R"([{"name": "Brick", "roughness": 1.5}])", "lib.json: [0].roughness: expected a number from 0 to 1"},
         {R"([{"name": "Brick", "metallic": "no"}])", "lib.json: [0].metallic: expected a number from 0 to 1"},
         {R"([{"name": "Brick", "colour": "#FF0000"}])",
-         "lib.json: [0].colour: unknown key (name, color, metallic, roughness)"},
+         "lib.json: [0].colour: unknown key (name, color, metallic, roughness, opacity, texture, size, "
+         "emissive, doubleSided)"},
         {R"(["Brick", {"name": "Brick"}])", "lib.json: [1]: the material \"Brick\" is named twice"},
         {R"([{"name": "Brick", "metallic": 1e400}])", "lib.json: the number 1e400 is too large"},
     };

@@ -1,11 +1,15 @@
-// --layers on translate, check and draft, on the example drawing: precedence over the ACI
-// table, the run's update-all rule, the summary's counts, and the texts a user reads.
+// The example drawing as a user takes it further: --layers on translate, check and draft
+// (precedence over the ACI table, the run's update-all rule, the summary's counts, the
+// texts a user reads), and its library of looks into glTF files the validator passes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "WorkFolder.h"
+#include "tests/gltf/ReadBack.h"
 
 namespace fs = std::filesystem;
 
@@ -16,8 +20,10 @@ const std::string kExamples = CHROMABIND_EXAMPLES;
 // The example drawing and its tables; no8.aci leaves Concrete's number 8 out.
 struct Office : WorkFolder {
     Office() {
-        for (const char* name : {"office.dxf", "office.aci", "office-layers.txt", "office-materials.json"})
+        for (const char* name : {"office.dxf", "office.aci", "office-layers.txt", "office-materials.json",
+                                 "office-looks.json"})
             fs::copy_file(kExamples + "/" + name, *this / name);
+        fs::copy(kExamples + "/textures", *this / "textures");
         Write("no8.aci", "Brick\t1\nGlass\t4\nRoof Tiles\t30\nSteel\t250\nTimber\t40\nGrass\t3\nWater\t5\nPlaster\t7\n");
         Write("slab.txt", "Concrete\tS-SLAB\nGlass\ta-glaz\n");
     }
@@ -173,6 +179,42 @@ TEST(LayerCommand, ChecksALayerTableByLineAgainstTheExampleDrawing) {
 
     const auto neither = office.Run({"check"});
     EXPECT_EQ(neither.status, 2);
+}
+
+std::string Validate(const WorkFolder& folder, const std::string& file) {
+    const support::ProcessResult checked = support::RunProcess(
+        "/usr/bin/env", {"NODE_PATH=" CHROMABIND_VALIDATOR_MODULES, NODE_EXECUTABLE, GLTF_VALIDATE_SCRIPT, file},
+        folder.Path());
+    return checked.status == 0 ? std::string() : checked.out + checked.err;
+}
+
+TEST(LooksCommand, TheExampleWithItsLooksGivesValidFilesWithSeeThroughGlass) {
+    Office office;
+    for (const char* file : {"looks.glb", "looks.gltf"}) {
+        const auto written = office.Run({"translate", "office.dxf", "office.aci", "--materials", "office-looks.json",
+                                         "--layers", "office-layers.txt", "--quiet", "--output", file});
+        ASSERT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(Validate(office, file), "") << file;
+    }
+    const gltf_samples::ReadBack glb = gltf_samples::FromBinary(support::ReadBytes(office / "looks.glb"));
+    for (const auto& material : glb.json["materials"]) {
+        EXPECT_EQ(material.value("alphaMode", "OPAQUE"), material["name"] == "Glass" ? "BLEND" : "OPAQUE") << material;
+    }
+}
+
+TEST(LooksCommand, ALibraryNamingABadImageStopsBeforeAnythingIsWritten) {
+    Office office;
+    office.Write("notes.png", "not an image\n");
+    office.Write("bad.json", R"([{"name": "Brick", "texture": "textures/brik.png"}, {"name": "Glass", "texture": "notes.png"}])");
+    const auto missing = office.Run({"convert", "office.dxf", "out.glb", "--materials", "bad.json"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "chromabind: bad.json: [0].texture: textures/brik.png: cannot open: No such file or directory\n");
+    office.Write("bad.json", R"([{"name": "Glass", "texture": "notes.png"}])");
+    const auto text = office.Run({"convert", "office.dxf", "out.glb", "--materials", "bad.json"});
+    EXPECT_EQ(text.err,
+              "chromabind: bad.json: [0].texture: notes.png: not a PNG or JPEG image: its first bytes are the "
+              "signature of neither\n");
+    EXPECT_FALSE(fs::exists(office / "out.glb"));
 }
 
 }  // namespace
