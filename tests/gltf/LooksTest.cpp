@@ -193,9 +193,12 @@ std::vector<std::array<float, 2>> AllUvs(const ReadBack& file) {
     return uvs;
 }
 
-// A 3 m wall of brick with tiles of 0.5 m by 0.25 m: in place, or with its mesh at the
-// origin and an insert in a group moving it there; beside a face without a texture.
-std::unique_ptr<scene::Scene> WallScene(bool placed, double unitsPerMetre) {
+enum class Placing { InPlace, ByNodes, ByBlockInserts };
+
+// 3 m walls of brick with tiles of 0.5 m by 0.25 m, one at each x offset (in metres, on
+// top of 10.1 m): in place; or with the mesh at the origin and an insert in a group
+// moving it there, the inserts placing one block or not; beside a face without a texture.
+std::unique_ptr<scene::Scene> WallScene(Placing placing, double unitsPerMetre, const std::vector<double>& offsets) {
     auto scene = std::make_unique<scene::Scene>();
     scene::MaterialLook look;
     look.texture = scene::MaterialTexture{"brick.png", gltf_samples::SampleImageFile()};
@@ -204,42 +207,60 @@ std::unique_ptr<scene::Scene> WallScene(bool placed, double unitsPerMetre) {
     brick.SetLook(look);
     const double u = unitsPerMetre;
     const gltf_samples::Faces wall = {{0, 1, 2, 3}};
-    if (placed) {
-        scene::Node& group =
-            gltf_samples::WithTransform(scene->Root().AddChild("Group"), gltf_samples::Translation(10 * u, 0, 0));
-        scene::Node& insert =
-            gltf_samples::WithTransform(group.AddChild("Insert"), gltf_samples::Translation(0.1 * u, 20 * u, 0));
+    scene::Node& group =
+        gltf_samples::WithTransform(scene->Root().AddChild("Group"), gltf_samples::Translation(10 * u, 0, 0));
+    for (double offset : offsets) {
+        const double x = (0.1 + offset) * u;
+        if (placing == Placing::InPlace) {
+            gltf_samples::WithMesh(
+                scene->Root().AddChild("Wall").WithMaterial(&brick),
+                gltf_samples::MeshOf({10 * u + x, 20 * u, 0, 13 * u + x, 20 * u, 0, 13 * u + x, 20 * u, 3 * u,
+                                      10 * u + x, 20 * u, 3 * u},
+                                     wall));
+            continue;
+        }
+        scene::Node& insert = gltf_samples::WithTransform(group.AddChild("Insert"), gltf_samples::Translation(x, 20 * u, 0));
+        if (placing == Placing::ByBlockInserts) insert.EditDetail().placesBlock = "Wall block";
         gltf_samples::WithMesh(insert.AddChild("Wall").WithMaterial(&brick),
                                gltf_samples::MeshOf({0, 0, 0, 3 * u, 0, 0, 3 * u, 0, 3 * u, 0, 0, 3 * u}, wall));
-    } else {
-        gltf_samples::WithMesh(
-            scene->Root().AddChild("Wall").WithMaterial(&brick),
-            gltf_samples::MeshOf({10.1 * u, 20 * u, 0, 13.1 * u, 20 * u, 0, 13.1 * u, 20 * u, 3 * u, 10.1 * u, 20 * u, 3 * u},
-                                 wall));
     }
     gltf_samples::WithMesh(scene->Root().AddChild("Plain"), gltf_samples::Square());
     return scene;
 }
 
 TEST(BoxProjection, AFaceGetsTheCoordinatesItHasWhereTheDrawingHasItInEveryMergeMode) {
-    const ReadBack reference =
-        gltf_samples::WriteAndRead(*WallScene(false, 1), Container::Binary, WriteOptions{Merge::None});
-    const std::vector<std::array<float, 2>> expected = AllUvs(reference);
-    ASSERT_EQ(expected.size(), 4u) << "a mesh without a texture has no coordinates";
+    // Inserts of one block a quarter metre apart: half a tile, which a vertex set shared
+    // between them would lose.
+    const std::vector<double> offsets = {0, 0.25};
+    const std::vector<std::array<float, 2>> expected = AllUvs(gltf_samples::WriteAndRead(
+        *WallScene(Placing::InPlace, 1, offsets), Container::Binary, WriteOptions{Merge::None}));
+    ASSERT_EQ(expected.size(), 8u) << "a mesh without a texture has no coordinates";
+    const ReadBack one = gltf_samples::WriteAndRead(*WallScene(Placing::InPlace, 1, {0}), Container::Binary,
+                                                    WriteOptions{Merge::None});
     std::vector<float> flat;
-    for (const auto& uv : expected) flat.insert(flat.end(), uv.begin(), uv.end());
+    for (const auto& uv : AllUvs(one)) flat.insert(flat.end(), uv.begin(), uv.end());
     EXPECT_EQ(Spans(flat), (std::array<float, 2>{6, 12}));
     const struct {
         const char* what;
-        bool placed;
+        Placing placing;
         double unitsPerMetre;
-    } scenes[] = {{"in place", false, 1}, {"placed by nodes", true, 1}, {"in millimetres", true, 1000}};
+    } scenes[] = {{"in place", Placing::InPlace, 1},
+                  {"placed by nodes", Placing::ByNodes, 1},
+                  {"placed by block inserts", Placing::ByBlockInserts, 1},
+                  {"in millimetres", Placing::ByBlockInserts, 1000}};
     for (const auto& c : scenes) {
         for (const Merge merge : {Merge::None, Merge::Layer, Merge::Material}) {
             WriteOptions options{merge};
             options.metresPerUnit = 1 / c.unitsPerMetre;
-            const ReadBack file = gltf_samples::WriteAndRead(*WallScene(c.placed, c.unitsPerMetre), Container::Binary, options);
-            EXPECT_EQ(AllUvs(file), expected) << c.what << ", merged by " << NameOf(merge);
+            const ReadBack file =
+                gltf_samples::WriteAndRead(*WallScene(c.placing, c.unitsPerMetre, offsets), Container::Binary, options);
+            const std::vector<std::array<float, 2>> uvs = AllUvs(file);
+            ASSERT_EQ(uvs.size(), expected.size()) << c.what << ", merged by " << NameOf(merge);
+            for (std::size_t i = 0; i < uvs.size(); ++i) {
+                for (std::size_t k = 0; k < 2; ++k) {
+                    EXPECT_NEAR(uvs[i][k], expected[i][k], 1e-5) << c.what << ", merged by " << NameOf(merge) << ", " << i;
+                }
+            }
         }
     }
 }
