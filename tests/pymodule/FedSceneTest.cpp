@@ -18,7 +18,7 @@ namespace {
 
 using scene::Rgb;
 
-struct Spec {
+struct SceneRow {
     const char* name;
     long parent;
     bool geometry;
@@ -33,7 +33,7 @@ const std::vector<std::string> kLibrary = {"Brick", "Glass", "Timber", "Concrete
 // Every way a node can go in a run: palette colours of either palette, a colour of none,
 // black, known ACI numbers (one whose material is missing), a material already there,
 // a hidden node and a group without geometry whose children count.
-const std::vector<Spec> kScene = {
+const std::vector<SceneRow> kScene = {
     {"Wall", -1, true, true, Rgb(252, 0, 0), 0, nullptr},
     {"Door", -1, true, true, Rgb(252, 0, 0), 0, "Timber"},
     {"Group", -1, false, true, 0, 0, nullptr},
@@ -66,16 +66,16 @@ Ending RunStandIn(const std::string& table, const TranslationOptions& options) {
     scene::Scene scene;
     for (const std::string& name : kLibrary) scene.AddMaterial(name);
     std::vector<scene::Node*> nodes;
-    for (const Spec& spec : kScene) {
-        scene::Node& parent = spec.parent < 0 ? scene.Root() : *nodes[static_cast<std::size_t>(spec.parent)];
-        scene::Node& node = scene.AddNode(parent, spec.name);
-        if (spec.geometry) node.WithGeometry(); else node.WithObject(HELPER_CLASS_ID);
-        const AciFilter::PaletteEntry& entry = AciFilter::Entry(spec.aci);
-        node.WithRenderable(spec.renders)
-            .WithWire(spec.aci == 0 ? spec.wire
+    for (const SceneRow& row : kScene) {
+        scene::Node& parent = row.parent < 0 ? scene.Root() : *nodes[static_cast<std::size_t>(row.parent)];
+        scene::Node& node = scene.AddNode(parent, row.name);
+        if (row.geometry) node.WithGeometry(); else node.WithObject(HELPER_CLASS_ID);
+        const AciFilter::PaletteEntry& entry = AciFilter::Entry(row.aci);
+        node.WithRenderable(row.renders)
+            .WithWire(row.aci == 0 ? row.wire
                                     : static_cast<PackedColor>(options.filter ? entry.filteredPacked
                                                                               : entry.packed))
-            .WithMaterial(spec.material ? scene.Library().Find(spec.material) : nullptr);
+            .WithMaterial(row.material ? scene.Library().Find(row.material) : nullptr);
         nodes.push_back(&node);
     }
     scene::MemoryHost host(scene);
@@ -98,10 +98,10 @@ Ending RunFed(const std::string& table, const TranslationOptions& options) {
     run.library = kLibrary;
     run.options = options;
     Ending ending;
-    for (const Spec& spec : kScene) {
-        run.nodes.push_back({spec.name, spec.parent, spec.geometry, spec.renders, spec.wire, spec.aci,
-                             PositionOf(spec.material)});
-        ending.materials[spec.name] = spec.material ? spec.material : "-";
+    for (const SceneRow& row : kScene) {
+        run.nodes.push_back({row.name, row.parent, row.geometry, row.renders, row.wire, row.aci,
+                             PositionOf(row.material)});
+        ending.materials[row.name] = row.material ? row.material : "-";
     }
     pymodule::HostCallbacks callbacks;
     callbacks.chooseTable = [&](const std::string&) { return table; };
