@@ -22,11 +22,20 @@ void AppendWord(std::string& out, std::uint32_t word) {
 
 std::uint64_t Padded(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; }
 
-// The data in the order the buffer views place it: vertices, then indices.
+// The data in the order the buffer views place it: vertices, indices, textured
+// vertices, then the images when the buffer holds them.
 template <typename Write>
-bool WriteData(const Document& document, const Write& write) {
+bool WriteData(const Document& document, ImagePlace images, const Write& write) {
     const GeometryBuffer& buffer = document.buffer;
-    return write(buffer.Vertices().data(), buffer.VertexBytes()) && write(buffer.Indices().data(), buffer.IndexBytes());
+    if (!write(buffer.Vertices().data(), buffer.VertexBytes()) || !write(buffer.Indices().data(), buffer.IndexBytes()) ||
+        !write(buffer.TexturedVertices().data(), buffer.TexturedVertexBytes())) {
+        return false;
+    }
+    if (images != ImagePlace::InBuffer) return true;
+    for (const ImageFile& image : document.images) {
+        if (!write(image.bytes.data(), image.bytes.size())) return false;
+    }
+    return true;
 }
 
 files::FileError CannotWrite() { return files::SystemError(files::FileErrorKind::Write, errno); }
@@ -41,11 +50,11 @@ files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
         return true;
     };
     JsonWriter json(toText);
-    WriteJson(document, json, [](JsonWriter&) {});
+    WriteJson(document, json, ImagePlace::InBuffer, [](JsonWriter&) {});
     json.Flush();
     const std::string padding(Padded(text.size()) - text.size(), ' ');
     const std::uint64_t jsonChunk = text.size() + padding.size();
-    const std::uint64_t data = document.BufferBytes();
+    const std::uint64_t data = BufferBytes(document, ImagePlace::InBuffer);
     const std::uint64_t total = 12 + 8 + jsonChunk + (data > 0 ? 8 + Padded(data) : 0);
     if (total > std::numeric_limits<std::uint32_t>::max()) {
         files::FileError error;
@@ -71,7 +80,7 @@ files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     const auto write = [&](const void* bytes, std::size_t size) {
         return size == 0 || sink(static_cast<const char*>(bytes), size);
     };
-    if (!sink(binHead.data(), binHead.size()) || !WriteData(document, write) ||
+    if (!sink(binHead.data(), binHead.size()) || !WriteData(document, ImagePlace::InBuffer, write) ||
         !write(zeros, Padded(data) - data)) {
         return CannotWrite();
     }
@@ -81,11 +90,11 @@ files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
 files::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
     JsonWriter json(sink);
     // The data goes into the buffer's "uri" as the text reaches it, never held as text.
-    WriteJson(document, json, [&document](JsonWriter& buffer) {
+    WriteJson(document, json, ImagePlace::DataUri, [&document](JsonWriter& buffer) {
         buffer.Key("uri").StreamedString("data:application/octet-stream;base64,", [&document](const ByteSink& out) {
             Base64Writer base64(out);
             const auto write = [&](const void* bytes, std::size_t size) { return size == 0 || base64.Add(bytes, size); };
-            return WriteData(document, write) && base64.Finish();
+            return WriteData(document, ImagePlace::DataUri, write) && base64.Finish();
         });
     });
     return json.Flush() ? files::FileError{} : CannotWrite();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gltf/Geometry.h"
+#include "gltf/ImageFile.h"
 #include "gltf/JsonWriter.h"
 #include "gltf/MaterialTable.h"
 #include "gltf/WriteOptions.h"
@@ -56,18 +57,35 @@ struct Document {
     std::vector<VertexSet> vertexSets;
     std::vector<IndexSpan> indexSpans;
     GeometryBuffer buffer;
+    std::vector<ImageFile> images;  // of materials->ImageFiles(), read
 
-    std::size_t BufferBytes() const { return buffer.VertexBytes() + buffer.IndexBytes(); }
+    std::size_t GeometryBytes() const {
+        return buffer.VertexBytes() + buffer.IndexBytes() + buffer.TexturedVertexBytes();
+    }
+    std::size_t ImageBytes() const {
+        std::size_t bytes = 0;
+        for (const ImageFile& image : images) bytes += image.bytes.size();
+        return bytes;
+    }
 };
+
+// Where the images go: after the geometry in the buffer (.glb), or each a data URI of
+// its own (.gltf, whose buffer is one already).
+enum class ImagePlace { InBuffer, DataUri };
 
 // None on success; an encoding error for a text that is not valid UTF-8, a content error
 // for a mesh that refers to vertices it lacks or a transform past the range of the
-// file's numbers, each with its place ("root.children[1].name").
+// file's numbers, each with its place ("root.children[1].name"); a read error for a
+// texture's image that cannot be read.
 files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document);
 
 // The document's JSON text. bufferMembers adds what the container puts into the buffer's
 // object after its length (the embedded container's data); it is called only when the
 // document has data.
-void WriteJson(const Document& document, JsonWriter& json, const std::function<void(JsonWriter&)>& bufferMembers);
+void WriteJson(const Document& document, JsonWriter& json, ImagePlace images,
+               const std::function<void(JsonWriter&)>& bufferMembers);
+
+// The bytes of the buffer: the document's geometry, and its images when they go there.
+std::size_t BufferBytes(const Document& document, ImagePlace images);
 
 }  // namespace gltf

@@ -114,11 +114,13 @@ public:
     DocumentBuilder(const scene::Scene& scene, const WriteOptions& options, Document& document)
         : layout_(LayOut(scene)), options_(options), document_(document) {
         document_.materials.emplace(scene.Library());
+        FindDrawingTransforms();
     }
 
     files::FileError Build() {
         const bool built = options_.merge == Merge::None ? BuildEach() : BuildMerged();
         if (built) FinishTransforms();
+        if (built && !error_) ReadImages();
         return error_;
     }
 
@@ -182,11 +184,52 @@ private:
 
     static bool PlacesBlock(const scene::Node& node) { return node.Detail() && node.Detail()->placesBlock; }
 
+    // Where each visited node's mesh points are in the drawing: texture coordinates come
+    // from there, whatever the file makes of the node.
+    void FindDrawingTransforms() {
+        drawingOf_.resize(layout_.visits.size());
+        for (std::size_t v = 0; v < layout_.visits.size(); ++v) {
+            const NodeLayout::Visit& visit = layout_.visits[v];
+            std::optional<Transform> drawing;
+            if (visit.parent != NodeLayout::kNoParent) drawing = drawingOf_[visit.parent];
+            const scene::NodeDetail* detail = visit.node->Detail();
+            if (detail && detail->transform) drawing = drawing ? drawing->Then(*detail->transform) : *detail->transform;
+            drawingOf_[v] = drawing;
+        }
+    }
+
+    std::optional<UvMapping> UvOf(std::size_t n, std::size_t material) const {
+        const std::optional<TileSize> tile = document_.materials->TileOf(material);
+        if (!tile) return std::nullopt;
+        return UvMapping{drawingOf_[layout_.nodes[n].visit], options_.metresPerUnit, *tile};
+    }
+
+    static bool AnyTextured(const std::vector<Piece>& pieces) {
+        for (const Piece& piece : pieces) {
+            if (piece.uv) return true;
+        }
+        return false;
+    }
+
+    // A texture's image that went missing or changed since the scene was read fails here.
+    void ReadImages() {
+        for (const std::string& file : document_.materials->ImageFiles()) {
+            ImageFile image = ReadImageFile(file);
+            if (!image) {
+                Fail(files::FileErrorKind::Read, file, image.error);
+                return;
+            }
+            document_.images.push_back(std::move(image));
+        }
+    }
+
     Shading ShadingAt(const Point& origin) const { return {origin, options_.metresPerUnit, options_.smoothDegrees}; }
 
     // The vertices of the pieces; none when no face of them can be written. Vertices that
     // may repeat are made once for every equal set of pieces, whatever their materials.
+    // Textured vertices are not shared: their coordinates come from where each is placed.
     std::optional<std::size_t> VerticesOf(const std::vector<Piece>& pieces, const Point& origin, bool mayRepeat) {
+        mayRepeat = mayRepeat && !AnyTextured(pieces);
         std::string key;
         if (mayRepeat) {
             AppendBytes(key, origin);
@@ -270,14 +313,14 @@ private:
             const scene::Mesh* shown = nullptr;
             if (!ShownMesh(n, shown)) return false;
             if (shown) {
-                const std::vector<Piece> pieces{{shown, written.meshPlace}};
+                std::size_t material = 0;
+                if (!MaterialOf(n, material)) return false;
+                const std::vector<Piece> pieces{{shown, written.meshPlace, UvOf(n, material)}};
                 const Point centre = BoxCentre(pieces);
                 const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, inBlock[n]);
                 const std::optional<std::size_t> indices =
                     vertices ? IndicesOf(*vertices, {0}, inBlock[n]) : std::nullopt;
                 if (indices) {
-                    std::size_t material = 0;
-                    if (!MaterialOf(n, material)) return false;
                     node.mesh =
                         MeshOf({source.Name(), {{*vertices, *indices, material, std::nullopt, nullptr}}}, inBlock[n]);
                     node.matrix = MovedBy(node.matrix, centre);
@@ -361,10 +404,10 @@ private:
         return true;
     }
 
-    Piece PieceOf(const std::pair<std::size_t, std::size_t>& surface) const {
+    Piece PieceOf(const std::pair<std::size_t, std::size_t>& surface, std::size_t material) const {
         const auto& [n, transform] = surface;
         const std::optional<Transform>& own = layout_.nodes[n].meshPlace;
-        Piece piece{&*SourceOf(n).Detail()->mesh, std::nullopt};
+        Piece piece{&*SourceOf(n).Detail()->mesh, std::nullopt, UvOf(n, material)};
         if (transform != 0) piece.place = own ? transforms_[transform].Then(*own) : transforms_[transform];
         else piece.place = own;
         return piece;
@@ -426,13 +469,19 @@ private:
         std::vector<Piece> pieces;
         std::vector<std::vector<std::size_t>> piecesOf(keys.size());
         if (shared) {
-            for (const auto& surface : container.surfaces) pieces.push_back(PieceOf(surface));
+            std::vector<std::size_t> materialOf(container.surfaces.size());
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                for (std::size_t s : members[k]) materialOf[s] = keys[k].material;
+            }
+            for (std::size_t s = 0; s < container.surfaces.size(); ++s) {
+                pieces.push_back(PieceOf(container.surfaces[s], materialOf[s]));
+            }
             piecesOf = members;
         } else {
             for (std::size_t k = 0; k < keys.size(); ++k) {
                 for (std::size_t s : members[k]) {
                     piecesOf[k].push_back(pieces.size());
-                    pieces.push_back(PieceOf(container.surfaces[s]));
+                    pieces.push_back(PieceOf(container.surfaces[s], keys[k].material));
                 }
             }
         }
@@ -499,6 +548,7 @@ private:
     const WriteOptions& options_;
     Document& document_;
     std::vector<std::size_t> visitOf_;  // per document node; kNone for a material's
+    std::vector<std::optional<Transform>> drawingOf_;  // per visit; none for the identity
     std::deque<Transform> transforms_;
     std::vector<Container> containers_;
     MeshIds meshIds_;

@@ -1,6 +1,7 @@
 // The document's JSON, written in one pass in the order a reader meets it.
 #include <cstdint>
 
+#include "gltf/Base64.h"
 #include "gltf/Document.h"
 #include "text/Hex.h"
 
@@ -52,7 +53,30 @@ void WriteNode(JsonWriter& json, const DocumentNode& node) {
     WriteExtras(json, node);
 }
 
-void WriteMesh(JsonWriter& json, const Document& document, const DocumentMesh& mesh) {
+// Where each vertex set's accessors and each kind of data's buffer view are; a view
+// without bytes is left out, as a file may not hold one.
+struct Numbering {
+    std::vector<std::size_t> firstAccessor;  // per vertex set: position, normal (, u v)
+    std::size_t firstIndexAccessor = 0;
+    std::optional<std::size_t> vertexView, indexView, texturedView;
+    std::size_t firstImageView = 0;
+
+    explicit Numbering(const Document& document) {
+        std::size_t next = 0;
+        for (const VertexSet& set : document.vertexSets) {
+            firstAccessor.push_back(next);
+            next += set.textured ? 3 : 2;
+        }
+        firstIndexAccessor = next;
+        std::size_t view = 0;
+        if (document.buffer.VertexBytes() > 0) vertexView = view++;
+        if (document.buffer.IndexBytes() > 0) indexView = view++;
+        if (document.buffer.TexturedVertexBytes() > 0) texturedView = view++;
+        firstImageView = view;
+    }
+};
+
+void WriteMesh(JsonWriter& json, const Document& document, const Numbering& numbering, const DocumentMesh& mesh) {
     JsonObject object(json);
     if (!mesh.name.empty()) json.Key("name").String(mesh.name);
     json.Key("primitives");
@@ -62,10 +86,12 @@ void WriteMesh(JsonWriter& json, const Document& document, const DocumentMesh& m
         {
             json.Key("attributes");
             JsonObject attributes(json);
-            json.Key("POSITION").Number(2 * primitive.vertices);
-            json.Key("NORMAL").Number(2 * primitive.vertices + 1);
+            const std::size_t first = numbering.firstAccessor[primitive.vertices];
+            json.Key("POSITION").Number(first);
+            json.Key("NORMAL").Number(first + 1);
+            if (document.vertexSets[primitive.vertices].textured) json.Key("TEXCOORD_0").Number(first + 2);
         }
-        json.Key("indices").Number(2 * document.vertexSets.size() + primitive.indices);
+        json.Key("indices").Number(numbering.firstIndexAccessor + primitive.indices);
         json.Key("material").Number(primitive.material);
         if (primitive.aci || primitive.layer) {
             json.Key("extras");
@@ -89,43 +115,105 @@ void WriteAccessor(JsonWriter& json, std::size_t view, std::size_t offset, int c
     }
 }
 
-void WriteAccessors(JsonWriter& json, const Document& document) {
+void WriteAccessors(JsonWriter& json, const Document& document, const Numbering& numbering) {
     constexpr int kFloat = 5126;
     constexpr int kUnsignedInt = 5125;
     json.Key("accessors");
     JsonArray accessors(json);
     for (const VertexSet& set : document.vertexSets) {
-        const std::size_t vertices = set.firstVertex * GeometryBuffer::kVertexBytes;
-        WriteAccessor(json, 0, vertices, kFloat, set.vertexCount, "VEC3", &set);
-        WriteAccessor(json, 0, vertices + 3 * sizeof(float), kFloat, set.vertexCount, "VEC3", nullptr);
+        const std::size_t stride = set.textured ? GeometryBuffer::kTexturedVertexBytes : GeometryBuffer::kVertexBytes;
+        const std::size_t view = set.textured ? *numbering.texturedView : *numbering.vertexView;
+        const std::size_t vertices = set.firstVertex * stride;
+        WriteAccessor(json, view, vertices, kFloat, set.vertexCount, "VEC3", &set);
+        WriteAccessor(json, view, vertices + 3 * sizeof(float), kFloat, set.vertexCount, "VEC3", nullptr);
+        if (set.textured) WriteAccessor(json, view, vertices + 6 * sizeof(float), kFloat, set.vertexCount, "VEC2", nullptr);
     }
     for (const IndexSpan& span : document.indexSpans) {
-        WriteAccessor(json, 1, span.first * sizeof(std::uint32_t), kUnsignedInt, span.count, "SCALAR", nullptr);
+        WriteAccessor(json, *numbering.indexView, span.first * sizeof(std::uint32_t), kUnsignedInt, span.count,
+                      "SCALAR", nullptr);
     }
 }
 
-void WriteBufferViews(JsonWriter& json, const Document& document) {
+void WriteView(JsonWriter& json, std::size_t offset, std::size_t length, std::optional<std::size_t> stride,
+               std::optional<int> target) {
+    JsonObject view(json);
+    json.Key("buffer").Number(0);
+    json.Key("byteOffset").Number(offset);
+    json.Key("byteLength").Number(length);
+    if (stride) json.Key("byteStride").Number(*stride);
+    if (target) json.Key("target").Number(*target);
+}
+
+// The buffer holds the vertices, the indices, the textured vertices and then the images.
+void WriteBufferViews(JsonWriter& json, const Document& document, ImagePlace images) {
+    constexpr int kVertexData = 34962;
+    constexpr int kIndexData = 34963;
+    const GeometryBuffer& buffer = document.buffer;
     json.Key("bufferViews");
     JsonArray views(json);
-    {
-        // Each vertex holds its position and then its normal.
-        JsonObject vertices(json);
-        json.Key("buffer").Number(0);
-        json.Key("byteOffset").Number(0);
-        json.Key("byteLength").Number(document.buffer.VertexBytes());
-        json.Key("byteStride").Number(GeometryBuffer::kVertexBytes);
-        json.Key("target").Number(34962);  // vertex data
+    std::size_t offset = 0;
+    if (buffer.VertexBytes() > 0) WriteView(json, offset, buffer.VertexBytes(), GeometryBuffer::kVertexBytes, kVertexData);
+    offset += buffer.VertexBytes();
+    if (buffer.IndexBytes() > 0) WriteView(json, offset, buffer.IndexBytes(), std::nullopt, kIndexData);
+    offset += buffer.IndexBytes();
+    if (buffer.TexturedVertexBytes() > 0) {
+        WriteView(json, offset, buffer.TexturedVertexBytes(), GeometryBuffer::kTexturedVertexBytes, kVertexData);
     }
-    JsonObject indices(json);
-    json.Key("buffer").Number(0);
-    json.Key("byteOffset").Number(document.buffer.VertexBytes());
-    json.Key("byteLength").Number(document.buffer.IndexBytes());
-    json.Key("target").Number(34963);  // vertex indices
+    offset += buffer.TexturedVertexBytes();
+    if (images != ImagePlace::InBuffer) return;
+    for (const ImageFile& image : document.images) {
+        WriteView(json, offset, image.bytes.size(), std::nullopt, std::nullopt);
+        offset += image.bytes.size();
+    }
+}
+
+// One texture per image, each repeating its tiles.
+void WriteTextures(JsonWriter& json, const Document& document, const Numbering& numbering, ImagePlace place) {
+    constexpr int kRepeat = 10497;
+    {
+        json.Key("images");
+        JsonArray images(json);
+        for (std::size_t i = 0; i < document.images.size(); ++i) {
+            const ImageFile& image = document.images[i];
+            JsonObject object(json);
+            if (place == ImagePlace::InBuffer) {
+                json.Key("bufferView").Number(numbering.firstImageView + i);
+                json.Key("mimeType").String(MimeTypeOf(image.kind));
+                continue;
+            }
+            // The image goes into the text as the text reaches it, never held as base64.
+            const std::string start = std::string("data:") + MimeTypeOf(image.kind) + ";base64,";
+            json.Key("uri").StreamedString(start, [&image](const ByteSink& out) {
+                Base64Writer base64(out);
+                return (image.bytes.empty() || base64.Add(image.bytes.data(), image.bytes.size())) && base64.Finish();
+            });
+        }
+    }
+    {
+        json.Key("samplers");
+        JsonArray samplers(json);
+        JsonObject sampler(json);
+        json.Key("wrapS").Number(kRepeat);
+        json.Key("wrapT").Number(kRepeat);
+    }
+    json.Key("textures");
+    JsonArray textures(json);
+    for (std::size_t i = 0; i < document.images.size(); ++i) {
+        JsonObject texture(json);
+        json.Key("sampler").Number(0);
+        json.Key("source").Number(i);
+    }
 }
 
 }  // namespace
 
-void WriteJson(const Document& document, JsonWriter& json, const std::function<void(JsonWriter&)>& bufferMembers) {
+std::size_t BufferBytes(const Document& document, ImagePlace images) {
+    return document.GeometryBytes() + (images == ImagePlace::InBuffer ? document.ImageBytes() : 0);
+}
+
+void WriteJson(const Document& document, JsonWriter& json, ImagePlace images,
+               const std::function<void(JsonWriter&)>& bufferMembers) {
+    const Numbering numbering(document);
     JsonObject root(json);
     {
         json.Key("asset");
@@ -149,16 +237,17 @@ void WriteJson(const Document& document, JsonWriter& json, const std::function<v
     {
         json.Key("meshes");
         JsonArray meshes(json);
-        for (const DocumentMesh& mesh : document.meshes) WriteMesh(json, document, mesh);
+        for (const DocumentMesh& mesh : document.meshes) WriteMesh(json, document, numbering, mesh);
     }
     json.Key("materials");
     document.materials->Write(json);
-    WriteAccessors(json, document);
-    WriteBufferViews(json, document);
+    if (!document.images.empty()) WriteTextures(json, document, numbering, images);
+    WriteAccessors(json, document, numbering);
+    WriteBufferViews(json, document, images);
     json.Key("buffers");
     JsonArray buffers(json);
     JsonObject buffer(json);
-    json.Key("byteLength").Number(document.BufferBytes());
+    json.Key("byteLength").Number(BufferBytes(document, images));
     bufferMembers(json);
 }
 

@@ -20,7 +20,6 @@ Point PointOf(const Piece& piece, std::uint32_t index) {
     return {p[0], p[1], p[2]};
 }
 
-using Vertex = std::array<float, 6>;  // position, normal
 
 // One vertex for every distinct position and normal among the recent ones: an
 // open-addressed table of the vertices written, each slot with a fingerprint of its
@@ -28,8 +27,11 @@ using Vertex = std::array<float, 6>;  // position, normal
 // so a mesh of more vertices than that may repeat a vertex it met long before: a vertex
 // shared by faces far apart in the mesh, which are rare, costs its bytes twice rather
 // than every vertex a miss in memory.
+template <std::size_t Width>
 class Welder {
 public:
+    using Vertex = std::array<float, Width>;  // position, normal (, u, v)
+
     // slots: the table's memory, kept from one set to the next.
     Welder(std::vector<float>& vertices, std::size_t first, std::size_t expected, std::vector<std::uint64_t>& slots)
         : vertices_(vertices), first_(first), slots_(slots) {
@@ -52,7 +54,7 @@ public:
             if (entry == kEmpty) return Insert(vertex, slot, fingerprint);
             const auto index = static_cast<std::uint32_t>(entry);
             if ((entry >> 32) == fingerprint &&
-                std::equal(vertex.begin(), vertex.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first_ + 6 * std::size_t{index}))) {
+                std::equal(vertex.begin(), vertex.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first_ + Width * std::size_t{index}))) {
                 return index;
             }
         }
@@ -67,7 +69,7 @@ private:
             std::fill(slots_.begin(), slots_.end(), kEmpty);
             used_ = 1;
         }
-        const auto index = static_cast<std::uint32_t>((vertices_.size() - first_) / 6);
+        const auto index = static_cast<std::uint32_t>((vertices_.size() - first_) / Width);
         vertices_.insert(vertices_.end(), vertex.begin(), vertex.end());
         slots_[slot] = (fingerprint << 32) | index;
         return index;
@@ -87,16 +89,18 @@ void Grow(Vector& vector, std::size_t more) {
 }
 
 using Vec = std::array<float, 3>;
+using Uv = std::array<float, 2>;
 
 // The triangles of every face, before their vertices are shared.
 struct Triangles {
     std::vector<Vec> corners;          // three per triangle, as written
+    std::vector<Uv> uvs;               // per corner
     std::vector<std::uint32_t> faceOf;  // per corner
     std::vector<Vec> normals;           // per face
 };
 
 // Hands each face that can be written to face(normal) and then its triangles' corners,
-// as written, to corner(position).
+// as written, to corner(position, uv); uv is zero for a piece without a texture.
 class TriangleTaker {
 public:
     explicit TriangleTaker(const Shading& shading) : shading_(shading) {}
@@ -108,14 +112,35 @@ public:
         for (std::uint32_t size : mesh.faceSizes) {
             points_.clear();
             for (std::size_t i = next; i < next + size; ++i) points_.push_back(PointOf(piece, mesh.faceIndices[i]));
+            if (!TakeFace()) {
+                next += size;
+                continue;
+            }
+            MapFace(piece, next, size);
             next += size;
-            if (!TakeFace()) continue;
             face(normal_);
-            for (std::uint32_t k : triangles_) corner(written_[k]);
+            for (std::uint32_t k : triangles_) corner(written_[k], Uv{uvs_[2 * k], uvs_[2 * k + 1]});
         }
     }
 
 private:
+    // The face's corners where the drawing has them, in metres, give its coordinates.
+    void MapFace(const Piece& piece, std::size_t first, std::size_t size) {
+        uvs_.assign(2 * size, 0.0f);
+        if (!piece.uv) return;
+        const UvMapping& uv = *piece.uv;
+        drawing_.clear();
+        for (std::size_t i = first; i < first + size; ++i) {
+            const double* p = &piece.mesh->positions[3 * static_cast<std::size_t>(piece.mesh->faceIndices[i])];
+            Point point{p[0], p[1], p[2]};
+            if (uv.drawing) point = uv.drawing->Apply(point);
+            for (double& c : point) c *= uv.metresPerUnit;
+            drawing_.push_back(point);
+        }
+        uvs_.clear();
+        ProjectFace(drawing_, uv.tile, uvs_);
+    }
+
     bool TakeFace() {
         if (points_.size() < 3) return false;
         Point normal{};
@@ -137,6 +162,8 @@ private:
 
     const Shading& shading_;
     std::vector<Point> points_;
+    std::vector<Point> drawing_;
+    std::vector<float> uvs_;
     std::vector<Vec> written_;
     std::vector<std::uint32_t> triangles_;
     Vec normal_{};
@@ -215,17 +242,30 @@ Point BoxCentre(const std::vector<Piece>& pieces) {
     return {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2, low[2] / 2 + high[2] / 2};
 }
 
-VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& shading) {
-    VertexSet set;
-    set.firstVertex = vertices_.size() / 6;
-    set.min.fill(std::numeric_limits<float>::infinity());
-    set.max.fill(-std::numeric_limits<float>::infinity());
+namespace {
+
+bool AnyTextured(const std::vector<Piece>& pieces) {
+    for (const Piece& piece : pieces) {
+        if (piece.uv) return true;
+    }
+    return false;
+}
+
+// The vertices of the pieces welded into vertices, Width floats each, their triangles'
+// indices appended to indices.
+template <std::size_t Width>
+void AddVertices(const std::vector<Piece>& pieces, const Shading& shading, std::vector<float>& vertices,
+                 std::vector<std::uint32_t>& indices, std::vector<std::uint64_t>& slots, VertexSet& set) {
     const std::size_t corners = MostCorners(pieces);
-    Grow(indices_, corners);
-    Grow(vertices_, 6 * corners);
-    Welder welder(vertices_, vertices_.size(), corners, slots_);
-    const auto weld = [&](const Vec& p, const Vec& normal) {
-        indices_.push_back(welder.IndexOf({p[0], p[1], p[2], normal[0], normal[1], normal[2]}));
+    Grow(indices, corners);
+    Grow(vertices, Width * corners);
+    Welder<Width> welder(vertices, vertices.size(), corners, slots);
+    const auto weld = [&](const Vec& p, const Vec& normal, const Uv& uv) {
+        typename Welder<Width>::Vertex vertex{};
+        std::copy(p.begin(), p.end(), vertex.begin());
+        std::copy(normal.begin(), normal.end(), vertex.begin() + 3);
+        if constexpr (Width == 8) std::copy(uv.begin(), uv.end(), vertex.begin() + 6);
+        indices.push_back(welder.IndexOf(vertex));
         for (std::size_t k = 0; k < 3; ++k) {
             set.min[k] = std::min(set.min[k], p[k]);
             set.max[k] = std::max(set.max[k], p[k]);
@@ -239,8 +279,9 @@ VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& s
         for (const Piece& piece : pieces) {
             taker.Take(
                 piece, [&](const Vec& normal) { triangles.normals.push_back(normal); },
-                [&](const Vec& p) {
+                [&](const Vec& p, const Uv& uv) {
                     triangles.corners.push_back(p);
+                    triangles.uvs.push_back(uv);
                     triangles.faceOf.push_back(static_cast<std::uint32_t>(triangles.normals.size() - 1));
                 });
             ends.push_back(triangles.corners.size());
@@ -248,20 +289,37 @@ VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& s
         const std::vector<Vec> normals = SmoothNormals(triangles, shading.smoothDegrees);
         std::size_t corner = 0;
         for (std::size_t end : ends) {
-            const std::size_t first = indices_.size();
-            for (; corner < end; ++corner) weld(triangles.corners[corner], normals[corner]);
-            set.pieces.push_back({first, indices_.size() - first});
+            const std::size_t first = indices.size();
+            for (; corner < end; ++corner) weld(triangles.corners[corner], normals[corner], triangles.uvs[corner]);
+            set.pieces.push_back({first, indices.size() - first});
         }
     } else {
         for (const Piece& piece : pieces) {
-            const std::size_t first = indices_.size();
+            const std::size_t first = indices.size();
             Vec normal{};
             taker.Take(
-                piece, [&](const Vec& n) { normal = n; }, [&](const Vec& p) { weld(p, normal); });
-            set.pieces.push_back({first, indices_.size() - first});
+                piece, [&](const Vec& n) { normal = n; }, [&](const Vec& p, const Uv& uv) { weld(p, normal, uv); });
+            set.pieces.push_back({first, indices.size() - first});
         }
     }
-    set.vertexCount = vertices_.size() / 6 - set.firstVertex;
+}
+
+}  // namespace
+
+VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& shading) {
+    VertexSet set;
+    set.textured = AnyTextured(pieces);
+    set.min.fill(std::numeric_limits<float>::infinity());
+    set.max.fill(-std::numeric_limits<float>::infinity());
+    if (set.textured) {
+        set.firstVertex = textured_.size() / 8;
+        AddVertices<8>(pieces, shading, textured_, indices_, slots_, set);
+        set.vertexCount = textured_.size() / 8 - set.firstVertex;
+    } else {
+        set.firstVertex = vertices_.size() / 6;
+        AddVertices<6>(pieces, shading, vertices_, indices_, slots_, set);
+        set.vertexCount = vertices_.size() / 6 - set.firstVertex;
+    }
     return set;
 }
 

@@ -8,15 +8,25 @@
 #include <optional>
 #include <vector>
 
+#include "gltf/BoxProjection.h"
 #include "gltf/Polygon.h"
 #include "scene/NodeDetail.h"
 
 namespace gltf {
 
+// How a textured piece gets its texture coordinates: from where the drawing has its
+// points, so that a face has the same coordinates however the file places it.
+struct UvMapping {
+    std::optional<scene::Transform> drawing;  // none: the mesh's points are the drawing's
+    double metresPerUnit = 1;
+    TileSize tile;
+};
+
 // A mesh placed into the coordinates of the node that shows it.
 struct Piece {
     const scene::Mesh* mesh;
     std::optional<scene::Transform> place;  // none: where the mesh has its points
+    std::optional<UvMapping> uv = {};       // none: no texture shows on it
 };
 
 // Triangles of one vertex set: where their indices lie in the buffer.
@@ -27,7 +37,10 @@ struct IndexSpan {
 
 // The vertices of one or more meshes, shared by every primitive drawn from them.
 struct VertexSet {
-    std::size_t firstVertex = 0;  // position and normal, side by side
+    // Textured vertices hold texture coordinates after their normal, in a buffer view of
+    // their own, so that untextured ones stay as small as they were.
+    bool textured = false;
+    std::size_t firstVertex = 0;  // position and normal (and u, v), side by side
     std::size_t vertexCount = 0;  // 0: no face could be written
     // Over the positions as written, as the file must state them.
     std::array<float, 3> min{};
@@ -50,6 +63,7 @@ Point BoxCentre(const std::vector<Piece>& pieces);
 class GeometryBuffer {
 public:
     static constexpr std::size_t kVertexBytes = 6 * sizeof(float);
+    static constexpr std::size_t kTexturedVertexBytes = 8 * sizeof(float);
 
     // The meshes must index their own vertices. Faces without area, or with a point the
     // file cannot hold, are left out.
@@ -62,9 +76,12 @@ public:
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
     std::size_t VertexBytes() const { return vertices_.size() * sizeof(float); }
     std::size_t IndexBytes() const { return indices_.size() * sizeof(std::uint32_t); }
+    const std::vector<float>& TexturedVertices() const { return textured_; }
+    std::size_t TexturedVertexBytes() const { return textured_.size() * sizeof(float); }
 
 private:
     std::vector<float> vertices_;
+    std::vector<float> textured_;
     std::vector<std::uint32_t> indices_;
     std::vector<std::uint64_t> slots_;  // the welding table's memory
 };

@@ -55,8 +55,21 @@ std::optional<std::size_t> MaterialTable::LibraryPosition(std::size_t i) const {
     return found->second;
 }
 
+std::optional<TileSize> MaterialTable::TileOf(std::size_t i) const {
+    const Entry& entry = entries_[i];
+    if (!entry.image) return std::nullopt;
+    if (!entry.look.size) return TileSize{};
+    return TileSize{(*entry.look.size)[0], (*entry.look.size)[1]};
+}
+
 std::size_t MaterialTable::Add(std::string name, const scene::MaterialLook& look) {
-    entries_.push_back({std::move(name), look});
+    std::optional<std::size_t> image;
+    if (look.texture) {
+        const auto known = std::find(imageFiles_.begin(), imageFiles_.end(), look.texture->file);
+        image = static_cast<std::size_t>(known - imageFiles_.begin());
+        if (known == imageFiles_.end()) imageFiles_.push_back(look.texture->file);
+    }
+    entries_.push_back({std::move(name), look, image});
     return entries_.size() - 1;
 }
 
@@ -69,11 +82,19 @@ void MaterialTable::Write(JsonWriter& json) const {
             json.Key("pbrMetallicRoughness");
             JsonObject pbr(json);
             const double opacity = Factor(entry.look.opacity, 1.0);
-            if (entry.look.color || opacity < 1.0) {
-                const PackedColor c = entry.look.color.value_or(PackColor(255, 255, 255));
+            // glTF multiplies the image by the base colour: a texture's stays white, the
+            // library's colour being for the host and viewers without textures.
+            if ((entry.look.color && !entry.image) || opacity < 1.0) {
+                const PackedColor white = PackColor(255, 255, 255);
+                const PackedColor c = entry.image ? white : entry.look.color.value_or(white);
                 const double factor[] = {LinearChannel(RedOf(c)), LinearChannel(GreenOf(c)),
                                          LinearChannel(BlueOf(c)), opacity};
                 json.Key("baseColorFactor").Numbers(factor);
+            }
+            if (entry.image) {
+                json.Key("baseColorTexture");
+                JsonObject texture(json);
+                json.Key("index").Number(*entry.image);
             }
             json.Key("metallicFactor").Number(Factor(entry.look.metallic, kDefaultMetallic));
             json.Key("roughnessFactor").Number(Factor(entry.look.roughness, kDefaultRoughness));

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gltf/BoxProjection.h"
 #include "gltf/JsonWriter.h"
 #include "scene/Material.h"
 #include "scene/Node.h"
@@ -29,6 +30,11 @@ public:
     // Where the material at i stands in the scene library; none for a wire colour's or
     // for a material from outside the library.
     std::optional<std::size_t> LibraryPosition(std::size_t i) const;
+    // The tile of the texture the material at i shows; none when it shows none.
+    std::optional<TileSize> TileOf(std::size_t i) const;
+    // The image files the materials' textures show, each once, in the order of first use:
+    // a texture per image, so materials of one image share it.
+    const std::vector<std::string>& ImageFiles() const { return imageFiles_; }
 
     // The "materials" array, in the order of first use; the names must have been found
     // valid UTF-8.
@@ -38,6 +44,7 @@ private:
     struct Entry {
         std::string name;
         scene::MaterialLook look;
+        std::optional<std::size_t> image;
     };
     std::size_t Add(std::string name, const scene::MaterialLook& look);
 
@@ -46,6 +53,7 @@ private:
     std::unordered_map<PackedColor, std::size_t> byWire_;
     std::unordered_map<std::size_t, std::size_t> libraryOf_;
     std::vector<Entry> entries_;
+    std::vector<std::string> imageFiles_;
 };
 
 }  // namespace gltf

@@ -318,8 +318,28 @@ TEST(GltfDocument, BothContainersHoldTheSameDocumentAndData) {
         const auto scene = sample.make();
         const ReadBack binary = WriteAndRead(*scene, Container::Binary, kEachNode);
         const ReadBack embedded = WriteAndRead(*scene, Container::Embedded, kEachNode);
-        EXPECT_EQ(binary.data, embedded.data) << sample.name;
         Json a = binary.json, b = embedded.json;
+        // Images are the one thing each keeps its own way: after the geometry in the
+        // .glb's buffer, as data URIs of their own in the .gltf.
+        std::string geometry = binary.data;
+        if (a.contains("images")) {
+            ASSERT_EQ(a["images"].size(), b["images"].size()) << sample.name;
+            const std::size_t firstView = a["images"][0]["bufferView"];
+            geometry.resize(a["bufferViews"][firstView]["byteOffset"].get<std::size_t>());
+            for (std::size_t i = 0; i < a["images"].size(); ++i) {
+                const auto& view = a["bufferViews"][a["images"][i]["bufferView"].get<std::size_t>()];
+                const std::string uri = b["images"][i]["uri"];
+                EXPECT_EQ(binary.data.substr(view["byteOffset"], view["byteLength"]),
+                          DecodeBase64(uri.substr(uri.find(',') + 1)))
+                    << sample.name;
+            }
+            a["bufferViews"].erase(a["bufferViews"].begin() + static_cast<std::ptrdiff_t>(firstView),
+                                   a["bufferViews"].end());
+            a["buffers"][0]["byteLength"] = geometry.size();
+            a.erase("images");
+            b.erase("images");
+        }
+        EXPECT_EQ(geometry, embedded.data) << sample.name;
         if (b.contains("buffers")) b["buffers"][0].erase("uri");
         EXPECT_EQ(a, b) << sample.name;
     }

@@ -1,7 +1,9 @@
-// Looks in glTF: the material fields of each look; and the box projection that gives a
-// texture's tiles their size in metres on every face.
+// Looks in glTF: the material fields of each look, the images embedded once each; and
+// the box projection that gives a texture's tiles their size in metres on every face,
+// wherever the file places it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "ReadBack.h"
 #include "SampleScenes.h"
 #include "gltf/BoxProjection.h"
+#include "tests/support/TestImages.h"
 
 namespace gltf {
 namespace {
@@ -38,6 +41,11 @@ TEST(MaterialLooks, EachLookGivesItsGltfFields) {
     lamp.emissive = scene::Rgb(255, 0, 0);
     scene::MaterialLook oneSided;
     oneSided.doubleSided = false;
+    scene::MaterialLook brick;
+    brick.color = scene::Rgb(156, 74, 54);
+    brick.texture = scene::MaterialTexture{"brick.png", gltf_samples::SampleImageFile()};
+    scene::MaterialLook clearTexture = brick;
+    clearTexture.opacity = 0.5;
     using nlohmann::json;
     const json rough = {{"metallicFactor", 0.0}, {"roughnessFactor", 1.0}};
     const struct {
@@ -64,6 +72,17 @@ TEST(MaterialLooks, EachLookGivesItsGltfFields) {
         {"a lamp's light", lamp,
          {{"name", "M"}, {"pbrMetallicRoughness", rough}, {"emissiveFactor", {1.0, 0.0, 0.0}}, {"doubleSided", true}}},
         {"one side only", oneSided, {{"name", "M"}, {"pbrMetallicRoughness", rough}, {"doubleSided", false}}},
+        {"a texture carries the colour", brick,
+         {{"name", "M"},
+          {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}},
+          {"doubleSided", true}}},
+        {"a see-through texture keeps its colours", clearTexture,
+         {{"name", "M"},
+          {"pbrMetallicRoughness",
+           {{"baseColorFactor", {1.0, 1.0, 1.0, 0.5}}, {"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0.0},
+            {"roughnessFactor", 1.0}}},
+          {"alphaMode", "BLEND"},
+          {"doubleSided", true}}},
     };
     for (const auto& c : cases) EXPECT_EQ(MaterialOf(c.look), c.expected) << c.what;
 }
@@ -131,6 +150,120 @@ TEST(BoxProjection, FarFromTheOriginAFaceKeepsItsPrecision) {
 }
 
 
+TEST(MaterialLooks, EveryImageIsEmbeddedOnceWithARepeatingSampler) {
+    const auto scene = gltf_samples::LooksScene();
+    const std::string png = support::kTinyPng;
+    for (const Container container : {Container::Binary, Container::Embedded}) {
+        const ReadBack file = gltf_samples::WriteAndRead(*scene, container);
+        // Brick and Paving show one image.
+        ASSERT_EQ(file.json["images"].size(), 1u);
+        ASSERT_EQ(file.json["textures"].size(), 1u);
+        EXPECT_EQ(file.json["samplers"][0]["wrapS"], 10497);
+        EXPECT_EQ(file.json["samplers"][0]["wrapT"], 10497);
+        const auto& image = file.json["images"][0];
+        if (container == Container::Binary) {
+            EXPECT_EQ(image["mimeType"], "image/png");
+            const auto& view = file.json["bufferViews"][image["bufferView"].get<std::size_t>()];
+            EXPECT_EQ(file.data.substr(view["byteOffset"].get<std::size_t>(), view["byteLength"].get<std::size_t>()), png);
+        } else {
+            const std::string uri = image["uri"];
+            const std::string prefix = "data:image/png;base64,";
+            ASSERT_EQ(uri.rfind(prefix, 0), 0u) << uri;
+            EXPECT_EQ(gltf_samples::DecodeBase64(uri.substr(prefix.size())), png);
+        }
+        for (const auto& material : file.json["materials"]) {
+            const bool textured = material["name"] == "Brick" || material["name"] == "Paving";
+            EXPECT_EQ(material["pbrMetallicRoughness"].contains("baseColorTexture"), textured) << material;
+        }
+    }
+}
+
+// Every u, v pair of the file's textured primitives, sorted: what a viewer maps,
+// whichever nodes and meshes hold it.
+std::vector<std::array<float, 2>> AllUvs(const ReadBack& file) {
+    std::vector<std::array<float, 2>> uvs;
+    for (const auto& mesh : file.json.value("meshes", nlohmann::json::array())) {
+        for (const auto& primitive : mesh["primitives"]) {
+            if (!primitive["attributes"].contains("TEXCOORD_0")) continue;
+            const std::vector<float> floats = file.Floats(primitive["attributes"]["TEXCOORD_0"].get<std::size_t>());
+            for (std::size_t i = 0; i + 1 < floats.size(); i += 2) uvs.push_back({floats[i], floats[i + 1]});
+        }
+    }
+    std::sort(uvs.begin(), uvs.end());
+    return uvs;
+}
+
+enum class Placing { InPlace, ByNodes, ByBlockInserts };
+
+// 3 m walls of brick with tiles of 0.5 m by 0.25 m, one at each x offset (in metres, on
+// top of 10.1 m): in place; or with the mesh at the origin and an insert in a group
+// moving it there, the inserts placing one block or not; beside a face without a texture.
+std::unique_ptr<scene::Scene> WallScene(Placing placing, double unitsPerMetre, const std::vector<double>& offsets) {
+    auto scene = std::make_unique<scene::Scene>();
+    scene::MaterialLook look;
+    look.texture = scene::MaterialTexture{"brick.png", gltf_samples::SampleImageFile()};
+    look.size = std::array<double, 2>{0.5, 0.25};
+    scene::Material& brick = scene->AddMaterial("Brick");
+    brick.SetLook(look);
+    const double u = unitsPerMetre;
+    const gltf_samples::Faces wall = {{0, 1, 2, 3}};
+    scene::Node& group =
+        gltf_samples::WithTransform(scene->Root().AddChild("Group"), gltf_samples::Translation(10 * u, 0, 0));
+    for (double offset : offsets) {
+        const double x = (0.1 + offset) * u;
+        if (placing == Placing::InPlace) {
+            gltf_samples::WithMesh(
+                scene->Root().AddChild("Wall").WithMaterial(&brick),
+                gltf_samples::MeshOf({10 * u + x, 20 * u, 0, 13 * u + x, 20 * u, 0, 13 * u + x, 20 * u, 3 * u,
+                                      10 * u + x, 20 * u, 3 * u},
+                                     wall));
+            continue;
+        }
+        scene::Node& insert = gltf_samples::WithTransform(group.AddChild("Insert"), gltf_samples::Translation(x, 20 * u, 0));
+        if (placing == Placing::ByBlockInserts) insert.EditDetail().placesBlock = "Wall block";
+        gltf_samples::WithMesh(insert.AddChild("Wall").WithMaterial(&brick),
+                               gltf_samples::MeshOf({0, 0, 0, 3 * u, 0, 0, 3 * u, 0, 3 * u, 0, 0, 3 * u}, wall));
+    }
+    gltf_samples::WithMesh(scene->Root().AddChild("Plain"), gltf_samples::Square());
+    return scene;
+}
+
+TEST(BoxProjection, AFaceGetsTheCoordinatesItHasWhereTheDrawingHasItInEveryMergeMode) {
+    // Inserts of one block a quarter metre apart: half a tile, which a vertex set shared
+    // between them would lose.
+    const std::vector<double> offsets = {0, 0.25};
+    const std::vector<std::array<float, 2>> expected = AllUvs(gltf_samples::WriteAndRead(
+        *WallScene(Placing::InPlace, 1, offsets), Container::Binary, WriteOptions{Merge::None}));
+    ASSERT_EQ(expected.size(), 8u) << "a mesh without a texture has no coordinates";
+    const ReadBack one = gltf_samples::WriteAndRead(*WallScene(Placing::InPlace, 1, {0}), Container::Binary,
+                                                    WriteOptions{Merge::None});
+    std::vector<float> flat;
+    for (const auto& uv : AllUvs(one)) flat.insert(flat.end(), uv.begin(), uv.end());
+    EXPECT_EQ(Spans(flat), (std::array<float, 2>{6, 12}));
+    const struct {
+        const char* what;
+        Placing placing;
+        double unitsPerMetre;
+    } scenes[] = {{"in place", Placing::InPlace, 1},
+                  {"placed by nodes", Placing::ByNodes, 1},
+                  {"placed by block inserts", Placing::ByBlockInserts, 1},
+                  {"in millimetres", Placing::ByBlockInserts, 1000}};
+    for (const auto& c : scenes) {
+        for (const Merge merge : {Merge::None, Merge::Layer, Merge::Material}) {
+            WriteOptions options{merge};
+            options.metresPerUnit = 1 / c.unitsPerMetre;
+            const ReadBack file =
+                gltf_samples::WriteAndRead(*WallScene(c.placing, c.unitsPerMetre, offsets), Container::Binary, options);
+            const std::vector<std::array<float, 2>> uvs = AllUvs(file);
+            ASSERT_EQ(uvs.size(), expected.size()) << c.what << ", merged by " << NameOf(merge);
+            for (std::size_t i = 0; i < uvs.size(); ++i) {
+                for (std::size_t k = 0; k < 2; ++k) {
+                    EXPECT_NEAR(uvs[i][k], expected[i][k], 1e-5) << c.what << ", merged by " << NameOf(merge) << ", " << i;
+                }
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace gltf
