@@ -119,7 +119,7 @@ public:
             MapFace(piece, next, size);
             next += size;
             face(normal_);
-            for (std::uint32_t k : triangles_) corner(written_[k], Uv{uvs_[2 * k], uvs_[2 * k + 1]});
+            for (std::size_t k : triangles_) corner(written_[k], Uv{uvs_[2 * k], uvs_[2 * k + 1]});
         }
     }
 
