@@ -14,6 +14,7 @@
 #include "gltf/MaterialTable.h"
 #include "gltf/WriteOptions.h"
 #include "files/FileError.h"
+#include "scene/Boxed.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -38,7 +39,7 @@ struct DocumentNode {
     // node that merges many.
     const scene::Node* source = nullptr;
     std::string name;  // when there is no source
-    std::optional<scene::Transform> matrix;
+    scene::Boxed<scene::Transform> matrix;  // none for the identity
     std::vector<std::size_t> children;
     std::optional<std::size_t> mesh;
     // What every primitive of a merged node has in common.

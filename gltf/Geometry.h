@@ -17,15 +17,16 @@ namespace gltf {
 // How a textured piece gets its texture coordinates: from where the drawing has its
 // points, so that a face has the same coordinates however the file places it.
 struct UvMapping {
-    std::optional<scene::Transform> drawing;  // none: the mesh's points are the drawing's
+    const scene::Transform* drawing = nullptr;  // none: the mesh's points are the drawing's
     double metresPerUnit = 1;
     TileSize tile;
 };
 
-// A mesh placed into the coordinates of the node that shows it.
+// A mesh placed into the coordinates of the node that shows it. A merged layer has a
+// piece per entity: the transforms are the caller's, to keep pieces small.
 struct Piece {
     const scene::Mesh* mesh;
-    std::optional<scene::Transform> place;  // none: where the mesh has its points
+    const scene::Transform* place;     // none: where the mesh has its points
     std::optional<UvMapping> uv = {};       // none: no texture shows on it
 };
 
