@@ -568,8 +568,9 @@ private:
 }  // namespace
 
 files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document) {
-    document = Document{};
-    return DocumentBuilder(scene, options, document).Build();
+    files::FileError error = DocumentBuilder(scene, options, document).Build();
+    if (!error && document.buffer.Failure()) error = files::SystemError(files::FileErrorKind::Write, document.buffer.Failure());
+    return error;
 }
 
 }  // namespace gltf
