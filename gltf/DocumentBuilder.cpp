@@ -200,10 +200,10 @@ private:
         }
     }
 
-    std::optional<UvMapping> UvOf(std::size_t n, std::size_t material) const {
+    const UvMapping* UvOf(std::size_t n, std::size_t material) {
         const std::optional<TileSize> tile = document_.materials->TileOf(material);
-        if (!tile) return std::nullopt;
-        return UvMapping{drawingOf_[layout_.nodes[n].visit], options_.metresPerUnit, *tile};
+        if (!tile) return nullptr;
+        return &uvs_.emplace_back(UvMapping{drawingOf_[layout_.nodes[n].visit], options_.metresPerUnit, *tile});
     }
 
     static bool AnyTextured(const std::vector<Piece>& pieces) {
@@ -557,6 +557,7 @@ private:
     std::deque<Transform> drawings_;           // what drawingOf_ points to
     std::deque<Transform> transforms_;
     std::deque<Transform> composed_;  // the places of pieces both moved and sheared
+    std::deque<UvMapping> uvs_;       // of the textured pieces
     std::vector<Container> containers_;
     MeshIds meshIds_;
     std::unordered_map<std::string, std::optional<std::size_t>> verticesByKey_;

@@ -28,7 +28,7 @@ struct UvMapping {
 struct Piece {
     const scene::Mesh* mesh;
     const scene::Transform* place;     // none: where the mesh has its points
-    std::optional<UvMapping> uv = {};       // none: no texture shows on it
+    const UvMapping* uv = nullptr;     // none: no texture shows on it
 };
 
 // Triangles of one vertex set: where their indices lie in the buffer.
