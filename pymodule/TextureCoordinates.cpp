@@ -1,5 +1,8 @@
 #include "pymodule/TextureCoordinates.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "gltf/BoxProjection.h"
 
 namespace pymodule {

@@ -2,7 +2,6 @@
 // Texture coordinates for faces a host gives a textured material after the import: the
 // glTF writer's box projection, so that the texture has its real size there too.
 #include <cstddef>
-#include <stdexcept>
 #include <vector>
 
 namespace pymodule {
