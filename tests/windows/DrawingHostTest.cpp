@@ -76,11 +76,15 @@ TEST_F(DrawingHost, TranslatesADrawingWithTheTableBesideItAndExportsItAsGltf) {
     EXPECT_EQ(exported.find("3DFACE 23"), std::string::npos);
     EXPECT_EQ(Window().Status().Text(), "Exported office.glb");
 
+    // The run's report comes first, as it does before a person can pick File > Export.
+    Pump();
     DialogScript refusal;
     refusal.Press(IDOK);
     EXPECT_FALSE(Window().Export(Folder() + "\\office.obj"));
     ASSERT_EQ(refusal.Shown().size(), 1u);
     EXPECT_NE(refusal.Shown()[0].text.find("\".obj\""), std::string::npos) << refusal.Shown()[0].text;
+    EXPECT_EQ(Window().Messages().Lines().back(), refusal.Shown()[0].text);
+    EXPECT_EQ(Window().Status().Text(), "Exporting office.obj failed");
 }
 
 TEST_F(DrawingHost, FileOpenOffersDrawingsAndHandsTheReadDrawingOn) {
