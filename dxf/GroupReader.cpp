@@ -226,14 +226,28 @@ bool GroupReader::NextText() {
     return true;
 }
 
-// Most groups lie whole in the buffer: their code and a value of fixed width read
-// straight from it, without the checks of a group that crosses the buffer's end.
+// Most groups lie whole in the buffer: their code and a value of fixed width, or a
+// string with its end, read straight from it, without the checks of a group that
+// crosses the buffer's end.
 bool GroupReader::NextBinaryInBuffer() {
     constexpr std::size_t kLongest = 2 + 8;
     if (!wideCodes_ || end_ - begin_ < kLongest) return false;
     const char* const bytes = buffer_.get() + begin_;
     const int code = LittleEndian<std::uint16_t>(bytes);
     const ValueType type = TypeOfCode(code);
+    if (type == ValueType::String) {
+        const char* const text = bytes + 2;
+        const void* const ending = std::memchr(text, '\0', end_ - begin_ - 2);
+        if (ending == nullptr) return false;
+        group_.place = Here();
+        group_.code = code;
+        group_.type = type;
+        group_.text = std::string_view(text, static_cast<std::size_t>(static_cast<const char*>(ending) - text));
+        group_.number = 0;
+        group_.integer = 0;
+        begin_ += 2 + group_.text.size() + 1;
+        return true;
+    }
     if (type != ValueType::Double && type != ValueType::Int16 && type != ValueType::Int32) return false;
     group_.place = Here();
     group_.code = code;
