@@ -188,4 +188,17 @@ TEST_F(DrawingHost, ADrawingThatCannotBeReadIsReportedAndNothingIsOpened) {
     EXPECT_FALSE(Window().TakeOpened().read);
 }
 
+// The layer 壁 in Shift JIS: the host reads it with the system's own tables.
+TEST_F(DrawingHost, NamesInADoubleByteCodePageAreReadWithTheSystemsTables) {
+    WriteFile("kabe.aci", "Brick\t1\n");
+    const std::string drawing = WriteFile(
+        "kabe.dxf",
+        "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_932\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n5\nG1\n8\n\x95\xC7\n62\n1\n"
+        "10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n0\nENDSEC\n0\nEOF\n");
+    scenefiles::AnySceneRead read = winhost::OpenHostScene(drawing);
+    ASSERT_TRUE(read) << read.error.Text();
+    EXPECT_NE(read.scene->FindNode("\xE5\xA3\x81"), nullptr) << "the layer 壁";
+}
+
 }  // namespace
