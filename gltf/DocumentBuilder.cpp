@@ -82,7 +82,7 @@ bool IsZero(const Point& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 
 // The node's transform followed by a move to where its mesh has its origin; or, for a
 // child of a node so moved, preceded by the move back.
-std::optional<Transform> MovedBy(const std::optional<Transform>& matrix, const Point& offset, bool back = false) {
+scene::Boxed<Transform> MovedBy(const scene::Boxed<Transform>& matrix, const Point& offset, bool back = false) {
     if (IsZero(offset)) return matrix;
     const double sign = back ? -1 : 1;
     const Transform move = Transform::Translation(sign * offset[0], sign * offset[1], sign * offset[2]);
@@ -178,30 +178,32 @@ private:
     bool CheckOrigin(std::size_t n, bool withHandle) {
         const scene::NodeDetail* detail = SourceOf(n).Detail();
         if (!detail || !detail->origin) return true;
-        if (!text::IsUtf8(detail->origin->layer)) return NotUtf8(n, "layer");
-        return !withHandle || text::IsUtf8(detail->origin->handle) || NotUtf8(n, "handle");
+        if (!text::IsUtf8(detail->origin->Layer())) return NotUtf8(n, "layer");
+        return !withHandle || text::IsUtf8(detail->origin->Handle()) || NotUtf8(n, "handle");
     }
 
     static bool PlacesBlock(const scene::Node& node) { return node.Detail() && node.Detail()->placesBlock; }
 
     // Where each visited node's mesh points are in the drawing: texture coordinates come
-    // from there, whatever the file makes of the node.
+    // from there, whatever the file makes of the node. A node without a transform of its
+    // own shares its parent's.
     void FindDrawingTransforms() {
         drawingOf_.resize(layout_.visits.size());
         for (std::size_t v = 0; v < layout_.visits.size(); ++v) {
             const NodeLayout::Visit& visit = layout_.visits[v];
-            std::optional<Transform> drawing;
-            if (visit.parent != NodeLayout::kNoParent) drawing = drawingOf_[visit.parent];
+            const Transform* drawing = visit.parent != NodeLayout::kNoParent ? drawingOf_[visit.parent] : nullptr;
             const scene::NodeDetail* detail = visit.node->Detail();
-            if (detail && detail->transform) drawing = drawing ? drawing->Then(*detail->transform) : *detail->transform;
+            if (detail && detail->transform) {
+                drawing = &drawings_.emplace_back(drawing ? drawing->Then(*detail->transform) : *detail->transform);
+            }
             drawingOf_[v] = drawing;
         }
     }
 
-    std::optional<UvMapping> UvOf(std::size_t n, std::size_t material) const {
+    const UvMapping* UvOf(std::size_t n, std::size_t material) {
         const std::optional<TileSize> tile = document_.materials->TileOf(material);
-        if (!tile) return std::nullopt;
-        return UvMapping{drawingOf_[layout_.nodes[n].visit], options_.metresPerUnit, *tile};
+        if (!tile) return nullptr;
+        return &uvs_.emplace_back(UvMapping{drawingOf_[layout_.nodes[n].visit], options_.metresPerUnit, *tile});
     }
 
     static bool AnyTextured(const std::vector<Piece>& pieces) {
@@ -315,7 +317,8 @@ private:
             if (shown) {
                 std::size_t material = 0;
                 if (!MaterialOf(n, material)) return false;
-                const std::vector<Piece> pieces{{shown, written.meshPlace, UvOf(n, material)}};
+                const std::vector<Piece> pieces{{shown, written.meshPlace ? &*written.meshPlace : nullptr,
+                                                 UvOf(n, material)}};
                 const Point centre = BoxCentre(pieces);
                 const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, inBlock[n]);
                 const std::optional<std::size_t> indices =
@@ -336,7 +339,7 @@ private:
         return true;
     }
 
-    std::size_t AddTransform(std::size_t base, const std::optional<Transform>& local) {
+    std::size_t AddTransform(std::size_t base, const scene::Boxed<Transform>& local) {
         if (!local) return base;
         transforms_.push_back(transforms_[base].Then(*local));
         return transforms_.size() - 1;
@@ -377,7 +380,7 @@ private:
                     DocumentNode node;
                     node.source = &source;
                     node.withOrigin = instance;
-                    node.matrix = instance ? std::optional<Transform>(transforms_[placed]) : written.matrix;
+                    node.matrix = instance ? scene::Boxed<Transform>(transforms_[placed]) : written.matrix;
                     const std::size_t at = AddNode(std::move(node), written.visit);
                     Container& holder = containers_[containerOf[parent]];
                     document_.nodes[holder.node].children.push_back(at);
@@ -404,12 +407,13 @@ private:
         return true;
     }
 
-    Piece PieceOf(const std::pair<std::size_t, std::size_t>& surface, std::size_t material) const {
+    Piece PieceOf(const std::pair<std::size_t, std::size_t>& surface, std::size_t material) {
         const auto& [n, transform] = surface;
-        const std::optional<Transform>& own = layout_.nodes[n].meshPlace;
-        Piece piece{&*SourceOf(n).Detail()->mesh, std::nullopt, UvOf(n, material)};
-        if (transform != 0) piece.place = own ? transforms_[transform].Then(*own) : transforms_[transform];
-        else piece.place = own;
+        const scene::Boxed<Transform>& own = layout_.nodes[n].meshPlace;
+        Piece piece{&*SourceOf(n).Detail()->mesh, own ? &*own : nullptr, UvOf(n, material)};
+        if (transform != 0) {
+            piece.place = own ? &composed_.emplace_back(transforms_[transform].Then(*own)) : &transforms_[transform];
+        }
         return piece;
     }
 
@@ -453,7 +457,7 @@ private:
             if (detail->origin) {
                 if (!CheckOrigin(n, false)) return false;
                 key.aci = detail->origin->aci;
-                key.layer = &detail->origin->layer;
+                key.layer = &detail->origin->Layer();
             }
             std::size_t k = 0;
             while (k < keys.size() && !(keys[k] == key)) ++k;
@@ -467,6 +471,7 @@ private:
         // gives it; a mesh of its own has its primitives' faces one after another.
         const bool shared = container.instance;
         std::vector<Piece> pieces;
+        pieces.reserve(container.surfaces.size());
         std::vector<std::vector<std::size_t>> piecesOf(keys.size());
         if (shared) {
             std::vector<std::size_t> materialOf(container.surfaces.size());
@@ -533,8 +538,8 @@ private:
             const std::string name = node.source ? node.source->Name() : node.name;
             std::string what = "\"" + name + "\"";
             const scene::NodeDetail* detail = node.source ? node.source->Detail() : nullptr;
-            if (detail && detail->origin && !detail->origin->handle.empty()) {
-                what += " (handle " + detail->origin->handle + ")";
+            if (detail && detail->origin && detail->origin->HasHandle()) {
+                what += " (handle " + detail->origin->Handle() + ")";
             }
             what += " is placed beyond the range of the 32-bit floats a glTF file holds";
             const std::string place = visitOf_[n] == kNone ? "nodes[" + std::to_string(n) + "]"
@@ -548,8 +553,11 @@ private:
     const WriteOptions& options_;
     Document& document_;
     std::vector<std::size_t> visitOf_;  // per document node; kNone for a material's
-    std::vector<std::optional<Transform>> drawingOf_;  // per visit; none for the identity
+    std::vector<const Transform*> drawingOf_;  // per visit; none for the identity
+    std::deque<Transform> drawings_;           // what drawingOf_ points to
     std::deque<Transform> transforms_;
+    std::deque<Transform> composed_;  // the places of pieces both moved and sheared
+    std::deque<UvMapping> uvs_;       // of the textured pieces
     std::vector<Container> containers_;
     MeshIds meshIds_;
     std::unordered_map<std::string, std::optional<std::size_t>> verticesByKey_;
@@ -561,8 +569,9 @@ private:
 }  // namespace
 
 files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document) {
-    document = Document{};
-    return DocumentBuilder(scene, options, document).Build();
+    files::FileError error = DocumentBuilder(scene, options, document).Build();
+    if (!error && document.buffer.Failure()) error = files::SystemError(files::FileErrorKind::Write, document.buffer.Failure());
+    return error;
 }
 
 }  // namespace gltf
