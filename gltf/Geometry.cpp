@@ -226,23 +226,31 @@ std::vector<Vec> SmoothNormals(const Triangles& triangles, double degrees) {
 
 }  // namespace
 
-Point BoxCentre(const std::vector<Piece>& pieces) {
-    Point low{kLargest, kLargest, kLargest};
-    Point high{-kLargest, -kLargest, -kLargest};
-    bool any = false;
-    for (const Piece& piece : pieces) {
-        for (std::uint32_t i = 0; i < piece.mesh->VertexCount(); ++i) {
-            const Point p = PointOf(piece, i);
-            if (!FitsFloats(p)) continue;
-            any = true;
-            for (std::size_t k = 0; k < 3; ++k) {
-                low[k] = std::min(low[k], p[k]);
-                high[k] = std::max(high[k], p[k]);
-            }
+void Box::Add(const Piece& piece) {
+    const std::size_t count = piece.mesh->VertexCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Point p = PointOf(piece, i);
+        if (!FitsFloats(p)) continue;
+        if (!any_) {
+            low_ = high_ = p;
+            any_ = true;
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            low_[k] = std::min(low_[k], p[k]);
+            high_[k] = std::max(high_[k], p[k]);
         }
     }
-    if (!any) return {0, 0, 0};
-    return {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2, low[2] / 2 + high[2] / 2};
+}
+
+Point Box::Centre() const {
+    if (!any_) return {0, 0, 0};
+    return {low_[0] / 2 + high_[0] / 2, low_[1] / 2 + high_[1] / 2, low_[2] / 2 + high_[2] / 2};
+}
+
+Point BoxCentre(const std::vector<Piece>& pieces) {
+    Box box;
+    for (const Piece& piece : pieces) box.Add(piece);
+    return box.Centre();
 }
 
 namespace {
