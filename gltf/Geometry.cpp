@@ -40,7 +40,8 @@ public:
         std::size_t size = 16;
         while (size < 2 * expected && size < kMostSlots) size *= 2;
         slots_.assign(size, kEmpty);
-        window_.clear();
+        // Room for every vertex the table takes before it starts over.
+        window_.resize(Width * (size / 2 + 1));
     }
 
     std::uint32_t IndexOf(const Vertex& vertex) {
@@ -70,14 +71,14 @@ private:
     static constexpr std::size_t kMostSlots = std::size_t{1} << 15;
 
     std::uint32_t Insert(const Vertex& vertex, std::uint64_t hash, std::size_t slot, std::uint64_t fingerprint) {
-        if (2 * (window_.size() / Width + 1) > slots_.size()) {
+        if (2 * (held_ + 1) > slots_.size()) {
             std::fill(slots_.begin(), slots_.end(), kEmpty);
-            window_.clear();
-            windowStart_ = count_;
+            held_ = 0;
+            windowStart_ = static_cast<std::uint32_t>(count_);
             slot = hash & (slots_.size() - 1);
         }
-        const auto place = static_cast<std::uint32_t>(window_.size() / Width);
-        window_.insert(window_.end(), vertex.begin(), vertex.end());
+        const auto place = static_cast<std::uint32_t>(held_++);
+        std::memcpy(window_.data() + Width * std::size_t{place}, vertex.data(), sizeof(Vertex));
         vertices_.Append(vertex.data(), sizeof(Vertex));
         slots_[slot] = (fingerprint << 32) | place;
         return static_cast<std::uint32_t>(count_++);
@@ -86,6 +87,7 @@ private:
     Spool& vertices_;
     std::vector<std::uint64_t>& slots_;
     std::vector<float>& window_;
+    std::size_t held_ = 0;  // vertices in the window
     std::uint32_t windowStart_ = 0;
     std::size_t count_ = 0;
 };
@@ -310,7 +312,7 @@ std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading
         // A face's corners have one normal: each is welded once, however many of the
         // face's triangles meet there.
         constexpr std::uint32_t kUnwelded = std::numeric_limits<std::uint32_t>::max();
-        std::vector<std::uint32_t> welded;
+        std::vector<std::uint32_t> welded(8, kUnwelded);
         for (const Piece& piece : pieces) {
             const std::size_t first = next;
             Vec normal{};
@@ -318,7 +320,8 @@ std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading
                 piece,
                 [&](const Vec& n) {
                     normal = n;
-                    welded.clear();
+                    welded.resize(8);  // a face of many corners leaves no long fill behind
+                    std::fill(welded.begin(), welded.end(), kUnwelded);
                 },
                 [&](std::uint32_t k, const Vec& p, const Uv& uv) {
                     if (k >= welded.size()) welded.resize(k + 1, kUnwelded);
