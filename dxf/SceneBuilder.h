@@ -64,7 +64,7 @@ private:
     struct BlockSurface {
         bool made = false;
         SkippedCounts skipped;  // counted again at every placement
-        scene::Shared<scene::Mesh> mesh;  // none when nothing of it is shown
+        scene::MeshRef mesh;  // none when nothing of it is shown
         std::vector<int> faceColours;     // of the faces kept
     };
 
@@ -75,10 +75,11 @@ private:
     // surface of its block.
     bool AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from,
                     BlockSurface* made = nullptr);
-    static void MakeSurface(const Entity& entity, BlockSurface& made);
+    void MakeSurface(const Entity& entity, BlockSurface& made);
     BlockSurface& SurfaceOf(const Block& block, std::size_t entity);
     scene::Node* AddMeshNode(scene::Node& parent, std::string name, const Resolved& resolved,
                              const std::string& handle);
+    scene::DrawingOrigin OriginOf(const Resolved& resolved, const std::string& handle);
     bool Expand(scene::Node& parent, const Entity& insert, const Inherited& from);
     bool Enter(std::vector<Frame>& stack, scene::Node& parent, const Entity& insert, const Inherited& from);
     bool NextCell(Frame& frame);
@@ -97,6 +98,8 @@ private:
     ReadOptions options_;
     SkippedCounts& skipped_;
     std::vector<scene::Node*> layerNodes_;
+    std::vector<scene::KeptName> layerNames_;  // per layer, once kept in the scene's names
+    scene::MeshData made_;  // the surface being made, its room kept for the next one
     std::vector<char> active_;  // per block: on the stack of inserts being expanded
     std::vector<std::vector<BlockSurface>> blockSurfaces_;  // per block, per entity
     std::vector<std::optional<Cost>> blockCosts_;  // per block, once weighed

@@ -185,8 +185,8 @@ private:
     bool CheckOrigin(std::size_t n, bool withHandle) {
         const scene::NodeDetail* detail = SourceOf(n).Detail();
         if (!detail || !detail->origin) return true;
-        if (!text::IsUtf8(detail->origin->layer)) return NotUtf8(n, "layer");
-        return !withHandle || text::IsUtf8(detail->origin->handle) || NotUtf8(n, "handle");
+        if (!text::IsUtf8(detail->origin->Layer())) return NotUtf8(n, "layer");
+        return !withHandle || text::IsUtf8(detail->origin->Handle()) || NotUtf8(n, "handle");
     }
 
     static bool PlacesBlock(const scene::Node& node) { return node.Detail() && node.Detail()->placesBlock; }
@@ -472,7 +472,7 @@ private:
             if (detail->origin) {
                 if (!CheckOrigin(n, false)) return false;
                 key.aci = detail->origin->aci;
-                key.layer = &detail->origin->layer;
+                key.layer = &detail->origin->Layer();
             }
             std::size_t k = 0;
             while (k < keys.size() && !(keys[k] == key)) ++k;
@@ -553,8 +553,8 @@ private:
             const std::string name = node.source ? node.source->Name() : node.name;
             std::string what = "\"" + name + "\"";
             const scene::NodeDetail* detail = node.source ? node.source->Detail() : nullptr;
-            if (detail && detail->origin && !detail->origin->handle.empty()) {
-                what += " (handle " + detail->origin->handle + ")";
+            if (detail && detail->origin && detail->origin->HasHandle()) {
+                what += " (handle " + detail->origin->Handle() + ")";
             }
             what += " is placed beyond the range of the 32-bit floats a glTF file holds";
             const std::string place = visitOf_[n] == kNone ? "nodes[" + std::to_string(n) + "]"

@@ -142,7 +142,7 @@ TEST(DrawingScene, EveryRowIsANodeWithItsColourLayerTransformAndMesh) {
         } else {
             ASSERT_TRUE(detail != nullptr && detail->origin);
             EXPECT_EQ(detail->origin->aci, row.aci);
-            EXPECT_EQ(detail->origin->layer, row.layer);
+            EXPECT_EQ(detail->origin->Layer(), row.layer);
         }
         EXPECT_EQ(found.node->HasObject(), row.faces > 0);
         if (row.faces == 0) {

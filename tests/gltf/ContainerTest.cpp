@@ -123,7 +123,7 @@ TEST_F(GltfFile, HoldsTheBytesOfTheMemoryForm) {
 TEST_F(GltfFile, AScenePastTheMemoryBlockHoldsTheBytesOfTheMemoryForm) {
     scene::Scene scene;
     for (int i = 0; i < 60000; ++i) {
-        scene::Mesh square = gltf_samples::Square();
+        scene::MeshData square = gltf_samples::Square();
         for (std::size_t k = 0; k < square.positions.size(); k += 3) square.positions[k] += 2 * i;
         gltf_samples::WithMesh(scene.Root().AddChild("Square " + std::to_string(i)).WithWire(255, 0, 0),
                                std::move(square));
