@@ -585,7 +585,7 @@ private:
 
 files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document) {
     files::FileError error = DocumentBuilder(scene, options, document).Build();
-    if (!error && document.buffer.Failure()) error = files::SystemError(files::FileErrorKind::Write, document.buffer.Failure());
+    if (!error && document.buffer.Failure()) error = ScratchError(document.buffer.Failure());
     return error;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace gltf {
 namespace {
@@ -11,6 +12,13 @@ namespace {
 constexpr std::size_t kBlock = std::size_t{4} << 20;
 
 }  // namespace
+
+files::FileError ScratchError(int number) {
+    files::FileError error = files::SystemError(files::FileErrorKind::Write, number);
+    error.detail = "cannot keep its data in a scratch file in " + files::ScratchFile::Folder() + ": " +
+                   std::strerror(number);
+    return error;
+}
 
 void Spool::AppendSlowly(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);

@@ -9,12 +9,16 @@
 #include <memory>
 #include <vector>
 
+#include "files/FileError.h"
 #include "files/ScratchFile.h"
 #include "gltf/ByteSink.h"
 
 namespace gltf {
 
 enum class Storage { Memory, Spilled };
+
+// The error of a scratch file that failed with that errno.
+files::FileError ScratchError(int number);
 
 class Spool {
 public:
