@@ -20,27 +20,32 @@ files::FileError ScratchError(int number) {
     return error;
 }
 
+// The block grows as a vector does: a small text never takes a whole block. Spilled, it
+// stops at kBlock and goes to the scratch file whenever full.
 void Spool::AppendSlowly(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
-    if (storage_ == Storage::Memory) {
-        const std::size_t held = Held();
-        tail_.resize(std::max({held + size, 2 * tail_.size(), std::size_t{4096}}));
-        room_ = tail_.size() - held;
-        Append(bytes, size);
-        return;
-    }
-    if (tail_.empty()) {
-        tail_.resize(kBlock);
-        room_ = kBlock;
-    }
     while (size > 0) {
+        if (room_ == 0) {
+            if (storage_ == Storage::Memory || tail_.size() < kBlock) {
+                Grow();
+            } else {
+                Spill();
+            }
+        }
         const std::size_t part = std::min(size, room_);
         std::memcpy(tail_.data() + Held(), bytes, part);
         room_ -= part;
         bytes += part;
         size -= part;
-        if (room_ == 0) Spill();
     }
+}
+
+void Spool::Grow() {
+    const std::size_t held = Held();
+    std::size_t size = std::max(2 * tail_.size(), std::size_t{1} << 16);
+    if (storage_ == Storage::Spilled) size = std::min(size, kBlock);
+    tail_.resize(size);
+    room_ = size - held;
 }
 
 void Spool::Spill() {

@@ -49,6 +49,7 @@ public:
 private:
     std::size_t Held() const { return tail_.size() - room_; }
     void AppendSlowly(const void* data, std::size_t size);
+    void Grow();
     void Spill();
 
     Storage storage_;
