@@ -58,7 +58,7 @@ public:
             if (entry == kEmpty) return Insert(vertex, hash, slot, fingerprint);
             const auto place = static_cast<std::uint32_t>(entry);
             if ((entry >> 32) == fingerprint &&
-                std::memcmp(vertex.data(), window_.data() + Width * std::size_t{place}, sizeof(Vertex)) == 0) {
+                std::equal(vertex.begin(), vertex.end(), window_.begin() + static_cast<std::ptrdiff_t>(Width * place))) {
                 return windowStart_ + place;
             }
         }
@@ -124,7 +124,10 @@ public:
             MapFace(piece, next, size);
             next += size;
             face(normal_);
-            for (std::uint32_t k : triangles_) corner(k, written_[k], Uv{uvs_[2 * k], uvs_[2 * k + 1]});
+            for (std::uint32_t k : triangles_) {
+                const std::size_t at = 2 * std::size_t{k};
+                corner(k, written_[k], Uv{uvs_[at], uvs_[at + 1]});
+            }
         }
     }
 
