@@ -125,12 +125,19 @@ public:
     }
 
 private:
+    // A node whose mesh the merged node shows, and where.
+    struct Surface {
+        std::size_t node;  // in the layout
+        const Transform* place;
+    };
+
     // A node that merges the faces of many, and the nodes inside it that keep their own.
     struct Container {
         std::size_t node;  // in the document
         bool instance;
-        std::vector<std::pair<std::size_t, std::size_t>> surfaces;  // layout node, transform
-        std::vector<std::size_t> placed;                             // document nodes below it
+        std::vector<Surface> surfaces;
+        std::vector<std::size_t> placed;  // document nodes below it
+        Box box = {};                     // of the surfaces, as placed (none for a block's)
     };
 
     bool Fail(files::FileErrorKind kind, std::string place, std::string what) {
@@ -395,7 +402,7 @@ private:
             }
             const scene::Mesh* shown = nullptr;
             if (!ShownMesh(n, shown)) return false;
-            if (shown) containers_[containerOf[n]].surfaces.emplace_back(n, transformOf[n]);
+            if (shown) AddSurface(containers_[containerOf[n]], {n, PlaceOf(n, transformOf[n])});
         }
         for (std::size_t c = 0; c < containers_.size(); ++c) {
             if (c == 0 && !byLayer) {
@@ -407,30 +414,38 @@ private:
         return true;
     }
 
-    Piece PieceOf(const std::pair<std::size_t, std::size_t>& surface, std::size_t material) {
-        const auto& [n, transform] = surface;
+    // The node's own shear after the move of the nodes it merges into.
+    const Transform* PlaceOf(std::size_t n, std::size_t transform) {
         const scene::Boxed<Transform>& own = layout_.nodes[n].meshPlace;
-        Piece piece{&*SourceOf(n).Detail()->mesh, own ? &*own : nullptr, UvOf(n, material)};
-        if (transform != 0) {
-            piece.place = own ? &composed_.emplace_back(transforms_[transform].Then(*own)) : &transforms_[transform];
-        }
-        return piece;
+        if (transform == 0) return own ? &*own : nullptr;
+        return own ? &composed_.emplace_back(transforms_[transform].Then(*own)) : &transforms_[transform];
+    }
+
+    Piece PieceOf(const Surface& surface, std::size_t material) {
+        return {&*SourceOf(surface.node).Detail()->mesh, surface.place, UvOf(surface.node, material)};
+    }
+
+    // The box grows while the mesh is at hand: the one pass over its points before its
+    // faces are written.
+    void AddSurface(Container& container, const Surface& surface) {
+        container.surfaces.push_back(surface);
+        if (!container.instance) container.box.Add({&*SourceOf(surface.node).Detail()->mesh, surface.place});
     }
 
     // The root's own faces, in the material mode: a node under the root for each material.
     bool SplitByMaterial() {
         std::vector<Container> groups;
         std::unordered_map<std::size_t, std::size_t> groupOf;
-        for (const auto& surface : containers_[0].surfaces) {
+        for (const Surface& surface : containers_[0].surfaces) {
             std::size_t material = 0;
-            if (!MaterialOf(surface.first, material)) return false;
+            if (!MaterialOf(surface.node, material)) return false;
             auto [found, added] = groupOf.emplace(material, groups.size());
             if (added) {
                 DocumentNode node;
                 node.name = document_.materials->NameAt(material);
                 groups.push_back({AddNode(std::move(node), kNone), false, {}, {}});
             }
-            groups[found->second].surfaces.push_back(surface);
+            AddSurface(groups[found->second], surface);
         }
         std::vector<std::size_t>& children = document_.nodes[0].children;
         std::vector<std::size_t> first;
@@ -450,7 +465,7 @@ private:
         std::vector<PrimitiveKey> keys;
         std::vector<std::vector<std::size_t>> members;  // surfaces of each key
         for (std::size_t s = 0; s < container.surfaces.size(); ++s) {
-            const std::size_t n = container.surfaces[s].first;
+            const std::size_t n = container.surfaces[s].node;
             PrimitiveKey key{0, std::nullopt, nullptr};
             if (!MaterialOf(n, key.material)) return false;
             const scene::NodeDetail* detail = SourceOf(n).Detail();
@@ -490,7 +505,7 @@ private:
                 }
             }
         }
-        const Point centre = centred ? BoxCentre(pieces) : Point{0, 0, 0};
+        const Point centre = centred ? container.box.Centre() : Point{0, 0, 0};
         DocumentNode& node = document_.nodes[container.node];
         DocumentMesh mesh;
         mesh.name = shared ? *node.source->Detail()->placesBlock : std::string();
@@ -570,7 +585,7 @@ private:
 
 files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document) {
     files::FileError error = DocumentBuilder(scene, options, document).Build();
-    if (!error && document.buffer.Failure()) error = files::SystemError(files::FileErrorKind::Write, document.buffer.Failure());
+    if (!error && document.buffer.Failure()) error = ScratchError(document.buffer.Failure());
     return error;
 }
 

@@ -41,8 +41,10 @@ bool IsTrs(const Transform& t) {
 
 namespace {
 
-std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root) {
-    std::vector<NodeLayout::Visit> visits{{&root, NodeLayout::kNoParent, 0}};
+std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root, std::size_t nodeCount) {
+    std::vector<NodeLayout::Visit> visits;
+    visits.reserve(nodeCount);
+    visits.push_back({&root, NodeLayout::kNoParent, 0});
     // A node's children are listed together, in their order, when it is taken from the
     // stack; they go on it last first, so subtrees are listed in order too.
     std::vector<std::size_t> pending{0};
@@ -88,7 +90,7 @@ std::string NodeLayout::PlaceOf(std::size_t visit) const {
 
 NodeLayout LayOut(const scene::Scene& scene) {
     NodeLayout layout;
-    layout.visits = VisitAll(scene.Root());
+    layout.visits = VisitAll(scene.Root(), scene.NodeCount());
     const std::vector<bool> kept = KeptVisits(layout.visits);
     // Where each kept visit went in nodes.
     std::vector<std::size_t> written(layout.visits.size(), 0);
