@@ -198,11 +198,7 @@ TEST(ArtistScene, FarFromTheOriginEveryVertexKeepsItsPlace) {
             }
         }
     }
-    for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
-        const scene::Node& node = scene.NodeAt(i);
-        if (!node.HasObject() || !node.IsRenderable()) continue;
-        for (const Vec3& p : DrawingWorldPositions(node)) expected.push_back({p[0], p[2], -p[1]});
-    }
+    for (const Vec3& p : ShownWorldPositions(scene)) expected.push_back({p[0], p[2], -p[1]});
     for (Merge merge : {Merge::Layer, Merge::Material, Merge::None}) {
         SCOPED_TRACE(gltf::NameOf(merge));
         const ReadBack back = WriteAndRead(scene, gltf::Container::Binary, {merge});
