@@ -310,3 +310,46 @@ TEST(ArtistScene, AMergedDrawingOfManySmallEntitiesIsMostlyItsData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block of one face, placed by inserts of two colours (its face takes the insert's),
+// one of them scaled unevenly and turned.
+dxf::DrawingReadResult PlacedBlocks() {
+    return dxf::ReadDrawingText(
+        dxftest::Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 B", "10 0", "20 0", "30 0", "0 3DFACE", "62 0",
+                         "10 0", "20 0", "30 0", "11 1", "21 0", "31 0", "12 1", "22 1", "32 0", "13 0", "23 1",
+                         "33 0", "0 ENDBLK", "0 ENDSEC", "0 SECTION", "2 ENTITIES", "0 INSERT", "2 B", "62 1",
+                         "10 5", "0 INSERT", "2 B", "62 1", "10 9", "0 INSERT", "2 B", "62 3", "10 13", "0 INSERT",
+                         "2 B", "62 1", "10 20", "41 3", "50 30", "0 ENDSEC", "0 EOF"}),
+        "placed.dxf");
+}
+
+}  // namespace
+
+// Merged, a definition is one mesh and every placement one node, the definition's; each
+// node per entity without merging.
+TEST(ArtistScene, APlacedBlockIsOneMeshForEachDefinitionAndEveryFaceIsWhereTheDrawingHasIt) {
+    const dxf::DrawingReadResult read = PlacedBlocks();
+    ASSERT_TRUE(read) << read.error.Text();
+    std::vector<Vec3> expected;
+    for (const Vec3& p : ShownWorldPositions(*read.scene)) expected.push_back({p[0], p[2], -p[1]});
+    ASSERT_EQ(expected.size(), 16u);
+    for (Merge merge : {Merge::Layer, Merge::Material, Merge::None}) {
+        SCOPED_TRACE(gltf::NameOf(merge));
+        const ReadBack back = WriteAndRead(*read.scene, gltf::Container::Binary, {merge});
+        std::size_t placements = 0;
+        for (const auto& node : back.json["nodes"]) placements += node.value("name", std::string()) == "B" ? 1 : 0;
+        EXPECT_EQ(placements, 4u);
+        // The two colours' definitions.
+        EXPECT_EQ(back.json["meshes"].size(), 2u);
+        const std::vector<Vec3> written = back.AllWorldPositions();
+        EXPECT_EQ(written.size(), 16u);
+        for (const Vec3& p : written) {
+            const bool known = std::any_of(expected.begin(), expected.end(), [&](const Vec3& q) {
+                return std::fabs(p[0] - q[0]) < 1e-5 && std::fabs(p[1] - q[1]) < 1e-5 && std::fabs(p[2] - q[2]) < 1e-5;
+            });
+            EXPECT_TRUE(known) << p[0] << "," << p[1] << "," << p[2];
+        }
+    }
+}
