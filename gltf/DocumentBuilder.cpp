@@ -428,7 +428,8 @@ private:
         root.matrix = main_.layout.nodes[0].matrix;
         AddNode(std::move(root), {&main_, 0});
         containers_.push_back({0, false, {}, {}, nullptr, std::nullopt});
-        if (!Walk(main_, 0, 0, 0, true, true)) return false;
+        Walk(main_, 0, 0, 0, true, true);
+        if (!Drain()) return false;
         const bool byLayer = options_.merge == Merge::Layer;
         for (std::size_t c = 0; c < containers_.size(); ++c) {
             if (c == 0 && !byLayer) {
@@ -442,18 +443,38 @@ private:
 
     // The nodes of a layout into a container: faces when surfaces, a node for each
     // placement that can be one when instances. base: the layout's first node's
-    // transform into the container's node; drawing: its place in the drawing.
-    bool Walk(Laid& laid, std::size_t container, std::size_t base, std::size_t drawing, bool surfaces,
+    // transform into the container's node; drawing: its place in the drawing. Walked in
+    // turn from a queue, not within the walk that placed it: placements nest as deep as
+    // a drawing nests its blocks.
+    struct WalkTask {
+        Laid* laid;
+        std::size_t container;
+        std::size_t base;
+        std::size_t drawing;
+        bool surfaces;
+        bool instances;
+    };
+    void Walk(Laid& laid, std::size_t container, std::size_t base, std::size_t drawing, bool surfaces,
               bool instances) {
-        if (++depth_ > kDeepest) {
-            return Fail(files::FileErrorKind::Content, laid.layout.PlaceOf(0),
-                        "placements nested more than " + std::to_string(kDeepest) + " deep");
+        walks_.push_back({&laid, container, base, drawing, surfaces, instances});
+    }
+
+    bool Drain() {
+        while (!walks_.empty()) {
+            const WalkTask task = walks_.front();
+            walks_.pop_front();
+            if (!WalkNow(task)) return false;
         }
+        return true;
+    }
+
+    bool WalkNow(const WalkTask& task) {
+        Laid& laid = *task.laid;
         const NodeLayout& layout = laid.layout;
         const bool isMain = &laid == &main_;
         const bool byLayer = options_.merge == Merge::Layer;
-        std::vector<std::size_t> containerOf(layout.nodes.size(), container);
-        std::vector<std::size_t> transformOf(layout.nodes.size(), base);
+        std::vector<std::size_t> containerOf(layout.nodes.size(), task.container);
+        std::vector<std::size_t> transformOf(layout.nodes.size(), task.base);
         for (std::size_t n = 0; n < layout.nodes.size(); ++n) {
             const At at{&laid, n};
             const NodeLayout::Written& written = layout.nodes[n];
@@ -464,8 +485,11 @@ private:
                 containerOf[n] = containerOf[parent];
                 transformOf[n] = placed;
                 if (const scene::Node* definition = PlacedBy(source)) {
-                    if (!Place(at, *definition, containerOf[n], placed, drawing, surfaces, instances, containerOf[n],
-                               transformOf[n])) {
+                    // The whole placement, also where the layout moved it into the node's meshes.
+                    const std::size_t whole =
+                        written.meshPlace ? AddTransform(transformOf[parent], written.meshPlace) : placed;
+                    if (!Place(at, *definition, containerOf[n], whole, task.drawing, task.surfaces, task.instances,
+                               containerOf[n], transformOf[n])) {
                         return false;
                     }
                 } else if (isMain && byLayer && parent == 0) {
@@ -477,12 +501,11 @@ private:
                     transformOf[n] = 0;
                 }
             }
-            if (!surfaces) continue;
+            if (!task.surfaces) continue;
             const scene::Mesh* shown = nullptr;
             if (!ShownMesh(at, shown)) return false;
-            if (shown) containers_[containerOf[n]].surfaces.push_back({at, transformOf[n], drawing});
+            if (shown) containers_[containerOf[n]].surfaces.push_back({at, transformOf[n], task.drawing});
         }
-        --depth_;
         return true;
     }
 
@@ -512,7 +535,10 @@ private:
         const scene::Node& source = SourceOf(at);
         Laid& laid = DefinitionOf(definition);
         const std::size_t where = AddDrawing(drawing, at.laid->drawingOf[at.laid->layout.nodes[at.n].visit]);
-        if (!IsTrs(transforms_[placed])) return Walk(laid, container, placed, where, surfaces, instances);
+        if (!IsTrs(transforms_[placed])) {
+            Walk(laid, container, placed, where, surfaces, instances);
+            return true;
+        }
         // Placed as a node of its own: made in the walk that makes instances; its faces
         // are in no merged mesh of the container.
         if (!instances) return true;
@@ -526,9 +552,11 @@ private:
         intoTransform = 0;
         if (laid.shareable) {
             containers_[intoContainer].sharedMesh = laid.mesh;
-            return !laid.hasPlacements || Walk(laid, intoContainer, 0, where, false, true);
+            if (laid.hasPlacements) Walk(laid, intoContainer, 0, where, false, true);
+            return true;
         }
-        return Walk(laid, intoContainer, 0, where, true, true);
+        Walk(laid, intoContainer, 0, where, true, true);
+        return true;
     }
 
     // A definition's faces merged once, when no texture's coordinates depend on where it
@@ -538,7 +566,14 @@ private:
         laid.prepared = true;
         const std::size_t made = containers_.size();
         containers_.push_back({kNone, true, {}, {}, &definition, std::nullopt});
-        if (!Walk(laid, made, 0, 0, true, false)) return false;
+        // Its own walks, done before the placement that asked goes on; they open no
+        // container and ask for no other definition's mesh.
+        std::deque<WalkTask> outer;
+        outer.swap(walks_);
+        Walk(laid, made, 0, 0, true, false);
+        const bool walked = Drain();
+        walks_.swap(outer);
+        if (!walked) return false;
         const Container mesh = std::move(containers_[made]);
         containers_.pop_back();
         for (const Surface& surface : mesh.surfaces) {
@@ -726,9 +761,6 @@ private:
         }
     }
 
-    // Placements within placements, as deep as the writer follows them.
-    static constexpr std::size_t kDeepest = 10000;
-
     const scene::Scene& scene_;
     std::vector<bool> placed_;  // scene::PlacedNodes
     const WriteOptions& options_;
@@ -739,7 +771,7 @@ private:
     std::deque<Transform> transforms_;
     std::deque<std::optional<Transform>> drawings_;  // the first: the identity
     std::vector<Container> containers_;
-    std::size_t depth_ = 0;
+    std::deque<WalkTask> walks_;
     MeshIds meshIds_;
     std::unordered_map<std::string, std::optional<std::size_t>> verticesByKey_;
     std::unordered_map<std::string, std::optional<std::size_t>> indicesByKey_;

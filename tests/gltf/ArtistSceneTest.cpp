@@ -353,3 +353,61 @@ TEST(ArtistScene, APlacedBlockIsOneMeshForEachDefinitionAndEveryFaceIsWhereTheDr
         }
     }
 }
+
+// Blocks nested as deep as a drawing likes, each placing the next a step along: the
+// writer follows them without recursion, and the face lands at the sum of the steps.
+TEST(ArtistScene, BlocksNestedThousandsDeepAreWritten) {
+    constexpr int kLevels = 20000;
+    std::string drawing = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n0\n3DFACE\n11\n1\n22\n1\n0\nENDBLK\n";
+    for (int level = 1; level <= kLevels; ++level) {
+        drawing += "0\nBLOCK\n2\nB" + std::to_string(level) + "\n0\nINSERT\n2\nB" + std::to_string(level - 1) +
+                   "\n10\n1\n0\nENDBLK\n";
+    }
+    drawing += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB" + std::to_string(kLevels) + "\n0\nENDSEC\n0\nEOF\n";
+    const dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "deep.dxf");
+    ASSERT_TRUE(read) << read.error.Text();
+    for (Merge merge : {Merge::Layer, Merge::None}) {
+        SCOPED_TRACE(gltf::NameOf(merge));
+        const ReadBack back = WriteAndRead(*read.scene, gltf::Container::Binary, {merge});
+        const std::vector<Vec3> written = back.AllWorldPositions();
+        ASSERT_FALSE(written.empty());
+        const double least = std::min_element(written.begin(), written.end(), [](const Vec3& a, const Vec3& b) {
+                                 return a[0] < b[0];
+                             })->at(0);
+        EXPECT_NEAR(least, kLevels, 1e-3);
+    }
+}
+
+// A placement the file cannot state as a node's transform (a shear) has the definition's
+// faces baked into its layer's mesh; the others share the definition's one mesh.
+TEST(ArtistScene, AShearedPlacementHasTheDefinitionsFacesInItsLayersMesh) {
+    scene::Scene scene;
+    scene::Node& definition = scene.Root().AddChild("Blocks").WithRenderable(false).AddChild("Tile");
+    WithMesh(definition.AddChild("Face").WithGeometry(), Square());
+    scene::Node& layer = scene.Root().AddChild("Floor");
+    scene::Transform shear;
+    shear.m[4] = 0.5;  // x grows with y
+    const scene::Transform places[] = {scene::Transform::Translation(4, 0, 0), scene::Transform::Translation(8, 0, 0),
+                                       scene::Transform::Translation(0, 4, 0).Then(shear)};
+    for (const scene::Transform& place : places) WithTransform(layer.AddChild("Tile"), place).EditDetail().placesBlock = &definition;
+    std::vector<Vec3> expected;
+    for (const Vec3& p : ShownWorldPositions(scene)) expected.push_back({p[0], p[2], -p[1]});
+    for (Merge merge : {Merge::Layer, Merge::None}) {
+        SCOPED_TRACE(gltf::NameOf(merge));
+        const ReadBack back = WriteAndRead(scene, gltf::Container::Binary, {merge});
+        if (merge == Merge::Layer) {
+            std::size_t placements = 0;
+            for (const auto& node : back.json["nodes"]) placements += node.value("name", std::string()) == "Tile" ? 1 : 0;
+            EXPECT_EQ(placements, 2u);
+            EXPECT_EQ(back.json["meshes"].size(), 2u) << "the definition's, and the layer's with the sheared face";
+        }
+        const std::vector<Vec3> written = back.AllWorldPositions();
+        EXPECT_EQ(written.size(), expected.size());
+        for (const Vec3& p : written) {
+            const bool known = std::any_of(expected.begin(), expected.end(), [&](const Vec3& q) {
+                return std::fabs(p[0] - q[0]) < 1e-5 && std::fabs(p[1] - q[1]) < 1e-5 && std::fabs(p[2] - q[2]) < 1e-5;
+            });
+            EXPECT_TRUE(known) << p[0] << "," << p[1] << "," << p[2];
+        }
+    }
+}
