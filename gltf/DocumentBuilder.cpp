@@ -136,7 +136,9 @@ struct Laid {
     const scene::Node& SourceOf(std::size_t n) const { return *layout.visits[layout.nodes[n].visit].node; }
 };
 
-Laid MakeLaid(NodeLayout layout) {
+// drawings: whether to work out where each node is in the drawing, which only textured
+// materials ask.
+Laid MakeLaid(NodeLayout layout, bool drawings) {
     Laid laid;
     laid.layout = std::move(layout);
     const NodeLayout& l = laid.layout;
@@ -148,6 +150,7 @@ Laid MakeLaid(NodeLayout layout) {
     }
     // Where each visited node's mesh points are in the layout's first node's coordinates:
     // texture coordinates come from there, whatever the file makes of the node.
+    if (!drawings) return laid;
     laid.drawingOf.resize(l.visits.size());
     for (std::size_t v = 0; v < l.visits.size(); ++v) {
         const NodeLayout::Visit& visit = l.visits[v];
@@ -170,8 +173,9 @@ struct At {
 class DocumentBuilder {
 public:
     DocumentBuilder(const scene::Scene& scene, const WriteOptions& options, Document& document)
-        : scene_(scene), placed_(scene::PlacedNodes(scene)), options_(options), document_(document),
-          main_(MakeLaid(LayOut(scene, placed_, options.merge == Merge::None))) {
+        : scene_(scene), placed_(scene::PlacedNodes(scene)), textured_(AnyTexture(scene.Library())),
+          options_(options), document_(document),
+          main_(MakeLaid(LayOut(scene, placed_, options.merge == Merge::None), textured_)) {
         document_.materials.emplace(scene.Library());
         drawings_.emplace_back();
     }
@@ -257,6 +261,7 @@ private:
         const std::optional<TileSize> tile = document_.materials->TileOf(material);
         if (!tile) return std::nullopt;
         const std::optional<Transform>& base = drawings_[drawing];
+        // Worked out for every node when some material has a texture.
         const std::optional<Transform>& own = at.laid->drawingOf[at.laid->layout.nodes[at.n].visit];
         std::optional<Transform> place = base;
         if (own) place = base ? base->Then(*own) : *own;
@@ -400,7 +405,7 @@ private:
 
     std::size_t AddTransform(std::size_t base, const std::optional<Transform>& local) {
         if (!local) return base;
-        transforms_.push_back(transforms_[base].Then(*local));
+        transforms_.push_back(base == 0 ? *local : transforms_[base].Then(*local));
         return transforms_.size() - 1;
     }
 
@@ -413,7 +418,7 @@ private:
     // The layout of a definition, made at its first placement.
     Laid& DefinitionOf(const scene::Node& definition) {
         std::unique_ptr<Laid>& laid = definitions_[&definition];
-        if (!laid) laid = std::make_unique<Laid>(MakeLaid(LayOutDefinition(scene_, placed_, definition)));
+        if (!laid) laid = std::make_unique<Laid>(MakeLaid(LayOutDefinition(scene_, placed_, definition), textured_));
         return *laid;
     }
 
@@ -481,15 +486,18 @@ private:
             const scene::Node& source = SourceOf(at);
             if (n > 0) {
                 const std::size_t parent = laid.parentOf[n];
-                const std::size_t placed = AddTransform(transformOf[parent], written.matrix);
                 containerOf[n] = containerOf[parent];
-                transformOf[n] = placed;
-                if (const scene::Node* definition = PlacedBy(source)) {
+                const scene::Node* definition = PlacedBy(source);
+                // A placement's own transform is needed only for what it holds of its own.
+                const bool holds = !definition || !written.children.empty() || source.HasObject();
+                transformOf[n] = holds ? AddTransform(transformOf[parent], written.matrix) : transformOf[parent];
+                if (definition) {
                     // The whole placement, also where the layout moved it into the node's meshes.
-                    const std::size_t whole =
-                        written.meshPlace ? AddTransform(transformOf[parent], written.meshPlace) : placed;
-                    if (!Place(at, *definition, containerOf[n], whole, task.drawing, task.surfaces, task.instances,
-                               containerOf[n], transformOf[n])) {
+                    const std::optional<Transform>& local = written.meshPlace ? written.meshPlace : written.matrix;
+                    const Transform& above = transforms_[transformOf[parent]];
+                    const Transform whole = local ? (transformOf[parent] == 0 ? *local : above.Then(*local)) : above;
+                    if (!Place(at, *definition, containerOf[n], whole, holds, task.drawing, task.surfaces,
+                               task.instances, containerOf[n], transformOf[n])) {
                         return false;
                     }
                 } else if (isMain && byLayer && parent == 0) {
@@ -529,14 +537,18 @@ private:
     // A node placing definition, at its transform placed into container: a node of its
     // own when the file can state that transform, its faces merged into the container
     // otherwise. Its own faces and children then go into intoContainer at intoTransform.
-    bool Place(At at, const scene::Node& definition, std::size_t container, std::size_t placed,
+    // holds: the placing node has children or an object of its own.
+    bool Place(At at, const scene::Node& definition, std::size_t container, const Transform& placed, bool holds,
                std::size_t drawing, bool surfaces, bool instances, std::size_t& intoContainer,
                std::size_t& intoTransform) {
         const scene::Node& source = SourceOf(at);
         Laid& laid = DefinitionOf(definition);
-        const std::size_t where = AddDrawing(drawing, at.laid->drawingOf[at.laid->layout.nodes[at.n].visit]);
-        if (!IsTrs(transforms_[placed])) {
-            Walk(laid, container, placed, where, surfaces, instances);
+        // Where it is in the drawing matters to textures alone.
+        const std::size_t where =
+            textured_ ? AddDrawing(drawing, at.laid->drawingOf[at.laid->layout.nodes[at.n].visit]) : 0;
+        if (!IsTrs(placed)) {
+            transforms_.push_back(placed);
+            Walk(laid, container, transforms_.size() - 1, where, surfaces, instances);
             return true;
         }
         // Placed as a node of its own: made in the walk that makes instances; its faces
@@ -547,7 +559,17 @@ private:
         DocumentNode node;
         node.source = &source;
         node.withOrigin = true;
-        node.matrix = transforms_[placed];
+        node.matrix = placed;
+        if (laid.shareable && !laid.hasPlacements && !holds) {
+            // The common case, a million times over: a node with the definition's mesh,
+            // and nothing below it to gather.
+            node.mesh = laid.mesh;
+            const std::size_t added = AddNode(std::move(node), at);
+            Container& into = containers_[container];
+            if (into.node != kNone) document_.nodes[into.node].children.push_back(added);
+            into.placed.push_back(added);
+            return true;
+        }
         intoContainer = Open(std::move(node), at, container, true, &definition);
         intoTransform = 0;
         if (laid.shareable) {
@@ -761,8 +783,16 @@ private:
         }
     }
 
+    static bool AnyTexture(const scene::MaterialLibrary& library) {
+        for (std::size_t i = 0; i < library.Size(); ++i) {
+            if (library.At(i).Look().texture) return true;
+        }
+        return false;
+    }
+
     const scene::Scene& scene_;
     std::vector<bool> placed_;  // scene::PlacedNodes
+    const bool textured_;       // some material has a texture
     const WriteOptions& options_;
     Document& document_;
     Laid main_;
