@@ -71,7 +71,9 @@ const Drawing& BinaryFile(std::int64_t megabytes = 100) { return DrawingFile(meg
 
 std::size_t HeapInUse() {
 #if defined(__GLIBC__)
-    return mallinfo2().uordblks;
+    // Large blocks the allocator maps on their own count apart from its heap.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #else
     return 0;
 #endif

@@ -16,8 +16,8 @@ namespace {
 constexpr std::uint32_t kTriangles = 1000000;
 
 // A bumpy grid of triangular faces, columns wide and rows deep (two triangles a cell).
-scene::Mesh Terrain(std::uint32_t columns, std::uint32_t rows, double y0) {
-    scene::Mesh mesh;
+scene::MeshData Terrain(std::uint32_t columns, std::uint32_t rows, double y0) {
+    scene::MeshData mesh;
     for (std::uint32_t r = 0; r <= rows; ++r) {
         for (std::uint32_t c = 0; c <= columns; ++c) {
             mesh.positions.insert(mesh.positions.end(),
@@ -40,7 +40,7 @@ void BuildTerrain(scene::Scene& scene, std::uint32_t nodes) {
     for (std::uint32_t i = 0; i < nodes; ++i) {
         scene::Node& node = scene.Root().AddChild("Terrain " + std::to_string(i)).WithGeometry().WithWire(
             static_cast<std::uint8_t>(i), 128, 64);
-        node.EditDetail().mesh = Terrain(columns, rowsPerNode, double(i) * rowsPerNode);
+        node.EditDetail().mesh = scene.AddMesh(Terrain(columns, rowsPerNode, double(i) * rowsPerNode));
     }
 }
 

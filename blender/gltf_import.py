@@ -5,6 +5,8 @@ import re
 
 import bpy
 
+from . import face_colours
+
 
 @contextlib.contextmanager
 def numpy_bool():
@@ -38,10 +40,13 @@ def reuse_materials(before):
 
 
 def import_gltf(path):
-    """Imports the file; the objects it made."""
+    """Imports the .glb the core wrote; the objects it made."""
     before_materials = {material.name for material in bpy.data.materials}
     before_objects = set(bpy.data.objects)
+    names = face_colours.prepare(path)
     with numpy_bool():
         bpy.ops.import_scene.gltf(filepath=path)
+    made = [obj for obj in bpy.data.objects if obj not in before_objects]
+    face_colours.finish(made, names)
     reuse_materials(before_materials)
-    return [obj for obj in bpy.data.objects if obj not in before_objects]
+    return made

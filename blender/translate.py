@@ -25,7 +25,7 @@ def report_boxes(operator, log):
         operator.report({'INFO'}, text)
 
 
-def report_end(operator, log, result):
+def report_end(operator, log, result, nodes):
     """Reports how the run ended; the operator's return value."""
     report_boxes(operator, log)
     if not result.reached_end:
@@ -33,11 +33,12 @@ def report_end(operator, log, result):
                         "; nothing was changed")
         return {'CANCELLED'}
     if result.cancelled:
-        operator.report({'INFO'}, "Chromabind: cancelled after %d of %d objects, %d changed"
-                        % (result.handled_before_cancel, result.collected, result.assigned))
+        operator.report({'INFO'}, "Chromabind: cancelled after %d of %d %s, %d changed"
+                        % (result.handled_before_cancel, result.collected, nodes.noun,
+                           result.assigned))
     else:
-        operator.report({'INFO'}, "Chromabind: %d of %d objects changed"
-                        % (result.assigned, result.collected))
+        operator.report({'INFO'}, "Chromabind: %d of %d %s changed"
+                        % (result.assigned, result.collected, nodes.noun_explained))
     return {'FINISHED'}
 
 
@@ -85,7 +86,7 @@ class CHROMABIND_OT_translate(bpy.types.Operator):
         finally:
             frontend.progress_end()
         runs.remember(frontend.log)
-        return report_end(self, frontend.log, result)
+        return report_end(self, frontend.log, result, nodes)
 
     def invoke(self, context, event):
         nodes = SceneNodes(context.scene)
@@ -119,7 +120,7 @@ class CHROMABIND_OT_translate(bpy.types.Operator):
             self.report({'ERROR'}, "Chromabind: %s" % self._session.error)
             # What was set before is one undo step all the same.
             return {'FINISHED'} if self._frontend.applied else {'CANCELLED'}
-        return report_end(self, self._frontend.log, self._session.result)
+        return report_end(self, self._frontend.log, self._session.result, self._frontend.nodes)
 
     def cancel(self, context):
         self._session.close()

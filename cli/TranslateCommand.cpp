@@ -73,8 +73,8 @@ void PrintReport(std::ostream& out, const Chromabind& core,
         out << node->GetName() << '\t' << text::HexColour(wire) << '\t' << aci << '\t'
             << NameOf(was.material) << '\t' << NameOf(node->GetMtl());
         if (drawing) {
-            out << '\t' << (was.origin ? was.origin->layer : "-") << '\t'
-                << (was.origin && !was.origin->handle.empty() ? was.origin->handle : "-");
+            out << '\t' << (was.origin ? was.origin->Layer() : "-") << '\t'
+                << (was.origin && was.origin->HasHandle() ? was.origin->Handle() : "-");
         }
         out << '\n';
     }

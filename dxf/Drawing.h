@@ -43,6 +43,7 @@ public:
     std::uint32_t LayerIndex(std::string_view raw);
     Layer& LayerAt(std::uint32_t index) { return layers_[index]; }
     const Layer& LayerAt(std::uint32_t index) const { return layers_[index]; }
+    std::size_t LayerCount() const { return layers_.size(); }
     static constexpr std::uint32_t kLayerZero = 0;
 
     // A new block, or none when one of that name exists already.

@@ -20,7 +20,7 @@ enum class FaceFault { None, NoArea, BeyondFloatRange, Twisted };
 // grows with the square of their number.
 constexpr std::uint32_t kLargestCheckedOutline = 64;
 
-Point Corner(const scene::Mesh& mesh, std::size_t index) {
+Point Corner(const scene::MeshData& mesh, std::size_t index) {
     const double* p = &mesh.positions[3 * std::size_t{mesh.faceIndices[index]}];
     return {p[0], p[1], p[2]};
 }
@@ -39,7 +39,7 @@ bool Opposite(double a, double b) { return (a > 0 && b < 0) || (a < 0 && b > 0);
 // Judges faces one after another in the same working memory.
 class FaceJudge {
 public:
-    FaceFault Judge(const scene::Mesh& mesh, std::size_t first, std::uint32_t size);
+    FaceFault Judge(const scene::MeshData& mesh, std::size_t first, std::uint32_t size);
 
 private:
     bool CrossesItself(const Point& normal);
@@ -69,7 +69,7 @@ bool FaceJudge::CrossesItself(const Point& normal) {
     return false;
 }
 
-FaceFault FaceJudge::Judge(const scene::Mesh& mesh, std::size_t first, std::uint32_t size) {
+FaceFault FaceJudge::Judge(const scene::MeshData& mesh, std::size_t first, std::uint32_t size) {
     if (size < 3) return FaceFault::NoArea;
     std::vector<Point>& corners = corners_;
     corners.clear();
@@ -104,7 +104,7 @@ FaceFault FaceJudge::Judge(const scene::Mesh& mesh, std::size_t first, std::uint
 
 }  // namespace
 
-bool KeepShownFaces(scene::Mesh& mesh, SkippedCounts& skipped, std::vector<std::uint32_t>& kept) {
+bool KeepShownFaces(scene::MeshData& mesh, SkippedCounts& skipped, std::vector<std::uint32_t>& kept) {
     // Surfaces come one by one, mostly of a few faces: the same memory serves them all.
     thread_local FaceJudge judge;
     kept.clear();

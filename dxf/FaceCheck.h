@@ -14,6 +14,6 @@ namespace dxf {
 // Leaves out the faces with a fault, adding those beyond the float range and the twisted
 // ones to skipped. False when every face is fine and the mesh unchanged; else kept lists
 // the faces that stay, by their numbers before.
-bool KeepShownFaces(scene::Mesh& mesh, SkippedCounts& skipped, std::vector<std::uint32_t>& kept);
+bool KeepShownFaces(scene::MeshData& mesh, SkippedCounts& skipped, std::vector<std::uint32_t>& kept);
 
 }  // namespace dxf

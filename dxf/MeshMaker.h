@@ -13,7 +13,7 @@ namespace dxf {
 
 class MeshMaker {
 public:
-    explicit MeshMaker(scene::Mesh& mesh) : mesh_(mesh) {}
+    explicit MeshMaker(scene::MeshData& mesh) : mesh_(mesh) {}
 
     std::uint32_t Vertex(Vec3 p);
     void Face(std::initializer_list<std::uint32_t> indices);
@@ -31,7 +31,7 @@ public:
     void ToWorld(const Ocs& ocs, std::size_t fromVertex = 0);
 
 private:
-    scene::Mesh& mesh_;
+    scene::MeshData& mesh_;
 };
 
 }  // namespace dxf

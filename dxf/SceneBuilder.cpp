@@ -140,14 +140,21 @@ scene::Node* SceneBuilder::AddMeshNode(scene::Node& parent, std::string name, co
     const auto wire = static_cast<PackedColor>(options_.filteredPalette ? colour.filteredPacked : colour.packed);
     scene::Node& node =
         parent.AddChild(std::move(name)).WithGeometry().WithWire(wire).WithRenderable(resolved.renderable);
-    node.EditDetail().origin =
-        scene::DrawingOrigin{resolved.aci, drawing_.LayerAt(resolved.layer).name, handle, resolved.trueColor};
+    node.EditDetail().origin = OriginOf(resolved, handle);
     return &node;
+}
+
+scene::DrawingOrigin SceneBuilder::OriginOf(const Resolved& resolved, const std::string& handle) {
+    if (layerNames_.size() < drawing_.LayerCount()) layerNames_.resize(drawing_.LayerCount());
+    scene::KeptName& layer = layerNames_[resolved.layer];
+    if (layer.Text().empty()) layer = scene_.Names().Keep(drawing_.LayerAt(resolved.layer).name);
+    return scene::DrawingOrigin(resolved.aci, layer, scene::DrawingHandle::Of(handle, scene_.Names()),
+                                resolved.trueColor);
 }
 
 void SceneBuilder::MakeSurface(const Entity& entity, BlockSurface& made) {
     made.made = true;
-    scene::Mesh mesh;
+    scene::MeshData& mesh = made_;
     if (!BuildSurface(entity, mesh)) {
         made.skipped.Add(Skip::CurvesWithoutThickness);
         return;
@@ -163,7 +170,7 @@ void SceneBuilder::MakeSurface(const Entity& entity, BlockSurface& made) {
         if (made.skipped.Total() == 0) made.skipped.Add(Skip::EmptyGeometry);
         return;
     }
-    made.mesh = std::move(mesh);
+    made.mesh = scene_.AddMesh(mesh);
 }
 
 SceneBuilder::BlockSurface& SceneBuilder::SurfaceOf(const Block& block, std::size_t entity) {
@@ -213,7 +220,7 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
         for (std::uint32_t f = 0; f < faceAci.size(); ++f) {
             if (faceAci[f] == aci) faces.push_back(f);
         }
-        scene::Mesh part = SubMesh(mesh, faces);
+        const scene::MeshData part = SubMesh(mesh, faces);
         if (!Counted(1, part.VertexCount())) return false;
         Resolved face = resolved;
         if (aci != resolved.aci) {
@@ -221,7 +228,7 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
             face.trueColor.reset();
         }
         const std::string name = NodeName(entity) + " (ACI " + std::to_string(aci) + ")";
-        AddMeshNode(*parent, name, face, entity.handle)->EditDetail().mesh = std::move(part);
+        AddMeshNode(*parent, name, face, entity.handle)->EditDetail().mesh = scene_.AddMesh(part);
     }
     return true;
 }
@@ -316,8 +323,7 @@ bool SceneBuilder::PlaceInsert(std::vector<Frame>& stack, scene::Node& parent, c
     if (!Counted(1, 0)) return false;
     scene::Node& node = parent.AddChild(block->name).WithRenderable(!inherited.hidden);
     scene::NodeDetail& detail = node.EditDetail();
-    detail.origin =
-        scene::DrawingOrigin{resolved.aci, drawing_.LayerAt(resolved.layer).name, insert.handle, resolved.trueColor};
+    detail.origin = OriginOf(resolved, insert.handle);
     const std::int64_t cells = CellCount(insert);
     placed = {definition, static_cast<std::uint64_t>(cells)};
     if (cells == 1) {

@@ -95,7 +95,7 @@ private:
     struct BlockSurface {
         bool made = false;
         SkippedCounts skipped;  // counted again at every placement
-        scene::Shared<scene::Mesh> mesh;  // none when nothing of it is shown
+        scene::MeshRef mesh;  // none when nothing of it is shown
         std::vector<int> faceColours;     // of the faces kept
     };
 
@@ -106,10 +106,11 @@ private:
     // surface of its block. What is skipped is counted into counts.
     bool AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from, SkippedCounts& counts,
                     BlockSurface* made = nullptr);
-    static void MakeSurface(const Entity& entity, BlockSurface& made);
+    void MakeSurface(const Entity& entity, BlockSurface& made);
     BlockSurface& SurfaceOf(const Block& block, std::size_t entity);
     scene::Node* AddMeshNode(scene::Node& parent, std::string name, const Resolved& resolved,
                              const std::string& handle);
+    scene::DrawingOrigin OriginOf(const Resolved& resolved, const std::string& handle);
     bool Expand(scene::Node& parent, const Entity& insert, const Inherited& from);
     // The insert's node, and its cells' for a multiple insert, placing the definition of
     // its block for what it hands down; a definition not made yet goes on the stack.
@@ -140,6 +141,8 @@ private:
     ReadOptions options_;
     SkippedCounts& skipped_;
     std::vector<scene::Node*> layerNodes_;
+    std::vector<scene::KeptName> layerNames_;  // per layer, once kept in the scene's names
+    scene::MeshData made_;  // the surface being made, its room kept for the next one
     scene::Node* holder_ = nullptr;
     std::vector<char> active_;  // per block: on the stack of definitions being filled
     std::vector<std::vector<BlockSurface>> blockSurfaces_;  // per block, per entity

@@ -73,7 +73,7 @@ void PolygonMesh(const Entity& entity, MeshMaker& maker) {
     }
 }
 
-void IndexedFaces(const Entity& entity, scene::Mesh& mesh, MeshMaker& maker) {
+void IndexedFaces(const Entity& entity, scene::MeshData& mesh, MeshMaker& maker) {
     for (const Vec3& p : entity.points) maker.Vertex(p);
     mesh.faceIndices = entity.faceIndices;
     mesh.faceSizes = entity.faceSizes;
@@ -121,8 +121,8 @@ bool IsSurface(const Entity& entity) {
     }
 }
 
-bool BuildSurface(const Entity& entity, scene::Mesh& mesh) {
-    mesh = scene::Mesh{};
+bool BuildSurface(const Entity& entity, scene::MeshData& mesh) {
+    mesh.Clear();
     if (!IsSurface(entity)) return false;
     MeshMaker maker(mesh);
     // Only the entities in their object coordinates need it: not every 3D face.
@@ -170,14 +170,17 @@ bool BuildSurface(const Entity& entity, scene::Mesh& mesh) {
     return false;
 }
 
-scene::Mesh SubMesh(const scene::Mesh& mesh, const std::vector<std::uint32_t>& faces) {
+namespace {
+
+template <typename MeshLike>
+scene::MeshData PartOf(const MeshLike& mesh, const std::vector<std::uint32_t>& faces) {
     std::vector<std::size_t> firstIndex(mesh.faceSizes.size());
     std::size_t at = 0;
     for (std::size_t f = 0; f < mesh.faceSizes.size(); ++f) {
         firstIndex[f] = at;
         at += mesh.faceSizes[f];
     }
-    scene::Mesh part;
+    scene::MeshData part;
     std::unordered_map<std::uint32_t, std::uint32_t> renumbered;
     for (const std::uint32_t face : faces) {
         const std::uint32_t size = mesh.faceSizes[face];
@@ -193,6 +196,16 @@ scene::Mesh SubMesh(const scene::Mesh& mesh, const std::vector<std::uint32_t>& f
         part.faceSizes.push_back(size);
     }
     return part;
+}
+
+}  // namespace
+
+scene::MeshData SubMesh(const scene::MeshData& mesh, const std::vector<std::uint32_t>& faces) {
+    return PartOf(mesh, faces);
+}
+
+scene::MeshData SubMesh(const scene::Mesh& mesh, const std::vector<std::uint32_t>& faces) {
+    return PartOf(mesh, faces);
 }
 
 }  // namespace dxf

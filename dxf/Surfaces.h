@@ -15,9 +15,10 @@ namespace dxf {
 bool IsSurface(const Entity& entity);
 // False, and nothing built, for an entity that is no surface. Polyface faces keep the
 // order of entity.faceColours.
-bool BuildSurface(const Entity& entity, scene::Mesh& mesh);
+bool BuildSurface(const Entity& entity, scene::MeshData& mesh);
 
 // Only the given faces of mesh, with only the vertices they use.
-scene::Mesh SubMesh(const scene::Mesh& mesh, const std::vector<std::uint32_t>& faces);
+scene::MeshData SubMesh(const scene::MeshData& mesh, const std::vector<std::uint32_t>& faces);
+scene::MeshData SubMesh(const scene::Mesh& mesh, const std::vector<std::uint32_t>& faces);
 
 }  // namespace dxf

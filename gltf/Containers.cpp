@@ -24,36 +24,40 @@ std::uint64_t Padded(std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}
 
 // The data in the order the buffer views place it: vertices, indices, textured
 // vertices, then the images when the buffer holds them.
-template <typename Write>
-bool WriteData(const Document& document, ImagePlace images, const Write& write) {
+bool WriteData(const Document& document, ImagePlace images, const ByteSink& sink) {
     const GeometryBuffer& buffer = document.buffer;
-    if (!write(buffer.Vertices().data(), buffer.VertexBytes()) || !write(buffer.Indices().data(), buffer.IndexBytes()) ||
-        !write(buffer.TexturedVertices().data(), buffer.TexturedVertexBytes())) {
+    if (!buffer.Vertices().WriteTo(sink) || !buffer.Indices().WriteTo(sink) ||
+        !buffer.TexturedVertices().WriteTo(sink)) {
         return false;
     }
     if (images != ImagePlace::InBuffer) return true;
     for (const ImageFile& image : document.images) {
-        if (!write(image.bytes.data(), image.bytes.size())) return false;
+        if (!image.bytes.empty() && !sink(image.bytes.data(), image.bytes.size())) return false;
     }
     return true;
 }
 
-files::FileError CannotWrite() { return files::SystemError(files::FileErrorKind::Write, errno); }
+// A scratch file's failure, or the sink's.
+files::FileError CannotWrite(const Document& document) {
+    const int failure = document.buffer.Failure();
+    return files::SystemError(files::FileErrorKind::Write, failure ? failure : errno);
+}
 
 }  // namespace
 
 files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
-    // The header states the JSON chunk's length, so its text is made first.
-    std::string text;
+    // The header states the JSON chunk's length, so its text is made first; a node per
+    // entity makes it large, so it is kept as the data is.
+    Spool text(document.storage);
     const ByteSink toText = [&text](const char* data, std::size_t size) {
-        text.append(data, size);
+        text.Append(data, size);
         return true;
     };
     JsonWriter json(toText);
     WriteJson(document, json, ImagePlace::InBuffer, [](JsonWriter&) {});
     json.Flush();
-    const std::string padding(Padded(text.size()) - text.size(), ' ');
-    const std::uint64_t jsonChunk = text.size() + padding.size();
+    const std::uint64_t jsonChunk = Padded(text.Size());
+    const std::string padding(jsonChunk - text.Size(), ' ');
     const std::uint64_t data = BufferBytes(document, ImagePlace::InBuffer);
     const std::uint64_t total = 12 + 8 + jsonChunk + (data > 0 ? 8 + Padded(data) : 0);
     if (total > std::numeric_limits<std::uint32_t>::max()) {
@@ -68,21 +72,17 @@ files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     AppendWord(head, static_cast<std::uint32_t>(total));
     AppendWord(head, static_cast<std::uint32_t>(jsonChunk));
     AppendWord(head, kJsonChunk);
-    if (!sink(head.data(), head.size()) || !sink(text.data(), text.size()) ||
-        !sink(padding.data(), padding.size())) {
-        return CannotWrite();
+    if (!sink(head.data(), head.size()) || !text.WriteTo(sink) || !sink(padding.data(), padding.size())) {
+        return text.Failure() ? files::SystemError(files::FileErrorKind::Write, text.Failure()) : CannotWrite(document);
     }
     if (data == 0) return {};
     std::string binHead;
     AppendWord(binHead, static_cast<std::uint32_t>(Padded(data)));
     AppendWord(binHead, kBinChunk);
-    const char zeros[3] = {};
-    const auto write = [&](const void* bytes, std::size_t size) {
-        return size == 0 || sink(static_cast<const char*>(bytes), size);
-    };
-    if (!sink(binHead.data(), binHead.size()) || !WriteData(document, ImagePlace::InBuffer, write) ||
-        !write(zeros, Padded(data) - data)) {
-        return CannotWrite();
+    const std::string zeros(Padded(data) - data, '\0');
+    if (!sink(binHead.data(), binHead.size()) || !WriteData(document, ImagePlace::InBuffer, sink) ||
+        !sink(zeros.data(), zeros.size())) {
+        return CannotWrite(document);
     }
     return {};
 }
@@ -93,11 +93,11 @@ files::FileError WriteEmbedded(const Document& document, const ByteSink& sink) {
     WriteJson(document, json, ImagePlace::DataUri, [&document](JsonWriter& buffer) {
         buffer.Key("uri").StreamedString("data:application/octet-stream;base64,", [&document](const ByteSink& out) {
             Base64Writer base64(out);
-            const auto write = [&](const void* bytes, std::size_t size) { return size == 0 || base64.Add(bytes, size); };
-            return WriteData(document, ImagePlace::DataUri, write) && base64.Finish();
+            const ByteSink encode = [&base64](const char* bytes, std::size_t size) { return base64.Add(bytes, size); };
+            return WriteData(document, ImagePlace::DataUri, encode) && base64.Finish();
         });
     });
-    return json.Flush() ? files::FileError{} : CannotWrite();
+    return json.Flush() ? files::FileError{} : CannotWrite(document);
 }
 
 }  // namespace gltf

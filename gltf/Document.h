@@ -14,6 +14,7 @@
 #include "gltf/MaterialTable.h"
 #include "gltf/WriteOptions.h"
 #include "files/FileError.h"
+#include "scene/Boxed.h"
 #include "scene/Scene.h"
 
 namespace gltf {
@@ -38,7 +39,7 @@ struct DocumentNode {
     // node that merges many.
     const scene::Node* source = nullptr;
     std::string name;  // when there is no source
-    std::optional<scene::Transform> matrix;
+    scene::Boxed<scene::Transform> matrix;  // none for the identity
     std::vector<std::size_t> children;
     std::optional<std::size_t> mesh;
     // What every primitive of a merged node has in common.
@@ -50,6 +51,9 @@ struct DocumentNode {
 };
 
 struct Document {
+    // Where the data and any large text of the file are kept until it is written.
+    explicit Document(Storage storage = Storage::Memory) : buffer(storage), storage(storage) {}
+
     std::vector<DocumentNode> nodes;  // the first one is the root
     std::vector<DocumentMesh> meshes;
     std::optional<MaterialTable> materials;
@@ -57,6 +61,7 @@ struct Document {
     std::vector<VertexSet> vertexSets;
     std::vector<IndexSpan> indexSpans;
     GeometryBuffer buffer;
+    Storage storage;
     std::vector<ImageFile> images;  // of materials->ImageFiles(), read
 
     std::size_t GeometryBytes() const {
@@ -76,7 +81,8 @@ enum class ImagePlace { InBuffer, DataUri };
 // None on success; an encoding error for a text that is not valid UTF-8, a content error
 // for a mesh that refers to vertices it lacks or a transform past the range of the
 // file's numbers, each with its place ("root.children[1].name"); a read error for a
-// texture's image that cannot be read.
+// texture's image that cannot be read; a write error when the data could not be kept
+// in a scratch file. The document must be new.
 files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document);
 
 // The document's JSON text. bufferMembers adds what the container puts into the buffer's

@@ -94,7 +94,7 @@ bool IsZero(const Point& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 
 // The node's transform followed by a move to where its mesh has its origin; or, for a
 // child of a node so moved, preceded by the move back.
-std::optional<Transform> MovedBy(const std::optional<Transform>& matrix, const Point& offset, bool back = false) {
+scene::Boxed<Transform> MovedBy(const scene::Boxed<Transform>& matrix, const Point& offset, bool back = false) {
     if (IsZero(offset)) return matrix;
     const double sign = back ? -1 : 1;
     const Transform move = Transform::Translation(sign * offset[0], sign * offset[1], sign * offset[2]);
@@ -125,7 +125,8 @@ struct PrimitiveKey {
 struct Laid {
     NodeLayout layout;
     std::vector<std::size_t> parentOf;                 // per written node; kNone for the first
-    std::vector<std::optional<Transform>> drawingOf;  // per visit, within the layout; none for the identity
+    std::vector<const Transform*> drawingOf;  // per visit, within the layout; none for the identity
+    std::deque<Transform> drawings;           // what drawingOf points to
     // Of a definition: its faces as one mesh, made once for every placement that may
     // share it (none when it has no faces, or when they are textured where each is placed).
     bool prepared = false;
@@ -154,11 +155,13 @@ Laid MakeLaid(NodeLayout layout, bool drawings) {
     laid.drawingOf.resize(l.visits.size());
     for (std::size_t v = 0; v < l.visits.size(); ++v) {
         const NodeLayout::Visit& visit = l.visits[v];
-        std::optional<Transform> drawing;
-        if (visit.parent != NodeLayout::kNoParent) drawing = laid.drawingOf[visit.parent];
+        // A node without a transform of its own shares its parent's.
+        const Transform* drawing = visit.parent != NodeLayout::kNoParent ? laid.drawingOf[visit.parent] : nullptr;
         const scene::NodeDetail* detail = visit.node->Detail();
         const bool own = visit.parent != NodeLayout::kNoParent || visit.node == l.sceneRoot;
-        if (own && detail && detail->transform) drawing = drawing ? drawing->Then(*detail->transform) : *detail->transform;
+        if (own && detail && detail->transform) {
+            drawing = &laid.drawings.emplace_back(drawing ? drawing->Then(*detail->transform) : *detail->transform);
+        }
         laid.drawingOf[v] = drawing;
     }
     return laid;
@@ -177,7 +180,7 @@ public:
           options_(options), document_(document),
           main_(MakeLaid(LayOut(scene, placed_, options.merge == Merge::None), textured_)) {
         document_.materials.emplace(scene.Library());
-        drawings_.emplace_back();
+        drawings_.push_back(nullptr);
     }
 
     files::FileError Build() {
@@ -249,23 +252,23 @@ private:
     bool CheckOrigin(At at, bool withHandle) {
         const scene::NodeDetail* detail = SourceOf(at).Detail();
         if (!detail || !detail->origin) return true;
-        if (!text::IsUtf8(detail->origin->layer)) return NotUtf8(at, "layer");
-        return !withHandle || text::IsUtf8(detail->origin->handle) || NotUtf8(at, "handle");
+        if (!text::IsUtf8(detail->origin->Layer())) return NotUtf8(at, "layer");
+        return !withHandle || text::IsUtf8(detail->origin->Handle()) || NotUtf8(at, "handle");
     }
 
     static const scene::Node* PlacedBy(const scene::Node& node) {
         return node.Detail() ? node.Detail()->placesBlock : nullptr;
     }
 
-    std::optional<UvMapping> UvOf(At at, std::size_t drawing, std::size_t material) const {
+    const UvMapping* UvOf(At at, std::size_t drawing, std::size_t material) {
         const std::optional<TileSize> tile = document_.materials->TileOf(material);
-        if (!tile) return std::nullopt;
-        const std::optional<Transform>& base = drawings_[drawing];
+        if (!tile) return nullptr;
+        const Transform* base = drawings_[drawing];
         // Worked out for every node when some material has a texture.
-        const std::optional<Transform>& own = at.laid->drawingOf[at.laid->layout.nodes[at.n].visit];
-        std::optional<Transform> place = base;
-        if (own) place = base ? base->Then(*own) : *own;
-        return UvMapping{place, options_.metresPerUnit, *tile};
+        const Transform* own = at.laid->drawingOf[at.laid->layout.nodes[at.n].visit];
+        const Transform* place = base;
+        if (own) place = base ? &composed_.emplace_back(base->Then(*own)) : own;
+        return &uvs_.emplace_back(UvMapping{place, options_.metresPerUnit, *tile});
     }
 
     static bool AnyTextured(const std::vector<Piece>& pieces) {
@@ -382,7 +385,8 @@ private:
             if (shown) {
                 std::size_t material = 0;
                 if (!MaterialOf(at, material)) return false;
-                const std::vector<Piece> pieces{{shown, written.meshPlace, UvOf(at, 0, material)}};
+                const std::vector<Piece> pieces{{shown, written.meshPlace ? &*written.meshPlace : nullptr,
+                                                 UvOf(at, 0, material)}};
                 const Point centre = BoxCentre(pieces);
                 const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, inBlock[n]);
                 const std::optional<std::size_t> indices =
@@ -403,7 +407,7 @@ private:
         return true;
     }
 
-    std::size_t AddTransform(std::size_t base, const std::optional<Transform>& local) {
+    std::size_t AddTransform(std::size_t base, const scene::Boxed<Transform>& local) {
         if (!local) return base;
         transforms_.push_back(base == 0 ? *local : transforms_[base].Then(*local));
         return transforms_.size() - 1;
@@ -493,7 +497,7 @@ private:
                 transformOf[n] = holds ? AddTransform(transformOf[parent], written.matrix) : transformOf[parent];
                 if (definition) {
                     // The whole placement, also where the layout moved it into the node's meshes.
-                    const std::optional<Transform>& local = written.meshPlace ? written.meshPlace : written.matrix;
+                    const scene::Boxed<Transform>& local = written.meshPlace ? written.meshPlace : written.matrix;
                     const Transform& above = transforms_[transformOf[parent]];
                     const Transform whole = local ? (transformOf[parent] == 0 ? *local : above.Then(*local)) : above;
                     if (!Place(at, *definition, containerOf[n], whole, holds, task.drawing, task.surfaces,
@@ -527,10 +531,10 @@ private:
         return containers_.size() - 1;
     }
 
-    std::size_t AddDrawing(std::size_t base, const std::optional<Transform>& local) {
+    std::size_t AddDrawing(std::size_t base, const Transform* local) {
         if (!local) return base;
-        const std::optional<Transform>& from = drawings_[base];
-        drawings_.push_back(from ? from->Then(*local) : *local);
+        const Transform* from = drawings_[base];
+        drawings_.push_back(from ? &composed_.emplace_back(from->Then(*local)) : local);
         return drawings_.size() - 1;
     }
 
@@ -610,13 +614,13 @@ private:
         return true;
     }
 
-    Piece PieceOf(const Surface& surface, std::size_t material) const {
-        const std::optional<Transform>& own = surface.at.laid->layout.nodes[surface.at.n].meshPlace;
-        Piece piece{&*SourceOf(surface.at).Detail()->mesh, std::nullopt, UvOf(surface.at, surface.drawing, material)};
+    Piece PieceOf(const Surface& surface, std::size_t material) {
+        const scene::Boxed<Transform>& own = surface.at.laid->layout.nodes[surface.at.n].meshPlace;
+        Piece piece{&*SourceOf(surface.at).Detail()->mesh, own ? &*own : nullptr,
+                    UvOf(surface.at, surface.drawing, material)};
         if (surface.transform != 0) {
-            piece.place = own ? transforms_[surface.transform].Then(*own) : transforms_[surface.transform];
-        } else {
-            piece.place = own;
+            piece.place = own ? &composed_.emplace_back(transforms_[surface.transform].Then(*own))
+                              : &transforms_[surface.transform];
         }
         return piece;
     }
@@ -664,7 +668,7 @@ private:
                 DocumentNode shared;
                 shared.name = container.definition->Name();
                 shared.mesh = container.sharedMesh;
-                shared.matrix = MovedBy(std::nullopt, centre, true);
+                shared.matrix = MovedBy(scene::Boxed<Transform>{}, centre, true);
                 const std::size_t at = AddNode(std::move(shared), {nullptr, kNone});
                 document_.nodes[container.node].children.push_back(at);
             }
@@ -692,7 +696,7 @@ private:
             if (detail->origin) {
                 if (!CheckOrigin(at, false)) return false;
                 key.aci = detail->origin->aci;
-                key.layer = &detail->origin->layer;
+                key.layer = &detail->origin->Layer();
             }
             std::size_t k = 0;
             while (k < keys.size() && !(keys[k] == key)) ++k;
@@ -706,6 +710,7 @@ private:
         // gives it; a mesh of its own has its primitives' faces one after another.
         const bool shared = container.instance;
         std::vector<Piece> pieces;
+        pieces.reserve(container.surfaces.size());
         std::vector<std::vector<std::size_t>> piecesOf(keys.size());
         if (shared) {
             std::vector<std::size_t> materialOf(container.surfaces.size());
@@ -770,8 +775,8 @@ private:
             const std::string name = node.source ? node.source->Name() : node.name;
             std::string what = "\"" + name + "\"";
             const scene::NodeDetail* detail = node.source ? node.source->Detail() : nullptr;
-            if (detail && detail->origin && !detail->origin->handle.empty()) {
-                what += " (handle " + detail->origin->handle + ")";
+            if (detail && detail->origin && detail->origin->HasHandle()) {
+                what += " (handle " + detail->origin->Handle() + ")";
             }
             what += " is placed beyond the range of the 32-bit floats a glTF file holds";
             const At at = visitOf_[n];
@@ -799,7 +804,9 @@ private:
     std::unordered_map<const scene::Node*, std::unique_ptr<Laid>> definitions_;
     std::vector<At> visitOf_;  // per document node; no layout for a material's
     std::deque<Transform> transforms_;
-    std::deque<std::optional<Transform>> drawings_;  // the first: the identity
+    std::vector<const Transform*> drawings_;  // where placements are in the drawing; the first: the identity
+    std::deque<Transform> composed_;          // what drawings_ and pieces point to, made here
+    std::deque<UvMapping> uvs_;               // of the textured pieces
     std::vector<Container> containers_;
     std::deque<WalkTask> walks_;
     MeshIds meshIds_;
@@ -812,8 +819,9 @@ private:
 }  // namespace
 
 files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document) {
-    document = Document{};
-    return DocumentBuilder(scene, options, document).Build();
+    files::FileError error = DocumentBuilder(scene, options, document).Build();
+    if (!error && document.buffer.Failure()) error = files::SystemError(files::FileErrorKind::Write, document.buffer.Failure());
+    return error;
 }
 
 }  // namespace gltf

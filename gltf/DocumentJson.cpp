@@ -29,8 +29,8 @@ void WriteExtras(JsonWriter& json, const DocumentNode& node) {
     if (node.unshownMaterial) json.Key("material").String(node.unshownMaterial);
     if (origin) {
         json.Key("aci").Number(origin->aci);
-        json.Key("layer").String(origin->layer);
-        json.Key("handle").String(origin->handle);
+        json.Key("layer").String(origin->Layer());
+        json.Key("handle").String(origin->Handle());
         if (origin->trueColor) json.Key("trueColor").String(text::HexColour(*origin->trueColor));
     }
     WriteDrawingExtras(json, node.aci, node.layer);

@@ -22,22 +22,25 @@ Point PointOf(const Piece& piece, std::uint32_t index) {
 
 
 // One vertex for every distinct position and normal among the recent ones: an
-// open-addressed table of the vertices written, each slot with a fingerprint of its
-// vertex. The table stays small enough for the caches and starts over when half full,
-// so a mesh of more vertices than that may repeat a vertex it met long before: a vertex
-// shared by faces far apart in the mesh, which are rare, costs its bytes twice rather
-// than every vertex a miss in memory.
+// open-addressed table of the vertices written since it last started over, each slot
+// with a fingerprint of its vertex and its place in a window of those vertices. The
+// table stays small enough for the caches and starts over when half full, so a mesh of
+// more vertices than that may repeat a vertex it met long before: a vertex shared by
+// faces far apart in the mesh, which are rare, costs its bytes twice rather than every
+// vertex a miss in memory. The vertices go to the spool as they are made: only the
+// window is read back.
 template <std::size_t Width>
 class Welder {
 public:
     using Vertex = std::array<float, Width>;  // position, normal (, u, v)
 
-    // slots: the table's memory, kept from one set to the next.
-    Welder(std::vector<float>& vertices, std::size_t first, std::size_t expected, std::vector<std::uint64_t>& slots)
-        : vertices_(vertices), first_(first), slots_(slots) {
+    // slots, window: the table's memory, kept from one set to the next.
+    Welder(Spool& vertices, std::size_t expected, std::vector<std::uint64_t>& slots, std::vector<float>& window)
+        : vertices_(vertices), slots_(slots), window_(window) {
         std::size_t size = 16;
         while (size < 2 * expected && size < kMostSlots) size *= 2;
         slots_.assign(size, kEmpty);
+        window_.clear();
     }
 
     std::uint32_t IndexOf(const Vertex& vertex) {
@@ -51,42 +54,41 @@ public:
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const std::uint64_t entry = slots_[slot];
-            if (entry == kEmpty) return Insert(vertex, slot, fingerprint);
-            const auto index = static_cast<std::uint32_t>(entry);
+            if (entry == kEmpty) return Insert(vertex, hash, slot, fingerprint);
+            const auto place = static_cast<std::uint32_t>(entry);
             if ((entry >> 32) == fingerprint &&
-                std::equal(vertex.begin(), vertex.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first_ + Width * std::size_t{index}))) {
-                return index;
+                std::memcmp(vertex.data(), window_.data() + Width * std::size_t{place}, sizeof(Vertex)) == 0) {
+                return windowStart_ + place;
             }
         }
     }
+
+    std::size_t Count() const { return count_; }
 
 private:
     static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
     static constexpr std::size_t kMostSlots = std::size_t{1} << 15;
 
-    std::uint32_t Insert(const Vertex& vertex, std::size_t slot, std::uint64_t fingerprint) {
-        if (2 * ++used_ > slots_.size()) {
+    std::uint32_t Insert(const Vertex& vertex, std::uint64_t hash, std::size_t slot, std::uint64_t fingerprint) {
+        if (2 * (window_.size() / Width + 1) > slots_.size()) {
             std::fill(slots_.begin(), slots_.end(), kEmpty);
-            used_ = 1;
+            window_.clear();
+            windowStart_ = count_;
+            slot = hash & (slots_.size() - 1);
         }
-        const auto index = static_cast<std::uint32_t>((vertices_.size() - first_) / Width);
-        vertices_.insert(vertices_.end(), vertex.begin(), vertex.end());
-        slots_[slot] = (fingerprint << 32) | index;
-        return index;
+        const auto place = static_cast<std::uint32_t>(window_.size() / Width);
+        window_.insert(window_.end(), vertex.begin(), vertex.end());
+        vertices_.Append(vertex.data(), sizeof(Vertex));
+        slots_[slot] = (fingerprint << 32) | place;
+        return static_cast<std::uint32_t>(count_++);
     }
 
-    std::vector<float>& vertices_;
-    std::size_t first_;
+    Spool& vertices_;
     std::vector<std::uint64_t>& slots_;
-    std::size_t used_ = 0;
+    std::vector<float>& window_;
+    std::uint32_t windowStart_ = 0;
+    std::size_t count_ = 0;
 };
-
-// Many sets in a row still grow the arrays by a factor, not set by set.
-template <typename Vector>
-void Grow(Vector& vector, std::size_t more) {
-    const std::size_t needed = vector.size() + more;
-    if (needed > vector.capacity()) vector.reserve(std::max(needed, 2 * vector.capacity()));
-}
 
 using Vec = std::array<float, 3>;
 using Uv = std::array<float, 2>;
@@ -100,7 +102,8 @@ struct Triangles {
 };
 
 // Hands each face that can be written to face(normal) and then its triangles' corners,
-// as written, to corner(position, uv); uv is zero for a piece without a texture.
+// as written, to corner(k, position, uv), k the corner's number in its face; uv is zero
+// for a piece without a texture.
 class TriangleTaker {
 public:
     explicit TriangleTaker(const Shading& shading) : shading_(shading) {}
@@ -119,7 +122,7 @@ public:
             MapFace(piece, next, size);
             next += size;
             face(normal_);
-            for (std::size_t k : triangles_) corner(written_[k], Uv{uvs_[2 * k], uvs_[2 * k + 1]});
+            for (std::uint32_t k : triangles_) corner(k, written_[k], Uv{uvs_[2 * k], uvs_[2 * k + 1]});
         }
     }
 
@@ -252,24 +255,26 @@ bool AnyTextured(const std::vector<Piece>& pieces) {
 }
 
 // The vertices of the pieces welded into vertices, Width floats each, their triangles'
-// indices appended to indices.
+// indices appended to indices; answers how many vertices were made.
 template <std::size_t Width>
-void AddVertices(const std::vector<Piece>& pieces, const Shading& shading, std::vector<float>& vertices,
-                 std::vector<std::uint32_t>& indices, std::vector<std::uint64_t>& slots, VertexSet& set) {
-    const std::size_t corners = MostCorners(pieces);
-    Grow(indices, corners);
-    Grow(vertices, Width * corners);
-    Welder<Width> welder(vertices, vertices.size(), corners, slots);
+std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading, Spool& vertices, Spool& indices,
+                        std::vector<std::uint64_t>& slots, std::vector<float>& window, VertexSet& set) {
+    Welder<Width> welder(vertices, MostCorners(pieces), slots, window);
     const auto weld = [&](const Vec& p, const Vec& normal, const Uv& uv) {
         typename Welder<Width>::Vertex vertex{};
         std::copy(p.begin(), p.end(), vertex.begin());
         std::copy(normal.begin(), normal.end(), vertex.begin() + 3);
         if constexpr (Width == 8) std::copy(uv.begin(), uv.end(), vertex.begin() + 6);
-        indices.push_back(welder.IndexOf(vertex));
         for (std::size_t k = 0; k < 3; ++k) {
             set.min[k] = std::min(set.min[k], p[k]);
             set.max[k] = std::max(set.max[k], p[k]);
         }
+        return welder.IndexOf(vertex);
+    };
+    std::size_t next = static_cast<std::size_t>(indices.Size() / sizeof(std::uint32_t));  // the next index's place
+    const auto put = [&](std::uint32_t index) {
+        indices.AppendValue(index);
+        ++next;
     };
     TriangleTaker taker(shading);
     if (shading.smoothDegrees > 0) {
@@ -279,7 +284,7 @@ void AddVertices(const std::vector<Piece>& pieces, const Shading& shading, std::
         for (const Piece& piece : pieces) {
             taker.Take(
                 piece, [&](const Vec& normal) { triangles.normals.push_back(normal); },
-                [&](const Vec& p, const Uv& uv) {
+                [&](std::uint32_t, const Vec& p, const Uv& uv) {
                     triangles.corners.push_back(p);
                     triangles.uvs.push_back(uv);
                     triangles.faceOf.push_back(static_cast<std::uint32_t>(triangles.normals.size() - 1));
@@ -289,19 +294,33 @@ void AddVertices(const std::vector<Piece>& pieces, const Shading& shading, std::
         const std::vector<Vec> normals = SmoothNormals(triangles, shading.smoothDegrees);
         std::size_t corner = 0;
         for (std::size_t end : ends) {
-            const std::size_t first = indices.size();
-            for (; corner < end; ++corner) weld(triangles.corners[corner], normals[corner], triangles.uvs[corner]);
-            set.pieces.push_back({first, indices.size() - first});
+            const std::size_t first = next;
+            for (; corner < end; ++corner) put(weld(triangles.corners[corner], normals[corner], triangles.uvs[corner]));
+            set.pieces.push_back({first, next - first});
         }
     } else {
+        // A face's corners have one normal: each is welded once, however many of the
+        // face's triangles meet there.
+        constexpr std::uint32_t kUnwelded = std::numeric_limits<std::uint32_t>::max();
+        std::vector<std::uint32_t> welded;
         for (const Piece& piece : pieces) {
-            const std::size_t first = indices.size();
+            const std::size_t first = next;
             Vec normal{};
             taker.Take(
-                piece, [&](const Vec& n) { normal = n; }, [&](const Vec& p, const Uv& uv) { weld(p, normal, uv); });
-            set.pieces.push_back({first, indices.size() - first});
+                piece,
+                [&](const Vec& n) {
+                    normal = n;
+                    welded.clear();
+                },
+                [&](std::uint32_t k, const Vec& p, const Uv& uv) {
+                    if (k >= welded.size()) welded.resize(k + 1, kUnwelded);
+                    if (welded[k] == kUnwelded) welded[k] = weld(p, normal, uv);
+                    put(welded[k]);
+                });
+            set.pieces.push_back({first, next - first});
         }
     }
+    return welder.Count();
 }
 
 }  // namespace
@@ -312,13 +331,11 @@ VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& s
     set.min.fill(std::numeric_limits<float>::infinity());
     set.max.fill(-std::numeric_limits<float>::infinity());
     if (set.textured) {
-        set.firstVertex = textured_.size() / 8;
-        AddVertices<8>(pieces, shading, textured_, indices_, slots_, set);
-        set.vertexCount = textured_.size() / 8 - set.firstVertex;
+        set.firstVertex = static_cast<std::size_t>(textured_.Size() / kTexturedVertexBytes);
+        set.vertexCount = AddVertices<8>(pieces, shading, textured_, indices_, slots_, window_, set);
     } else {
-        set.firstVertex = vertices_.size() / 6;
-        AddVertices<6>(pieces, shading, vertices_, indices_, slots_, set);
-        set.vertexCount = vertices_.size() / 6 - set.firstVertex;
+        set.firstVertex = static_cast<std::size_t>(vertices_.Size() / kVertexBytes);
+        set.vertexCount = AddVertices<6>(pieces, shading, vertices_, indices_, slots_, window_, set);
     }
     return set;
 }
@@ -331,16 +348,23 @@ IndexSpan GeometryBuffer::Gather(const VertexSet& set, const std::vector<std::si
         span.count += set.pieces[piece].count;
     }
     if (following || span.count == 0) return span;
-    span.first = indices_.size();
+    span.first = static_cast<std::size_t>(indices_.Size() / sizeof(std::uint32_t));
     for (std::size_t piece : pieces) {
         const IndexSpan& own = set.pieces[piece];
-        // Not a range insert: the vector may move as it grows from itself.
-        for (std::size_t i = own.first; i < own.first + own.count; ++i) {
-            const std::uint32_t index = indices_[i];
-            indices_.push_back(index);
-        }
+        // Read out first: the spool's memory may move as it grows.
+        copied_.resize(own.count);
+        indices_.ReadAt(std::uint64_t{own.first} * sizeof(std::uint32_t), copied_.data(),
+                        own.count * sizeof(std::uint32_t));
+        indices_.Append(copied_.data(), own.count * sizeof(std::uint32_t));
     }
     return span;
+}
+
+int GeometryBuffer::Failure() const {
+    for (const Spool* spool : {&vertices_, &textured_, &indices_}) {
+        if (spool->Failure()) return spool->Failure();
+    }
+    return 0;
 }
 
 }  // namespace gltf

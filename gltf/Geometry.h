@@ -10,6 +10,7 @@
 
 #include "gltf/BoxProjection.h"
 #include "gltf/Polygon.h"
+#include "gltf/Spool.h"
 #include "scene/NodeDetail.h"
 
 namespace gltf {
@@ -17,16 +18,17 @@ namespace gltf {
 // How a textured piece gets its texture coordinates: from where the drawing has its
 // points, so that a face has the same coordinates however the file places it.
 struct UvMapping {
-    std::optional<scene::Transform> drawing;  // none: the mesh's points are the drawing's
+    const scene::Transform* drawing = nullptr;  // none: the mesh's points are the drawing's
     double metresPerUnit = 1;
     TileSize tile;
 };
 
-// A mesh placed into the coordinates of the node that shows it.
+// A mesh placed into the coordinates of the node that shows it. A merged layer has a
+// piece per entity: the transforms are the caller's, to keep pieces small.
 struct Piece {
     const scene::Mesh* mesh;
-    std::optional<scene::Transform> place;  // none: where the mesh has its points
-    std::optional<UvMapping> uv = {};       // none: no texture shows on it
+    const scene::Transform* place;     // none: where the mesh has its points
+    const UvMapping* uv = nullptr;     // none: no texture shows on it
 };
 
 // Triangles of one vertex set: where their indices lie in the buffer.
@@ -65,6 +67,9 @@ public:
     static constexpr std::size_t kVertexBytes = 6 * sizeof(float);
     static constexpr std::size_t kTexturedVertexBytes = 8 * sizeof(float);
 
+    explicit GeometryBuffer(Storage storage = Storage::Memory)
+        : vertices_(storage), textured_(storage), indices_(storage) {}
+
     // The meshes must index their own vertices. Faces without area, or with a point the
     // file cannot hold, are left out.
     VertexSet Add(const std::vector<Piece>& pieces, const Shading& shading);
@@ -72,18 +77,24 @@ public:
     // when they follow each other, else a copy.
     IndexSpan Gather(const VertexSet& set, const std::vector<std::size_t>& pieces);
 
-    const std::vector<float>& Vertices() const { return vertices_; }
-    const std::vector<std::uint32_t>& Indices() const { return indices_; }
-    std::size_t VertexBytes() const { return vertices_.size() * sizeof(float); }
-    std::size_t IndexBytes() const { return indices_.size() * sizeof(std::uint32_t); }
-    const std::vector<float>& TexturedVertices() const { return textured_; }
-    std::size_t TexturedVertexBytes() const { return textured_.size() * sizeof(float); }
+    // The data, in the order the file's buffer has it.
+    const Spool& Vertices() const { return vertices_; }
+    const Spool& Indices() const { return indices_; }
+    const Spool& TexturedVertices() const { return textured_; }
+    std::size_t VertexBytes() const { return static_cast<std::size_t>(vertices_.Size()); }
+    std::size_t IndexBytes() const { return static_cast<std::size_t>(indices_.Size()); }
+    std::size_t TexturedVertexBytes() const { return static_cast<std::size_t>(textured_.Size()); }
+    // The errno of a scratch file that failed; 0 when all the data is kept.
+    int Failure() const;
 
 private:
-    std::vector<float> vertices_;
-    std::vector<float> textured_;
-    std::vector<std::uint32_t> indices_;
-    std::vector<std::uint64_t> slots_;  // the welding table's memory
+    Spool vertices_;
+    Spool textured_;
+    Spool indices_;
+    // The welding table's memory, and the vertices it holds, kept from one set to the next.
+    std::vector<std::uint64_t> slots_;
+    std::vector<float> window_;
+    std::vector<std::uint32_t> copied_;  // indices read back to be copied
 };
 
 }  // namespace gltf

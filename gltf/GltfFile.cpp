@@ -38,7 +38,7 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container, const W
 
 GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path, Container container,
                               const WriteOptions& options) {
-    Document document;
+    Document document(Storage::Spilled);
     files::FileError error = BuildDocument(scene, options, document);
     if (error) {
         error.file = path;

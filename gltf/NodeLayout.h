@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/Boxed.h"
 #include "scene/NodeDetail.h"
 #include "scene/Scene.h"
 
@@ -25,11 +26,12 @@ struct NodeLayout {
     struct Written {
         std::size_t visit;
         std::vector<std::size_t> children;  // positions in nodes
-        // The node's transform as the file states it; none for the identity.
-        std::optional<scene::Transform> matrix;
+        // The node's transform as the file states it; none for the identity. Boxed, as
+        // most of a drawing's nodes have none and a layout holds one per node.
+        scene::Boxed<scene::Transform> matrix;
         // A transform the file cannot state as a node's (a shear): it is applied to the
         // node's mesh instead, and carried on to its children.
-        std::optional<scene::Transform> meshPlace;
+        scene::Boxed<scene::Transform> meshPlace;
         // Its own mesh is shown; false for a node that does not render but holds nodes
         // that do.
         bool renders;

@@ -11,7 +11,7 @@ namespace layertable {
 
 const std::string* LayerOf(const scene::Node& node) {
     const scene::NodeDetail* detail = node.Detail();
-    return detail && detail->origin ? &detail->origin->layer : nullptr;
+    return detail && detail->origin ? &detail->origin->Layer() : nullptr;
 }
 
 BoundTable BindLayerTable(const LayerTable& table, scene::MaterialLibrary& library) {

@@ -8,7 +8,7 @@
 
 namespace scene {
 
-Node::Node(Scene& scene, std::size_t index, std::string name)
+Node::Node(Scene& scene, std::uint32_t index, std::string name)
     : scene_(&scene), name_(std::move(name)), index_(index) {}
 
 INode* Node::GetChildNode(int i) {
@@ -43,13 +43,12 @@ Node& Node::WithName(std::string name) {
 }
 
 Node& Node::WithObject(SClass_ID superClass) {
-    object_ = SceneObject(superClass);
-    hasObject_ = true;
+    object_ = &scene_->ObjectOf(superClass);
     return *this;
 }
 
 Node& Node::WithoutObject() {
-    hasObject_ = false;
+    object_ = nullptr;
     return *this;
 }
 

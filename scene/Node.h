@@ -17,7 +17,8 @@ constexpr PackedColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blu
     return PackColor(red, green, blue);
 }
 
-// What a node shows: only its superclass matters to the plug-in.
+// What a node shows: only its superclass matters to the plug-in, so the nodes of one
+// scene share one object for each (Scene::ObjectOf).
 class SceneObject final : public Object {
 public:
     explicit SceneObject(SClass_ID superClass = 0) : superClass_(superClass) {}
@@ -32,7 +33,7 @@ private:
 // a node never destroys its children and deep hierarchies cost no stack.
 class Node final : public INode {
 public:
-    Node(Scene& scene, std::size_t index, std::string name);
+    Node(Scene& scene, std::uint32_t index, std::string name);
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -41,7 +42,7 @@ public:
     // None outside 0 to NumberOfChildren() - 1.
     INode* GetChildNode(int i) override;
     int Renderable() override { return renderable_ ? 1 : 0; }
-    Object* GetObjectRef() override { return hasObject_ ? &object_ : nullptr; }
+    Object* GetObjectRef() override { return object_; }
     PackedColor GetWireColor() override { return wire_; }
     Mtl* GetMtl() override { return mtl_; }
     // Recorded on the undo stack while theHold is holding.
@@ -63,8 +64,8 @@ public:
     const std::string& Name() const { return name_; }
     const std::vector<Node*>& Children() const { return children_; }
     Node& Child(std::size_t i) const { return *children_[i]; }
-    bool HasObject() const { return hasObject_; }
-    SClass_ID ObjectClass() const { return object_.SuperClass(); }
+    bool HasObject() const { return object_ != nullptr; }
+    SClass_ID ObjectClass() const { return object_ ? object_->SuperClass() : 0; }
     PackedColor Wire() const { return wire_; }
     Mtl* AssignedMtl() const { return mtl_; }
     bool IsRenderable() const { return renderable_; }
@@ -84,14 +85,14 @@ private:
     Scene* scene_;
     std::string name_;
     std::vector<Node*> children_;
-    SceneObject object_;
-    PackedColor wire_ = 0;
-    // Beside wire_, where they cost no padding.
-    bool hasObject_ = false;
-    bool renderable_ = true;
+    SceneObject* object_ = nullptr;  // the scene's one of its class
     Mtl* mtl_ = nullptr;
-    std::size_t index_;
     NodeDetail* detail_ = nullptr;  // in the scene's blocks of details
+    PackedColor wire_ = 0;
+    // Beside wire_, where they cost no padding: a scene of more nodes than 32 bits count
+    // would not fit in memory anyway.
+    std::uint32_t index_;
+    bool renderable_ = true;
 };
 
 }  // namespace scene

@@ -51,30 +51,4 @@ std::array<double, 3> Transform::Apply(const std::array<double, 3>& point) const
     return out;
 }
 
-bool FindMeshProblem(const Mesh& mesh, std::string& place, std::string& text) {
-    if (mesh.positions.size() % 3 != 0) {
-        place = ".positions";
-        text = "expected x, y, z for each vertex: a multiple of 3 numbers";
-        return true;
-    }
-    const std::size_t vertices = mesh.VertexCount();
-    std::size_t next = 0;
-    for (std::size_t face = 0; face < mesh.faceSizes.size(); ++face) {
-        const std::string facePlace = ".faces[" + std::to_string(face) + "]";
-        if (mesh.faceSizes[face] < 3 || next + mesh.faceSizes[face] > mesh.faceIndices.size()) {
-            place = facePlace;
-            text = "expected 3 or more vertex indices";
-            return true;
-        }
-        for (std::uint32_t k = 0; k < mesh.faceSizes[face]; ++k, ++next) {
-            if (mesh.faceIndices[next] < vertices) continue;
-            place = facePlace + "[" + std::to_string(k) + "]";
-            text = "vertex " + std::to_string(mesh.faceIndices[next]) + " is not one of the " +
-                   std::to_string(vertices) + " positions";
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace scene

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "host/HostTypes.h"
 #include "scene/Boxed.h"
-#include "scene/Shared.h"
+#include "scene/Mesh.h"
+#include "scene/NameTable.h"
 
 namespace scene {
 
@@ -32,35 +32,34 @@ struct Transform {
     std::array<double, 3> Apply(const std::array<double, 3>& point) const;
 };
 
-// A polygon mesh in the node's own coordinates. Faces are polygons of three or more
-// vertex indices each, listed one after another: face f takes faceSizes[f] indices.
-struct Mesh {
-    std::vector<double> positions;  // x, y, z per vertex
-    std::vector<std::uint32_t> faceIndices;
-    std::vector<std::uint32_t> faceSizes;
+// Where a node came from in a CAD drawing. The layer's name is kept once in the scene's
+// names, the handle in the room of a pointer (Scene::Origin makes one from texts).
+class DrawingOrigin {
+public:
+    DrawingOrigin() = default;
+    DrawingOrigin(int aci, KeptName layer, DrawingHandle handle, std::optional<PackedColor> trueColor)
+        : aci(aci), trueColor(trueColor), layer_(layer), handle_(handle) {}
 
-    std::size_t VertexCount() const { return positions.size() / 3; }
-    bool Empty() const { return faceSizes.empty(); }
-};
-
-// Where a node came from in a CAD drawing.
-struct DrawingOrigin {
     int aci = 0;  // the resolved ACI number, 1 to 255
-    std::string layer;
-    std::string handle;
     std::optional<PackedColor> trueColor;
-};
 
-// What makes a mesh one a scene file cannot hold: positions not in threes, a face of
-// fewer than 3 indices or an index past the positions. False when there is none; else
-// place (".positions", ".faces[3][1]") and text say it.
-bool FindMeshProblem(const Mesh& mesh, std::string& place, std::string& text);
+    const std::string& Layer() const { return layer_.Text(); }
+    // Empty when the entity had none.
+    std::string Handle() const { return handle_.Text(); }
+    bool HasHandle() const { return !handle_.Empty(); }
+    void SetLayer(KeptName layer) { layer_ = layer; }
+    void SetHandle(DrawingHandle handle) { handle_ = handle; }
+
+private:
+    KeptName layer_;
+    DrawingHandle handle_;
+};
 
 struct NodeDetail {
     // Most nodes of a drawing, its surfaces, have none.
     Boxed<Transform> transform;
     // Shared by the nodes of one block entity that its inserts place.
-    Shared<Mesh> mesh;
+    MeshRef mesh;
     std::optional<DrawingOrigin> origin;
     // The block definition this node places: an insert, or each cell of a multiple
     // insert. The definition's children are shown below this node, after its own, as if

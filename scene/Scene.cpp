@@ -11,13 +11,25 @@ Scene::~Scene() = default;
 
 Node& Scene::AddNode(Node& parent, std::string name) {
     assert(&parent.OwnerScene() == this);
-    Node& child = nodes_.EmplaceBack(*this, nodes_.Size(), std::move(name));
+    Node& child = nodes_.EmplaceBack(*this, static_cast<std::uint32_t>(nodes_.Size()), std::move(name));
     parent.children_.push_back(&child);
     return child;
 }
 
 Node& Scene::AddGeometry(Node& parent, std::string name, PackedColor wire, Mtl* material) {
     return AddNode(parent, std::move(name)).WithGeometry().WithWire(wire).WithMaterial(material);
+}
+
+DrawingOrigin Scene::Origin(int aci, std::string_view layer, std::string_view handle,
+                           std::optional<PackedColor> trueColor) {
+    return DrawingOrigin(aci, names_.Keep(layer), DrawingHandle::Of(handle, names_), trueColor);
+}
+
+SceneObject& Scene::ObjectOf(SClass_ID superClass) {
+    for (const std::unique_ptr<SceneObject>& object : objects_) {
+        if (object->SuperClass() == superClass) return *object;
+    }
+    return *objects_.emplace_back(std::make_unique<SceneObject>(superClass));
 }
 
 Node* Scene::FindNode(std::string_view name) {

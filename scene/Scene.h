@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scene/LengthUnit.h"
 #include "scene/Material.h"
@@ -36,6 +37,16 @@ public:
     Node& AddNode(Node& parent, std::string name = {});
     Node& AddGeometry(Node& parent, std::string name, PackedColor wire, Mtl* material = nullptr);
     Material& AddMaterial(std::string name) { return library_.Add(std::move(name)); }
+    // A mesh for nodes of this scene, kept in its store for the scene's life.
+    MeshRef AddMesh(const MeshData& mesh) { return meshes_.Add(mesh); }
+    const MeshStore& Meshes() const { return meshes_; }
+    // Names its nodes share: drawing layers, handles that are no number.
+    NameTable& Names() { return names_; }
+    // A drawing origin with its layer and handle kept in this scene's names.
+    DrawingOrigin Origin(int aci, std::string_view layer, std::string_view handle,
+                         std::optional<PackedColor> trueColor = std::nullopt);
+    // The object that every node of that superclass shows.
+    SceneObject& ObjectOf(SClass_ID superClass);
 
     MaterialLibrary& Library() { return library_; }
     const MaterialLibrary& Library() const { return library_; }
@@ -72,6 +83,10 @@ private:
     // The undo record of material changes made last, while it exists: SetMtl grows it
     // while it is the hold's last change, and so never asks a change for its type.
     MaterialChanges* openChanges_ = nullptr;
+    // Before the nodes and their details, which refer to them, and so destroyed after them.
+    MeshStore meshes_;
+    NameTable names_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
     NodeBlocks<Node> nodes_;
     // Those nodes have that carry more than the plug-in sees, in blocks as the nodes are.
     NodeBlocks<NodeDetail> details_;

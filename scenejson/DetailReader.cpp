@@ -78,7 +78,7 @@ bool DetailReader::Begin(Target target, scene::NodeDetail* detail, const JsonEve
             if (first.kind != JsonEvent::StartObject) {
                 return Fail("", "expected an object with \"positions\" and \"faces\"");
             }
-            detail->mesh.emplace();
+            mesh_.Clear();
             return Open(Level::Mesh);
         case Target::Drawing:
             if (first.kind != JsonEvent::StartObject) {
@@ -128,7 +128,7 @@ bool DetailReader::Value(const JsonEvent& value) {
             if (!value.IsNumber() || value.overflowed) {
                 return Fail(".positions[" + std::to_string(position) + "]", "expected a number");
             }
-            detail_->mesh->positions.push_back(value.Number());
+            mesh_.positions.push_back(value.Number());
             return true;
         case Level::Faces:
             if (value.kind != JsonEvent::StartArray) return Fail(FacePlace(), "expected an array of vertex indices");
@@ -155,7 +155,7 @@ bool DetailReader::FaceIndex(Frame& frame, const JsonEvent& value) {
     if (value.kind != JsonEvent::Unsigned || value.unsignedInteger > kLargestIndex) {
         return Fail(FacePlace() + "[" + std::to_string(frame.count - 1) + "]", kExpectIndex);
     }
-    detail_->mesh->faceIndices.push_back(static_cast<std::uint32_t>(value.unsignedInteger));
+    mesh_.faceIndices.push_back(static_cast<std::uint32_t>(value.unsignedInteger));
     return true;
 }
 
@@ -172,7 +172,11 @@ bool DetailReader::DrawingValue(Frame& frame, const JsonEvent& value) {
         case 2:
         case 3:
             if (value.kind != JsonEvent::String) return Fail(place, "expected a string");
-            (frame.key == 2 ? origin.layer : origin.handle) = std::move(*value.string);
+            if (frame.key == 2) {
+                origin.SetLayer(scene_.Names().Keep(*value.string));
+            } else {
+                origin.SetHandle(scene::DrawingHandle::Of(*value.string, scene_.Names()));
+            }
             return true;
         default: {
             PackedColor colour = 0;
@@ -242,7 +246,7 @@ bool DetailReader::EndArray() {
             if (frame.count != 16) return Fail("", kExpectTransform);
             break;
         case Level::Face:
-            detail_->mesh->faceSizes.push_back(static_cast<std::uint32_t>(frame.count));
+            mesh_.faceSizes.push_back(static_cast<std::uint32_t>(frame.count));
             break;
         case Level::TileSize:
             if (frame.count != 2) return Fail(".size", scene::look_rules::kExpectSize);
@@ -265,7 +269,9 @@ bool DetailReader::EndObject() {
 // Positions may come after the faces, so the mesh is checked once both are read.
 bool DetailReader::EndMesh() {
     std::string place, text;
-    return !scene::FindMeshProblem(*detail_->mesh, place, text) || Fail(std::move(place), std::move(text));
+    if (scene::FindMeshProblem(mesh_, place, text)) return Fail(std::move(place), std::move(text));
+    detail_->mesh = scene_.AddMesh(mesh_);
+    return true;
 }
 
 }  // namespace scenejson

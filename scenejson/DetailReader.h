@@ -11,6 +11,7 @@
 #include "scene/LengthUnit.h"
 #include "scene/Material.h"
 #include "scene/NodeDetail.h"
+#include "scene/Scene.h"
 #include "scenejson/JsonEvent.h"
 
 namespace scenejson {
@@ -19,6 +20,9 @@ class DetailReader {
 public:
     // Drawing: a node's origin; Units: what the scene's "drawing" says of the whole.
     enum class Target { Transform, Mesh, Drawing, Material, Units };
+
+    // Meshes and names are kept in scene, the scene whose nodes' details it reads.
+    explicit DetailReader(scene::Scene& scene) : scene_(scene) {}
 
     bool Active() const { return !frames_.empty(); }
     Target Reading() const { return target_; }
@@ -64,9 +68,12 @@ private:
     bool Fail(std::string place, std::string text);
     std::string FacePlace() const;
 
+    scene::Scene& scene_;
     Target target_ = Target::Transform;
     std::vector<Frame> frames_;
     scene::NodeDetail* detail_ = nullptr;
+    // The mesh being read, stored in the scene once it is whole; its room serves the next.
+    scene::MeshData mesh_;
     std::string name_;
     scene::MaterialLook look_;
     std::optional<scene::LengthUnit> units_;

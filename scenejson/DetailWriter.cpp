@@ -75,9 +75,9 @@ files::FileError WriteDrawingOrigin(std::string& out, const scene::DrawingOrigin
                      "ACI number " + std::to_string(origin.aci) + " is outside 1 to 255");
     }
     out += "{\"aci\": " + std::to_string(origin.aci) + ", \"layer\": ";
-    if (!text::AppendJsonString(out, origin.layer)) return NotUtf8(".layer");
+    if (!text::AppendJsonString(out, origin.Layer())) return NotUtf8(".layer");
     out += ", \"handle\": ";
-    if (!text::AppendJsonString(out, origin.handle)) return NotUtf8(".handle");
+    if (!text::AppendJsonString(out, origin.Handle())) return NotUtf8(".handle");
     if (origin.trueColor) {
         out += ", \"trueColor\": ";
         text::AppendColourString(out, *origin.trueColor);

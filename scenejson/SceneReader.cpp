@@ -102,7 +102,7 @@ public:
     using binary_t = Json::binary_t;
 
     SceneReader(const JsonInput& input, scene::Scene& scene, SceneForm& form)
-        : input_(input), text_(input.Text()), scene_(scene), form_(form), capture_(input) {}
+        : input_(input), text_(input.Text()), scene_(scene), form_(form), capture_(input), detail_(scene) {}
 
     // The first problem, without the file; none while there is none.
     const files::FileError& Error() const { return error_; }

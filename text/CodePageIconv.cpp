@@ -44,9 +44,7 @@ private:
     int codePage_ = 0;
 };
 
-}  // namespace
-
-bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8) {
+bool ConvertWithIconv(int codePage, std::string_view bytes, std::string& utf8) {
     thread_local Converter converter;
     iconv_t* const open = converter.For(codePage);
     if (open == nullptr) return false;
@@ -71,5 +69,9 @@ bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8) {
     }
     return true;
 }
+
+}  // namespace
+
+CodePageConverter SystemCodePageConverter() { return &ConvertWithIconv; }
 
 }  // namespace text

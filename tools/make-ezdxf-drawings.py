@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the drawings of tests/dxf/drawings/ that another program made: ezdxf writes one
 small drawing as R2000 and as R2018, each in ASCII and in binary form, so that the tests
-read binary drawings as a real writer lays them out and compare each with its ASCII twin.
+read binary drawings as a real writer lays them out and compare each with its ASCII twin;
+and layer-colours.dxf, a layer whose faces have colours of their own, for the Blender
+add-on's tests.
 
     tools/make-ezdxf-drawings.py [FOLDER]      (default: tests/dxf/drawings)
 
@@ -54,6 +56,21 @@ def fill(doc):
     msp.add_text("Living", dxfattribs={"layer": "Walls"})
 
 
+def layer_colours(doc):
+    """One layer of faces in four colours, the last by layer, a metre apart along x so a
+    test can tell them by place; and a layer of one colour."""
+    doc.header["$INSUNITS"] = 4  # millimetres
+    doc.layers.add("WALLS", color=7)
+    doc.layers.add("ROOF", color=5)
+    msp = doc.modelspace()
+    for i, colour in enumerate((1, 2, 3, 256)):
+        x = 2000 * i
+        msp.add_3dface([(x, 0, 0), (x + 1000, 0, 0), (x + 1000, 0, 2800), (x, 0, 2800)],
+                       dxfattribs={"layer": "WALLS", "color": colour})
+    msp.add_3dface([(0, 0, 2800), (7000, 0, 2800), (7000, 3000, 2800), (0, 3000, 2800)],
+                   dxfattribs={"layer": "ROOF"})
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "dxf", "drawings")
@@ -62,6 +79,9 @@ def main():
         fill(doc)
         doc.saveas(os.path.join(folder, name + ".dxf"))
         doc.saveas(os.path.join(folder, name + "-binary.dxf"), fmt="bin")
+    doc = ezdxf.new("R2018")
+    layer_colours(doc)
+    doc.saveas(os.path.join(folder, "layer-colours.dxf"))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,13 @@ class Arguments:
         args = sys.argv[sys.argv.index("--") + 1:]
         self.zip, self.command, self.examples, self.work = args[:4]
 
+    def file(self, name, text):
+        """A file of the test's own in the work folder (a table); its path."""
+        path = os.path.join(self.work, name)
+        with open(path, "w") as out:
+            out.write(text)
+        return path
+
 
 def set_up():
     """The arguments, with the add-on installed and enabled and the work folder empty.
@@ -31,6 +38,21 @@ def empty_scene():
                  bpy.data.lights, bpy.data.collections):
         for block in list(data):
             data.remove(block)
+
+
+def check_undo(checks, record, **run):
+    """One undo takes a whole Translate! run back, by what record() shows, and redo makes
+    it again. Headless, the undo stack needs a first step, and a script's operator pushes
+    its step only when asked to."""
+    bpy.ops.ed.undo_push(message="before the run")
+    before = record()
+    bpy.ops.chromabind.translate('EXEC_DEFAULT', True, **run)
+    changed = record()
+    checks.true(changed != before, "the run changed materials")
+    bpy.ops.ed.undo()
+    checks.equal(record(), before, "one undo restores every material")
+    bpy.ops.ed.redo()
+    checks.equal(record(), changed, "redo makes the run again")
 
 
 class Checks:

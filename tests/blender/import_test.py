@@ -29,7 +29,11 @@ def scene_record():
         objects[obj.name] = (
             obj.type, obj.parent.name if obj.parent else None,
             tuple(round(x, 4) for x in obj.dimensions),
-            tuple(slot.material.name if slot.material else None for slot in obj.material_slots),
+            # The materials it shows: the add-on gives each ACI number of a merged object
+            # a slot of its own, where Blender's importer gives two that share a material
+            # one (merged_test.py).
+            tuple(dict.fromkeys(slot.material.name if slot.material else None
+                                for slot in obj.material_slots)),
             {key: obj[key] for key in ("aci", "layer", "handle") if key in obj})
     materials = {m.name: tuple(round(c, 4) for c in m.diffuse_color) for m in bpy.data.materials}
     return objects, materials

@@ -109,16 +109,9 @@ def blender_materials():
     return found
 
 
-def table(name, text):
-    path = os.path.join(args.work, name)
-    with open(path, "w") as out:
-        out.write(text)
-    return path
-
-
-PLAIN = table("plain.aci", "Brick\t1\nGlass\t4\nSteel\t5\nConcrete\t8\nTimber\t30\n")
-MISSING = table("missing.aci", "Brick\t1\nMarble\t5\nTimber\t30\n")
-TWICE = table("twice.aci", "Brick\t1\nSteel\t1\nGlass\t4\nSteel\t5\n")
+PLAIN = args.file("plain.aci", "Brick\t1\nGlass\t4\nSteel\t5\nConcrete\t8\nTimber\t30\n")
+MISSING = args.file("missing.aci", "Brick\t1\nMarble\t5\nTimber\t30\n")
+TWICE = args.file("twice.aci", "Brick\t1\nSteel\t1\nGlass\t4\nSteel\t5\n")
 
 # options, table, answers: every setting on and off, a missing material, a repeated
 # number answered Yes and No.
@@ -173,18 +166,8 @@ for name, *_ in OBJECTS:
     checks.equal(got[name], full[name] if name in reached else before[name],
                  "cancelled after 5 objects: " + name)
 
-# One undo takes the whole run back, every material with it. Headless, the undo stack
-# needs a first step, and a script's operator pushes its step only when asked to.
+# One undo takes the whole run back, every material with it.
 make_scene()
-bpy.ops.ed.undo_push(message="scene made")
-before = blender_materials()
-bpy.ops.chromabind.translate('EXEC_DEFAULT', True, filepath=PLAIN, update_all=True,
-                             strict=False)
-changed = blender_materials()
-checks.true(changed != before, "the run changed materials")
-bpy.ops.ed.undo()
-checks.equal(blender_materials(), before, "one undo restores every material")
-bpy.ops.ed.redo()
-checks.equal(blender_materials(), changed, "redo makes the run again")
+harness.check_undo(checks, blender_materials, filepath=PLAIN, update_all=True, strict=False)
 
 checks.finish()

@@ -156,8 +156,8 @@ std::string Outline(const scene::Scene& scene) {
             << node->Wire() << " renders " << node->IsRenderable();
         if (const scene::NodeDetail* detail = node->Detail()) {
             if (detail->origin)
-                out << " aci " << detail->origin->aci << " layer " << detail->origin->layer << " handle "
-                    << detail->origin->handle << " true " << detail->origin->trueColor.value_or(0xFFFFFFFF);
+                out << " aci " << detail->origin->aci << " layer " << detail->origin->Layer() << " handle "
+                    << detail->origin->Handle() << " true " << detail->origin->trueColor.value_or(0xFFFFFFFF);
             if (detail->transform) AppendMatrix(out << " transform", *detail->transform);
             if (detail->mesh) {
                 out << " positions";

@@ -143,7 +143,7 @@ TEST(DrawingScene, EveryRowIsANodeWithItsColourLayerTransformAndMesh) {
         } else {
             ASSERT_TRUE(detail != nullptr && detail->origin);
             EXPECT_EQ(detail->origin->aci, row.aci);
-            EXPECT_EQ(detail->origin->layer, row.layer);
+            EXPECT_EQ(detail->origin->Layer(), row.layer);
         }
         EXPECT_EQ(found.node->HasObject(), row.faces > 0);
         if (row.faces == 0) {
@@ -258,7 +258,7 @@ TEST(DrawingScene, InsertsPlaceOneDefinitionForEachColourTheirBlockTakes) {
             EXPECT_EQ(definition.Name(), "B");
             ASSERT_EQ(definition.Children().size(), 1u);
             EXPECT_EQ(definition.Child(0).Detail()->origin->aci, c.aci[i]);
-            EXPECT_EQ(definition.Child(0).Detail()->origin->layer, "Walls");
+            EXPECT_EQ(definition.Child(0).Detail()->origin->Layer(), "Walls");
         }
         EXPECT_EQ(inserts[0]->Detail()->placesBlock, inserts[1]->Detail()->placesBlock);
         EXPECT_EQ(&*faces.front()->Detail()->mesh, &*faces.back()->Detail()->mesh);
@@ -286,7 +286,7 @@ TEST(DrawingScene, NestedAndMultipleInsertsPlaceTheDefinitionsOfTheirContext) {
     for (const scene::Node* cell : warm.node->Children()) EXPECT_EQ(cell->Detail()->placesBlock, placed);
     const dxftest::Found face = dxftest::FindPath(*read.scene, "Warm/Outer/[3, 2]/Inner/3DFACE");
     ASSERT_NE(face.node, nullptr);
-    EXPECT_EQ(face.node->Detail()->origin->layer, "Warm");
+    EXPECT_EQ(face.node->Detail()->origin->Layer(), "Warm");
     EXPECT_EQ(face.node->Detail()->origin->aci, 2);
     EXPECT_TRUE(face.node->IsRenderable());
     // Column 2 of 10 apart, row 3 of 20 apart, and the inner insert 2 along.
@@ -295,7 +295,7 @@ TEST(DrawingScene, NestedAndMultipleInsertsPlaceTheDefinitionsOfTheirContext) {
     const dxftest::Found frozen = dxftest::FindPath(*read.scene, "Ice/Outer/Inner/3DFACE");
     ASSERT_NE(frozen.node, nullptr);
     EXPECT_FALSE(frozen.node->IsRenderable());
-    EXPECT_EQ(frozen.node->Detail()->origin->layer, "Ice");
+    EXPECT_EQ(frozen.node->Detail()->origin->Layer(), "Ice");
     EXPECT_NE(frozen.node, face.node);
     EXPECT_EQ(&*frozen.node->Detail()->mesh, &*face.node->Detail()->mesh);
 }

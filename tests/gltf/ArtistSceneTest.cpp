@@ -222,7 +222,7 @@ TEST(ArtistScene, APlaceBeyondTheFileNumbersIsRefusedNamingTheInsert) {
         SCOPED_TRACE(gltf::NameOf(merge));
         const auto scene = Read(MergeDrawing());
         scene::Node& insert = scene->Root().Child(0).Child(3);
-        ASSERT_EQ(insert.Detail()->origin->handle, "I1");
+        ASSERT_EQ(insert.Detail()->origin->Handle(), "I1");
         insert.EditDetail().transform = scene::Transform::Translation(1e39, 0, 0);
         const gltf::GltfBytes written = gltf::WriteGltfBytes(*scene, gltf::Container::Binary, {merge});
         EXPECT_EQ(written.error.kind, files::FileErrorKind::Content);
@@ -246,7 +246,7 @@ TEST(ArtistScene, CoordinatesBecomeMetres) {
 
 // Side faces of an octagonal prism: 45 degrees between neighbours.
 TEST(ArtistScene, FacesMeetingUnderTheCreaseAngleShareSmoothNormals) {
-    scene::Mesh prism;
+    scene::MeshData prism;
     constexpr std::uint32_t kSides = 8;
     for (std::uint32_t i = 0; i < kSides; ++i) {
         const double angle = 2 * std::acos(-1.0) * i / kSides;
@@ -300,7 +300,7 @@ TEST(ArtistScene, AMergedDrawingOfManySmallEntitiesIsMostlyItsData) {
                 corners.insert(corners.end(), p.begin(), p.end());
             }
             scene::Node& face = WithMesh(layer.AddChild("3DFACE " + std::to_string(j * kAround + i)), MeshOf(corners, {{0, 1, 2, 3}}));
-            face.EditDetail().origin = scene::DrawingOrigin{1, "Teapot", std::to_string(j * kAround + i), {}};
+            face.EditDetail().origin = scene.Origin(1, "Teapot", std::to_string(j * kAround + i));
         }
     }
     const gltf::GltfBytes written = gltf::WriteGltfBytes(scene, gltf::Container::Binary, {Merge::Layer});

@@ -11,6 +11,7 @@
 #include "SampleScenes.h"
 #include "gltf/Base64.h"
 #include "gltf/GltfFile.h"
+#include "gltf/Spool.h"
 
 namespace {
 
@@ -114,6 +115,54 @@ TEST_F(GltfFile, HoldsTheBytesOfTheMemoryForm) {
         ASSERT_TRUE(result) << result.error.Text();
         EXPECT_EQ(ReadAll(path), gltf::WriteGltfBytes(*scene, container).bytes);
         EXPECT_EQ(EntryCount(), 1u);
+    }
+}
+
+// A file's data and JSON pass through scratch files once they outgrow a block of memory:
+// squares far enough apart that none shares a vertex, as a node each.
+TEST_F(GltfFile, AScenePastTheMemoryBlockHoldsTheBytesOfTheMemoryForm) {
+    scene::Scene scene;
+    for (int i = 0; i < 60000; ++i) {
+        scene::MeshData square = gltf_samples::Square();
+        for (std::size_t k = 0; k < square.positions.size(); k += 3) square.positions[k] += 2 * i;
+        gltf_samples::WithMesh(scene.Root().AddChild("Square " + std::to_string(i)).WithWire(255, 0, 0),
+                               std::move(square));
+    }
+    for (gltf::Merge merge : {gltf::Merge::None, gltf::Merge::Layer}) {
+        for (Container container : {Container::Binary, Container::Embedded}) {
+            const fs::path path = folder / "scene.out";
+            const gltf::GltfWriteResult result = gltf::WriteGltfFile(scene, path.string(), container, {merge});
+            ASSERT_TRUE(result) << result.error.Text();
+            EXPECT_EQ(ReadAll(path), gltf::WriteGltfBytes(scene, container, {merge}).bytes);
+            EXPECT_EQ(EntryCount(), 1u);
+        }
+    }
+}
+
+// Bytes in any pieces come back as they went in, from memory or from the scratch file,
+// wherever a read starts and ends.
+TEST(Spool, GivesBackWhatWasAppendedAcrossItsBlocks) {
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < (std::size_t{9} << 20); ++i) bytes += std::to_string(i * 7919) + ",";
+    for (gltf::Storage storage : {gltf::Storage::Memory, gltf::Storage::Spilled}) {
+        gltf::Spool spool(storage);
+        for (std::size_t at = 0, size = 1; at < bytes.size(); at += size, size = size * 3 % 100003 + 1) {
+            spool.Append(bytes.data() + at, std::min(size, bytes.size() - at));
+        }
+        ASSERT_EQ(spool.Size(), bytes.size());
+        for (const auto& [offset, size] : std::vector<std::pair<std::size_t, std::size_t>>{
+                 {0, 10}, {(std::size_t{4} << 20) - 5, 10}, {(std::size_t{8} << 20) + 3, 1000}, {bytes.size() - 7, 7}}) {
+            std::string read(size, '?');
+            spool.ReadAt(offset, read.data(), size);
+            EXPECT_EQ(read, bytes.substr(offset, size)) << offset;
+        }
+        std::string out;
+        EXPECT_TRUE(spool.WriteTo([&out](const char* data, std::size_t size) {
+            out.append(data, size);
+            return true;
+        }));
+        EXPECT_EQ(out, bytes);
+        EXPECT_EQ(spool.Failure(), 0);
     }
 }
 

@@ -153,7 +153,7 @@ TEST(GltfDocument, FacesBecomeTrianglesWithFlatUnitNormalsAndDegenerateFacesGo) 
 // the faces of a plane share every vertex, and each triangle corner is its quad's.
 TEST(GltfDocument, VerticesAreSharedAndFollowTheFacesAcrossManyBlocks) {
     constexpr std::uint32_t kCells = 120;
-    scene::Mesh grid;
+    scene::MeshData grid;
     for (std::uint32_t y = 0; y <= kCells; ++y) {
         for (std::uint32_t x = 0; x <= kCells; ++x) grid.positions.insert(grid.positions.end(), {double(x), double(y), 0.5 * x});
     }
@@ -363,9 +363,9 @@ TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
         {"library material", [](scene::Scene& s) { s.Root().Child(0).WithMaterial(&s.AddMaterial("Ziegel \xC0\x80")); },
          Kind::Encoding, "materials[1]", kNotUtf8},
         {"unused library material", [](scene::Scene& s) { s.AddMaterial("\xFF"); }, Kind::None, "", ""},
-        {"layer", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "\xED\xA0\x80", "1", {}}; },
+        {"layer", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = s.Origin(1, "\xED\xA0\x80", "1"); },
          Kind::Encoding, "root.children[0].layer", kNotUtf8},
-        {"handle", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = scene::DrawingOrigin{1, "0", "\xC3", {}}; },
+        {"handle", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = s.Origin(1, "0", "\xC3"); },
          Kind::Encoding, "root.children[0].handle", kNotUtf8},
         {"face index", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceIndices[2] = 4; },
          Kind::Content, "root.children[0].mesh", "face vertex index 4 past the mesh's 4 vertices"},

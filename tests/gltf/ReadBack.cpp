@@ -194,7 +194,7 @@ std::vector<Vec3> DrawingWorldPositions(const scene::Node& node) {
         apply();
     }
     std::vector<Vec3> positions;
-    const std::vector<double>& p = node.Detail()->mesh->positions;
+    const scene::MeshArray<double>& p = node.Detail()->mesh->positions;
     for (std::size_t i = 0; i + 2 < p.size(); i += 3) positions.push_back(world.Apply({p[i], p[i + 1], p[i + 2]}));
     return positions;
 }
@@ -215,7 +215,7 @@ std::vector<Vec3> ShownWorldPositions(const scene::Scene& scene) {
             for (const scene::Node* child : detail->placesBlock->Children()) stack.emplace_back(child, world);
         }
         if (!node->HasObject() || !node->IsRenderable() || !detail || !detail->mesh) continue;
-        const std::vector<double>& p = detail->mesh->positions;
+        const auto& p = detail->mesh->positions;
         for (std::size_t i = 0; i + 2 < p.size(); i += 3) positions.push_back(world.Apply({p[i], p[i + 1], p[i + 2]}));
     }
     return positions;

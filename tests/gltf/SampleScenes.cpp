@@ -9,8 +9,8 @@
 
 namespace gltf_samples {
 
-scene::Mesh MeshOf(const std::vector<double>& positions, const Faces& faces) {
-    scene::Mesh mesh;
+scene::MeshData MeshOf(const std::vector<double>& positions, const Faces& faces) {
+    scene::MeshData mesh;
     mesh.positions = positions;
     for (const auto& face : faces) {
         mesh.faceIndices.insert(mesh.faceIndices.end(), face.begin(), face.end());
@@ -19,8 +19,8 @@ scene::Mesh MeshOf(const std::vector<double>& positions, const Faces& faces) {
     return mesh;
 }
 
-scene::Node& WithMesh(scene::Node& node, scene::Mesh mesh) {
-    node.WithGeometry().EditDetail().mesh = std::move(mesh);
+scene::Node& WithMesh(scene::Node& node, const scene::MeshData& mesh) {
+    node.WithGeometry().EditDetail().mesh = node.OwnerScene().AddMesh(mesh);
     return node;
 }
 
@@ -35,7 +35,7 @@ scene::Transform Translation(double x, double y, double z) {
 scene::Transform Scale(double x, double y, double z) { return scene::Transform::Scaling(x, y, z); }
 scene::Transform Turn(double degrees) { return scene::Transform::RotationZ(degrees); }
 
-scene::Mesh Square() { return MeshOf({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {{0, 1, 2, 3}}); }
+scene::MeshData Square() { return MeshOf({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {{0, 1, 2, 3}}); }
 
 std::unique_ptr<scene::Scene> FacesScene() {
     auto scene = std::make_unique<scene::Scene>();
@@ -123,11 +123,11 @@ std::unique_ptr<scene::Scene> DrawingScene() {
     auto scene = std::make_unique<scene::Scene>();
     scene::Node& layer = scene->Root().AddChild("A-WALL");
     scene::Node& wall = WithMesh(layer.AddChild("3DFACE 2F").WithWire(255, 0, 0), Square());
-    wall.EditDetail().origin = scene::DrawingOrigin{1, "A-WALL", "2F", scene::Rgb(250, 10, 10)};
+    wall.EditDetail().origin = scene->Origin(1, "A-WALL", "2F", scene::Rgb(250, 10, 10));
     scene::Node& insert = WithTransform(layer.AddChild("Fenster"), Translation(3, 0, 0));
-    insert.EditDetail().origin = scene::DrawingOrigin{7, "Fenster-Ebene", "A0", std::nullopt};
+    insert.EditDetail().origin = scene->Origin(7, "Fenster-Ebene", "A0");
     scene::Node& pane = WithMesh(insert.AddChild("Pane").WithWire(0, 255, 255), Square());
-    pane.EditDetail().origin = scene::DrawingOrigin{4, "Fenster-Ebene", "A1", std::nullopt};
+    pane.EditDetail().origin = scene->Origin(4, "Fenster-Ebene", "A1");
     return scene;
 }
 

@@ -14,9 +14,9 @@ namespace gltf_samples {
 
 using Faces = std::vector<std::vector<std::uint32_t>>;
 
-scene::Mesh MeshOf(const std::vector<double>& positions, const Faces& faces);
+scene::MeshData MeshOf(const std::vector<double>& positions, const Faces& faces);
 // The node becomes geometry with this mesh.
-scene::Node& WithMesh(scene::Node& node, scene::Mesh mesh);
+scene::Node& WithMesh(scene::Node& node, const scene::MeshData& mesh);
 scene::Node& WithTransform(scene::Node& node, const scene::Transform& transform);
 
 scene::Transform Translation(double x, double y, double z);
@@ -25,7 +25,7 @@ scene::Transform Scale(double x, double y, double z);
 scene::Transform Turn(double degrees);
 
 // A unit square in the XY plane, as one quad.
-scene::Mesh Square();
+scene::MeshData Square();
 
 struct Sample {
     std::string name;

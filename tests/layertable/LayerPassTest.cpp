@@ -20,7 +20,7 @@ LayerTable Read(std::string bytes) {
 
 scene::Node& OnLayer(scene::Scene& scene, const char* name, const char* layer, Mtl* material = nullptr) {
     scene::Node& node = scene.AddGeometry(scene.Root(), name, scene::Rgb(252, 0, 0), material);
-    node.EditDetail().origin = scene::DrawingOrigin{1, layer, "1F", std::nullopt};
+    node.EditDetail().origin = scene.Origin(1, layer, "1F");
     return node;
 }
 

@@ -203,7 +203,7 @@ TEST_F(SceneBytes, AFileWithDrawingDetailIsReadWhole) {
     EXPECT_EQ(read.scene->Library().At(0).Look().roughness, 1.0);
     const scene::NodeDetail* detail = read.scene->Root().Child(0).Detail();
     ASSERT_TRUE(detail && detail->origin && detail->mesh);
-    EXPECT_EQ(detail->origin->handle, "2A");
+    EXPECT_EQ(detail->origin->Handle(), "2A");
 }
 
 // Several windows of the file, with pieces longer than a first look around a place: a

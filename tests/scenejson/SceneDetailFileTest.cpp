@@ -51,7 +51,7 @@ TEST(SceneDetailFile, EveryOptionalKeyIsReadAndRoundTrips) {
     EXPECT_EQ(wall->mesh->VertexCount(), 4u);
     EXPECT_EQ(wall->mesh->faceSizes, (std::vector<std::uint32_t>{3, 3}));
     EXPECT_EQ(wall->mesh->faceIndices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
-    EXPECT_EQ(wall->origin->layer, "A-WALL");
+    EXPECT_EQ(wall->origin->Layer(), "A-WALL");
     EXPECT_EQ(wall->origin->trueColor, scene::Rgb(0xC8, 0x64, 0x32));
     const scene::NodeDetail* line = scene.Root().Child(1).Detail();
     ASSERT_TRUE(line && line->origin);
@@ -101,10 +101,10 @@ TEST(SceneDetailFile, ASceneMadeInCodeWritesItsDetailBeforeTheChildren) {
     scene::Node& group = scene.AddNode(scene.Root(), "Group");
     scene::NodeDetail& detail = group.EditDetail();
     detail.transform.emplace().m[12] = 0.1;
-    detail.origin = scene::DrawingOrigin{3, "L\xC3\xA4", "A0", std::nullopt};
+    detail.origin = scene.Origin(3, "L\xC3\xA4", "A0");
     scene.AddGeometry(group, "Face", scene::Rgb(0, 255, 0), &brick)
         .EditDetail()
-        .mesh = scene::Mesh{{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {3}};
+        .mesh = scene.AddMesh({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {3}});
 
     const scenejson::SceneTextResult written = scenejson::WriteSceneText(scene);
     ASSERT_TRUE(written) << written.error;
@@ -129,10 +129,10 @@ TEST(SceneDetailFile, ValuesNoFileCanHoldAreNotWritten) {
     };
     const Case cases[] = {
         {"an index past the positions",
-         [](scene::Scene&, scene::NodeDetail& d) { d.mesh = scene::Mesh{{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 3}, {3}}; },
+         [](scene::Scene& s, scene::NodeDetail& d) { d.mesh = s.AddMesh({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 3}, {3}}); },
          "root.children[0].mesh.faces[0][2]: vertex 3 is not one of the 3 positions"},
         {"a two-index face",
-         [](scene::Scene&, scene::NodeDetail& d) { d.mesh = scene::Mesh{{0, 0, 0, 1, 0, 0}, {0, 1}, {2}}; },
+         [](scene::Scene& s, scene::NodeDetail& d) { d.mesh = s.AddMesh({{0, 0, 0, 1, 0, 0}, {0, 1}, {2}}); },
          "root.children[0].mesh.faces[0]: expected 3 or more vertex indices"},
         {"an infinite translation",
          [](scene::Scene&, scene::NodeDetail& d) { d.transform.emplace().m[13] = 1.0 / 0.0; },

@@ -26,8 +26,8 @@ std::string DetailDifference(const scene::NodeDetail* expected, const scene::Nod
                        left.mesh->faceSizes != right.mesh->faceSizes)))
         return "mesh";
     if (left.origin.has_value() != right.origin.has_value() ||
-        (left.origin && (left.origin->aci != right.origin->aci || left.origin->layer != right.origin->layer ||
-                         left.origin->handle != right.origin->handle ||
+        (left.origin && (left.origin->aci != right.origin->aci || left.origin->Layer() != right.origin->Layer() ||
+                         left.origin->Handle() != right.origin->Handle() ||
                          left.origin->trueColor != right.origin->trueColor)))
         return "drawing";
     return {};

@@ -177,6 +177,41 @@ TEST_F(Document, SaveAsWritesTheChosenFileWhichSaveThenKeepsWriting) {
     EXPECT_EQ(SavedMaterialOfWall(Folder() + "\\scene.json"), "");
 }
 
+// A save that fails says why in its box and in the messages, which keep it after the box
+// is gone; the status names the file. The close question's Yes saves the same way, and the
+// window stays.
+TEST_F(Document, AFailedSaveIsInTheMessagesAndTheStatusNamesTheFile) {
+    const struct {
+        const char* how;
+        int command;
+        std::vector<int> answers;
+    } cases[] = {{"File > Save", winhost::kSaveCommand, {IDOK}},
+                 {"Exit, Yes to saving", winhost::kExitCommand, {IDYES, IDOK}}};
+    for (const auto& attempt : cases) {
+        SCOPED_TRACE(attempt.how);
+        StartHost(kScene);
+        ChangeWall("Brick", "Chromabind");
+        const std::string file = Folder() + "\\scene.json";
+        ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+        DialogScript script;
+        for (int answer : attempt.answers) script.Press(answer);
+        Command(attempt.command);
+        SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+        ASSERT_EQ(script.Shown().size(), attempt.answers.size());
+        const ShownDialog& box = script.Shown().back();
+        EXPECT_EQ(box.icon, BoxIcon::Error);
+        EXPECT_NE(box.text.find("scene.json"), std::string::npos) << box.text;
+        ASSERT_NE(Window().Window(), nullptr) << "the window stays with its unsaved changes";
+        // After the run's summary.
+        EXPECT_EQ(Window().Messages().Lines().back(), box.text);
+        EXPECT_EQ(Window().Messages().CountText(), "2 notes");
+        EXPECT_EQ(Window().Status().Text(), "Saving scene.json failed");
+        EXPECT_EQ(Title(), "Chromabind host - scene.json *");
+        EXPECT_EQ(SavedMaterialOfWall(file), "");
+    }
+}
+
 TEST_F(Document, CancelledSaveAsChangesNothing) {
     ChangeWall("Brick", "Chromabind");
     DialogScript script;

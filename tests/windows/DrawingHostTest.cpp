@@ -76,11 +76,15 @@ TEST_F(DrawingHost, TranslatesADrawingWithTheTableBesideItAndExportsItAsGltf) {
     EXPECT_EQ(exported.find("3DFACE 23"), std::string::npos);
     EXPECT_EQ(Window().Status().Text(), "Exported office.glb");
 
+    // The run's report comes first, as it does before a person can pick File > Export.
+    Pump();
     DialogScript refusal;
     refusal.Press(IDOK);
     EXPECT_FALSE(Window().Export(Folder() + "\\office.obj"));
     ASSERT_EQ(refusal.Shown().size(), 1u);
     EXPECT_NE(refusal.Shown()[0].text.find("\".obj\""), std::string::npos) << refusal.Shown()[0].text;
+    EXPECT_EQ(Window().Messages().Lines().back(), refusal.Shown()[0].text);
+    EXPECT_EQ(Window().Status().Text(), "Exporting office.obj failed");
 }
 
 TEST_F(DrawingHost, FileOpenOffersDrawingsAndHandsTheReadDrawingOn) {
@@ -182,6 +186,19 @@ TEST_F(DrawingHost, ADrawingThatCannotBeReadIsReportedAndNothingIsOpened) {
     EXPECT_NE(script.Shown()[0].text.find("broken.dxf: line 8"), std::string::npos)
         << script.Shown()[0].text;
     EXPECT_FALSE(Window().TakeOpened().read);
+}
+
+// The layer 壁 in Shift JIS: the host reads it with the system's own tables.
+TEST_F(DrawingHost, NamesInADoubleByteCodePageAreReadWithTheSystemsTables) {
+    WriteFile("kabe.aci", "Brick\t1\n");
+    const std::string drawing = WriteFile(
+        "kabe.dxf",
+        "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_932\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n5\nG1\n8\n\x95\xC7\n62\n1\n"
+        "10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n0\nENDSEC\n0\nEOF\n");
+    scenefiles::AnySceneRead read = winhost::OpenHostScene(drawing);
+    ASSERT_TRUE(read) << read.error.Text();
+    EXPECT_NE(read.scene->FindNode("\xE5\xA3\x81"), nullptr) << "the layer 壁";
 }
 
 }  // namespace

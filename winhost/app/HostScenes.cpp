@@ -4,6 +4,7 @@
 
 #include "scenefiles/OpenScene.h"
 #include "scenefiles/SceneFormat.h"
+#include "winhost/system/WindowsCodePages.h"
 
 namespace winhost {
 
@@ -15,6 +16,8 @@ std::string FullPath(const std::string& path) {
 }
 
 HostOpened OpenForHost(const std::string& path, const std::string& materialsPath) {
+    // A drawing's names in a double-byte code page are read with the system's tables.
+    UseWindowsCodePages();
     const std::string full = FullPath(path);
     const scenefiles::OpenRequest request =
         scenefiles::WithTableBeside({full, FullPath(materialsPath), {}, true});

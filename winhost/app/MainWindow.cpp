@@ -72,6 +72,9 @@ MainWindow::MainWindow(scene::Scene& scene, std::string openedPath,
       utilities_(host_),
       focus_(nodes_, messages_, utilities_, panel_) {
     utilities_.OnOpenOrClose([this](bool opened) { UtilityOpenedOrClosed(opened); });
+    document_.OnWriteError([this](const std::string& path, const std::string& error) {
+        WriteFailed("Saving ", path, error);
+    });
     status_.OnProgress([this](bool started) { ProgressStartedOrEnded(started); });
 }
 
@@ -183,6 +186,12 @@ void MainWindow::Note(const std::string& text) {
     status_.SetNotes(messages_.CountText());
 }
 
+// The box that follows goes when it is answered; the pane keeps what it said.
+void MainWindow::WriteFailed(const char* doing, const std::string& path, const std::string& error) {
+    Note(error);
+    status_.SetText(doing + FileNameOf(path) + " failed");
+}
+
 void MainWindow::ToggleMessages() {
     messages_.Show(!messages_.Visible());
     Layout();
@@ -203,7 +212,7 @@ bool MainWindow::Export(const std::string& path) {
         error = path + ": not enough memory to write the scene";
     }
     if (!error.empty()) {
-        Note(error);
+        WriteFailed("Exporting ", path, error);
         MessageBoxA(window_, error.c_str(), "Chromabind host", MB_OK | MB_ICONERROR);
         return false;
     }

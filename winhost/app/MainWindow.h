@@ -107,6 +107,8 @@ private:
     void UtilityOpenedOrClosed(bool opened);
     void ProgressStartedOrEnded(bool started);
     void ReportRun();
+    // A save or export that failed: its error in the messages, the status naming the file.
+    void WriteFailed(const char* doing, const std::string& path, const std::string& error);
     void UpdateTitle();
     void LimitSize(MINMAXINFO& limits);
     bool Saved(SaveOutcome outcome, const char* done);

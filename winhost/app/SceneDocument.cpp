@@ -61,7 +61,9 @@ bool SceneDocument::MayReplace(HWND owner) {
 SaveOutcome SceneDocument::WriteTo(HWND owner, const std::string& path) {
     const scenejson::SceneWriteResult written = scenejson::WriteSceneFile(scene_, path, record_.get());
     if (!written) {
-        MessageBoxA(owner, written.error.Text().c_str(), kCaption, MB_OK | MB_ICONERROR);
+        const std::string error = written.error.Text();
+        if (writeFailed_) writeFailed_(path, error);
+        MessageBoxA(owner, error.c_str(), kCaption, MB_OK | MB_ICONERROR);
         return SaveOutcome::Failed;
     }
     // The file just written is what the next save keeps the bytes of; else the record of

@@ -4,8 +4,10 @@
 // saving it.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "winhost/app/SavedPoint.h"
 
@@ -47,6 +49,11 @@ public:
     // Writes the scene to its file; asks first before it replaces a file the host did not
     // write (a scene file beside a drawing); an error box when it cannot be written.
     SaveOutcome Save(HWND owner);
+    // Told of every write that fails, with the file and the error's text, before the
+    // error box shows: a save the close question asked for as well.
+    void OnWriteError(std::function<void(const std::string& path, const std::string& error)> failed) {
+        writeFailed_ = std::move(failed);
+    }
     // Asks for the file first, which is the scene's file from then on.
     SaveOutcome SaveAs(HWND owner);
     // The host's undo and redo, which move the scene along the undo stack; false when
@@ -69,6 +76,7 @@ private:
     std::string path_;
     std::shared_ptr<const scenejson::SceneRecord> record_;
     SavedPoint saved_;
+    std::function<void(const std::string&, const std::string&)> writeFailed_;
 };
 
 }  // namespace winhost

@@ -1,14 +1,17 @@
-// The Windows build converts code pages with the system's own tables.
+#include "winhost/system/WindowsCodePages.h"
+
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/CodePageConversion.h"
 
-namespace text {
+namespace winhost {
+namespace {
 
-bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8) {
+bool ConvertWithWindows(int codePage, std::string_view bytes, std::string& utf8) {
     if (bytes.empty()) return true;
     const auto size = static_cast<int>(bytes.size());
     const auto page = static_cast<UINT>(codePage);
@@ -24,4 +27,8 @@ bool ConvertCodePage(int codePage, std::string_view bytes, std::string& utf8) {
     return true;
 }
 
-}  // namespace text
+}  // namespace
+
+void UseWindowsCodePages() { text::UseCodePageConverter(&ConvertWithWindows); }
+
+}  // namespace winhost
