@@ -291,9 +291,11 @@ bool SceneBuilder::PlaceInsert(std::vector<Frame>& stack, scene::Node& parent, c
                          const Inherited& from, bool topLevel, SkippedCounts& counts, Placed& placed) {
     placed = {};
     const Block* block = drawing_.FindBlock(insert.block);
-    const std::string shownName = text::Quoted(DecodeText(insert.block, drawing_.encoding));
-    if (block == nullptr)
-        return Fail(ErrorKind::Content, insert.place, "INSERT of block " + shownName + ", which the drawing does not define");
+    if (block == nullptr) {
+        return Fail(ErrorKind::Content, insert.place, "INSERT of block " +
+                                                          text::Quoted(DecodeText(insert.block, drawing_.encoding)) +
+                                                          ", which the drawing does not define");
+    }
     if (block->externalReference) {
         counts.Add(Skip::ExternalReferences);
         return true;
@@ -314,7 +316,7 @@ bool SceneBuilder::PlaceInsert(std::vector<Frame>& stack, scene::Node& parent, c
     inherited.layer = resolved.layer;
     inherited.hidden = from.hidden || drawing_.LayerAt(resolved.layer).frozen;
     const bool made = definitionOf_.count(KeyOf(*block, inherited)) != 0;
-    if (!Weigh(insert, *block, shownName, made, topLevel)) return false;
+    if (!Weigh(insert, *block, made, topLevel)) return false;
     // What the block holds that is no geometry is counted once for each insert of it.
     counts.Add(block->skipped);
     std::size_t definition = 0;
@@ -440,25 +442,29 @@ std::uint64_t SceneBuilder::PlacedByBlock(const Block& root) {
     return *blockPlaced_[root.index];
 }
 
-bool SceneBuilder::Weigh(const Entity& insert, const Block& block, const std::string& shownName, bool made,
-                         bool topLevel) {
-    std::string what = NodeName(insert) + " of block " + shownName;
+bool SceneBuilder::Weigh(const Entity& insert, const Block& block, bool made, bool topLevel) {
     const std::int64_t cells = CellCount(insert);
-    if (cells > 1) {
-        what += " (" + Many(std::max(insert.rows, 1), "row") + " by " + Many(std::max(insert.columns, 1), "column") + ")";
-    }
+    // Said only when it is refused: a drawing may hold millions of inserts.
+    const auto what = [&] {
+        std::string text = NodeName(insert) + " of block " + text::Quoted(DecodeText(insert.block, drawing_.encoding));
+        if (cells > 1) {
+            text += " (" + Many(std::max(insert.rows, 1), "row") + " by " + Many(std::max(insert.columns, 1), "column") +
+                    ")";
+        }
+        return text;
+    };
     // The insert's node, a node for each cell of a multiple insert, and the definition
     // when it is the first of its kind.
     const auto cellNodes = static_cast<std::uint64_t>(cells > 1 ? cells : 0);
     const std::uint64_t nodes = Sum(Sum(1, cellNodes), made ? 0 : NodesOfDefinition(block));
     if (Sum(nodes_, nodes) > options_.maxNodes)
-        return Fail(ErrorKind::Limit, insert.place, what + " would make " + std::to_string(nodes) +
+        return Fail(ErrorKind::Limit, insert.place, what() + " would make " + std::to_string(nodes) +
                                                         " nodes, more than the " + std::to_string(options_.maxNodes) +
                                                         " a drawing may make");
     if (topLevel) {
         const std::uint64_t placed = PlacedByInsert(insert, PlacedByBlock(block));
         if (Sum(placed_, placed) > options_.maxPlacedEntities)
-            return Fail(ErrorKind::Limit, insert.place, what + " would place " + std::to_string(placed) +
+            return Fail(ErrorKind::Limit, insert.place, what() + " would place " + std::to_string(placed) +
                                                             " entities, more than the " +
                                                             std::to_string(options_.maxPlacedEntities) +
                                                             " a drawing may place through its inserts");
@@ -469,19 +475,17 @@ bool SceneBuilder::Weigh(const Entity& insert, const Block& block, const std::st
     const scene::Transform placement = InsertPlacement(insert);
     const int lastRow = std::max(insert.rows, 1) - 1;
     const int lastColumn = std::max(insert.columns, 1) - 1;
-    std::vector<scene::Transform> transforms;
-    if (cells == 1) {
-        transforms.push_back(placement.Then(InsertCell(insert, block.base, 0, 0)));
-    } else {
-        transforms.push_back(placement);
-        for (const int row : {0, lastRow}) {
-            for (const int column : {0, lastColumn}) transforms.push_back(InsertCell(insert, block.base, row, column));
+    const auto inRange = [&](const scene::Transform& transform) {
+        const std::optional<double> far = BeyondFloats(transform);
+        return !far || Fail(ErrorKind::Content, insert.place, what() + ": its transform holds " + Shortest(*far) +
+                                                                  ", beyond the range of 32-bit floats");
+    };
+    if (cells == 1) return inRange(placement.Then(InsertCell(insert, block.base, 0, 0)));
+    if (!inRange(placement)) return false;
+    for (const int row : {0, lastRow}) {
+        for (const int column : {0, lastColumn}) {
+            if (!inRange(InsertCell(insert, block.base, row, column))) return false;
         }
-    }
-    for (const scene::Transform& transform : transforms) {
-        if (const std::optional<double> far = BeyondFloats(transform))
-            return Fail(ErrorKind::Content, insert.place, what + ": its transform holds " + Shortest(*far) +
-                                                              ", beyond the range of 32-bit floats");
     }
     return true;
 }

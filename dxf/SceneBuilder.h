@@ -125,8 +125,7 @@ private:
     // Before any node of insert is made: the nodes it makes and the entities it places
     // within the limits, its place in range. Only an insert of model space places
     // entities of its own; the placements of one inside a block are counted with it.
-    bool Weigh(const Entity& insert, const Block& block, const std::string& shownName, bool made,
-               bool topLevel);
+    bool Weigh(const Entity& insert, const Block& block, bool made, bool topLevel);
     std::uint64_t PlacedByInsert(const Entity& insert, std::uint64_t ofBlock) const;
     // What one placement of block places, its nested inserts included; a block met again
     // while it is weighed (a block that inserts itself) adds nothing here and is refused
