@@ -8,7 +8,7 @@ import tempfile
 import bpy
 from bpy_extras.io_utils import ImportHelper
 
-from . import _core, gltf_import, hosts, runs, session, settings
+from . import _core, gltf_import, hosts, runs, session, settings, textures
 from .translate import report_boxes
 
 
@@ -147,6 +147,7 @@ class IMPORT_SCENE_OT_chromabind_dxf(bpy.types.Operator, ImportHelper):
             self.report({'WARNING'}, "Chromabind: %s; nothing was imported" % why)
             return {'CANCELLED'}
         objects = gltf_import.import_gltf(self._output)
+        textures.remember_tiles(result.tiles)
         if result.table:
             self.report({'INFO'}, "Chromabind: %s imported with %s, %d objects"
                         % (name, os.path.basename(result.table), len(objects)))

@@ -5,7 +5,7 @@
 import bpy
 import numpy
 
-from . import _core, face_colours
+from . import _core, face_colours, textures
 
 
 def srgb_byte(linear):
@@ -54,15 +54,21 @@ def parts(obj):
 
 
 def give_material(obj, material, slot=0):
-    """The object's own material in slot becomes material; a mesh other objects share stays as it is."""
+    """The object's own material in slot becomes material; a mesh other objects share
+    stays as it is. Its faces get the texture of a textured material at its real size."""
     mesh = obj.data
     shared = mesh is not None and mesh.users > 1
     if not obj.material_slots:
-        mesh.materials.append(None if shared else material)
-    slot = obj.material_slots[slot]
+        mesh.materials.append(None)
+    index = slot
+    slot = obj.material_slots[index]
+    if slot.material == material:
+        return
     if shared and slot.link == 'DATA':
         slot.link = 'OBJECT'
     slot.material = material
+    if mesh is not None and mesh.materials:
+        textures.project(obj, _slots_of_faces(mesh) == index, material)
 
 
 def give_faces_material(obj, slot, number, material):

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/OutputTarget.h"
+#include "cli/ProcessEnd.h"
 #include "cli/SceneInput.h"
 #include "scenefiles/AnyScene.h"
 
@@ -35,9 +36,12 @@ int ConvertCommand::Run(std::ostream&, std::ostream& err) {
     if (ToldOutputProblem(err, "convert", {outputPath_, "OUT " + outputPath_, WrittenKind(outputPath_)},
                           inputs))
         return 2;
-    const scenefiles::AnySceneRead read = OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_, {}, UnitsOf(units_)}, err);
+    scenefiles::AnySceneRead read = OpenCommandScene({inputPath_, materialsPath_, {}, !noFilter_, {}, UnitsOf(units_)}, err);
     if (!read) return 2;
-    const std::string error = scenefiles::WriteAnyScene(*read.scene, outputPath_, read.record.get(), gltf_.write).Text();
+    const scene::Scene& scene = *read.scene;
+    KeepToEnd(std::shared_ptr<const scene::Scene>(std::move(read.scene)));
+    KeepToEnd(read.record);
+    const std::string error = scenefiles::WriteAnyScene(scene, outputPath_, read.record.get(), gltf_.write).Text();
     if (!error.empty()) {
         err << "chromabind: " << error << '\n';
         return 2;

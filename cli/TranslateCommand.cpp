@@ -16,6 +16,7 @@
 #include "cli/HeldSummary.h"
 #include "cli/LayerRun.h"
 #include "cli/OutputTarget.h"
+#include "cli/ProcessEnd.h"
 #include "cli/TerminalHost.h"
 #include "cli/TerminalWindowSystem.h"
 #include "tabletools/LibraryNames.h"
@@ -200,9 +201,12 @@ int TranslateCommand::Run(std::ostream& out, std::ostream& err) {
             ToldUnusableNames(layersPath_, tabletools::CheckLayerLibraryNames(layersPath_), err))
             return 2;
     }
-    const scenefiles::AnySceneRead opened = OpenCommandScene(request, err, quiet_);
+    scenefiles::AnySceneRead opened = OpenCommandScene(request, err, quiet_);
     if (!opened) return 2;
     scene::Scene& scene = *opened.scene;
+    // The scene lives on in the same place until the process ends.
+    KeepToEnd(std::shared_ptr<const scene::Scene>(std::move(opened.scene)));
+    KeepToEnd(opened.record);
 
     TerminalSettings settings;
     settings.answerYes = yes_;

@@ -11,6 +11,7 @@
 #include "cli/ConvertCommand.h"
 #include "cli/DraftCommand.h"
 #include "cli/MatchCommand.h"
+#include "cli/ProcessEnd.h"
 #include "cli/StandardOutput.h"
 #include "cli/TranslateCommand.h"
 #include "version/Version.h"
@@ -60,7 +61,7 @@ int WithStandardOutput(int status) {
 int main(int argc, char** argv) {
     cli::TakeStandardOutputErrors();
     try {
-        return WithStandardOutput(RunCommand(argc, argv));
+        return cli::EndProcess(WithStandardOutput(RunCommand(argc, argv)));
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "chromabind: not enough memory for what the command was doing\n");
     } catch (const std::exception& error) {

@@ -7,13 +7,17 @@ Drawing::Drawing() { LayerIndex("0"); }
 std::string Drawing::NameKey(std::string_view raw) const { return CapitalName(DecodeText(raw, encoding)); }
 
 std::uint32_t Drawing::LayerIndex(std::string_view raw) {
-    if (raw == lastLayerRaw_ && !layers_.empty()) return lastLayer_;
+    rawKey_.assign(raw);
+    const auto spelled = layerOfRaw_.find(rawKey_);
+    if (spelled != layerOfRaw_.end()) return spelled->second;
     std::string key = NameKey(raw);
     const auto found = layerIndex_.find(key);
-    lastLayerRaw_.assign(raw);
-    if (found != layerIndex_.end()) return lastLayer_ = found->second;
+    if (found != layerIndex_.end()) {
+        layerOfRaw_.emplace(rawKey_, found->second);
+        return found->second;
+    }
     const auto index = static_cast<std::uint32_t>(layers_.size());
-    lastLayer_ = index;
+    layerOfRaw_.emplace(rawKey_, index);
     Layer layer;
     layer.name = DecodeText(raw, encoding);
     layers_.push_back(std::move(layer));

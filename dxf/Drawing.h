@@ -57,9 +57,10 @@ private:
 
     std::vector<Layer> layers_;
     std::unordered_map<std::string, std::uint32_t> layerIndex_;
-    // Entities after each other are mostly on one layer.
-    std::string lastLayerRaw_;
-    std::uint32_t lastLayer_ = 0;
+    // Layers as entities spell them, met before: the name's key costs an allocation or
+    // two, and a drawing's entities name the few layers it has again and again.
+    std::unordered_map<std::string, std::uint32_t> layerOfRaw_;
+    std::string rawKey_;  // the lookup's key, its room kept
     std::deque<Block> blocks_;  // blocks keep their addresses
     std::unordered_map<std::string, std::size_t> blockIndex_;
 };

@@ -80,10 +80,11 @@ FaceFault FaceJudge::Judge(const scene::MeshData& mesh, std::size_t first, std::
     // The normal by Newell's method, relative to the first corner to keep the digits of
     // faces far from the origin; below the limit the corners lie on a line, as the
     // writer judges them.
+    // Lengths are compared squared: a square root per corner was most of the check.
     const Point& origin = corners.front();
     Point sum{0, 0, 0};
     double extent = 0;
-    double largestTurn = 0;
+    double largestTurnSquared = 0;
     for (std::size_t i = 0; i < size; ++i) {
         Point a{}, b{};
         for (std::size_t k = 0; k < 3; ++k) {
@@ -92,12 +93,15 @@ FaceFault FaceJudge::Judge(const scene::MeshData& mesh, std::size_t first, std::
             extent = std::max(extent, std::fabs(a[k]));
         }
         const Point cross{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-        largestTurn = std::max(largestTurn, std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]));
+        largestTurnSquared = std::max(largestTurnSquared, cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
         for (std::size_t k = 0; k < 3; ++k) sum[k] += cross[k];
     }
     const double floor = 1e-12 * extent * extent;
-    const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-    if (!(length > floor)) return largestTurn > floor ? FaceFault::Twisted : FaceFault::NoArea;
+    const double floorSquared = floor * floor;
+    const double lengthSquared = sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2];
+    if (!(lengthSquared > floorSquared)) {
+        return largestTurnSquared > floorSquared ? FaceFault::Twisted : FaceFault::NoArea;
+    }
     if (size > 3 && size <= kLargestCheckedOutline && CrossesItself(sum)) return FaceFault::Twisted;
     return FaceFault::None;
 }

@@ -61,10 +61,18 @@ bool ParseDouble(std::string_view text, double& value) {
 
 template <typename Integer>
 Integer LittleEndian(const char* bytes) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The file's order is the machine's: one load, where the compiler did not make the
+    // loop below one.
+    Integer value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+#else
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < sizeof(Integer); ++i)
         value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
     return static_cast<Integer>(value);
+#endif
 }
 
 double LittleEndianDouble(const char* bytes) {
@@ -226,14 +234,28 @@ bool GroupReader::NextText() {
     return true;
 }
 
-// Most groups lie whole in the buffer: their code and a value of fixed width read
-// straight from it, without the checks of a group that crosses the buffer's end.
+// Most groups lie whole in the buffer: their code and a value of fixed width, or a
+// string with its end, read straight from it, without the checks of a group that
+// crosses the buffer's end.
 bool GroupReader::NextBinaryInBuffer() {
     constexpr std::size_t kLongest = 2 + 8;
     if (!wideCodes_ || end_ - begin_ < kLongest) return false;
     const char* const bytes = buffer_.get() + begin_;
     const int code = LittleEndian<std::uint16_t>(bytes);
     const ValueType type = TypeOfCode(code);
+    if (type == ValueType::String) {
+        const char* const text = bytes + 2;
+        const void* const ending = std::memchr(text, '\0', end_ - begin_ - 2);
+        if (ending == nullptr) return false;
+        group_.place = Here();
+        group_.code = code;
+        group_.type = type;
+        group_.text = std::string_view(text, static_cast<std::size_t>(static_cast<const char*>(ending) - text));
+        group_.number = 0;
+        group_.integer = 0;
+        begin_ += 2 + group_.text.size() + 1;
+        return true;
+    }
     if (type != ValueType::Double && type != ValueType::Int16 && type != ValueType::Int32) return false;
     group_.place = Here();
     group_.code = code;

@@ -22,7 +22,10 @@ std::int64_t CellCount(const Entity& insert) {
 
 std::string NodeName(const Entity& entity) {
     std::string name = TypeName(entity.kind);
-    if (!entity.handle.empty()) name += " " + entity.handle;
+    if (!entity.handle.empty()) {
+        name += ' ';
+        name += entity.handle;
+    }
     return name;
 }
 

@@ -45,11 +45,14 @@ void Corners(const Entity& entity, MeshMaker& maker) {
         for (const std::vector<Vec3>& piece : SolidPieces(entity)) maker.Plate(piece, {0, 0, entity.thickness});
         return;
     }
+    // Most drawings are mostly 3D faces: their corners go straight into the mesh, through
+    // no list of their own.
     const std::vector<Vec3>& p = entity.points;
+    const std::uint32_t a = maker.Vertex(p[0]), b = maker.Vertex(p[1]), c = maker.Vertex(p[2]);
     if (p[3] == p[2]) {
-        maker.Plate({p[0], p[1], p[2]}, {});
+        maker.Face({a, b, c});
     } else {
-        maker.Plate({p[0], p[1], p[2], p[3]}, {});
+        maker.Face({a, b, c, maker.Vertex(p[3])});
     }
 }
 

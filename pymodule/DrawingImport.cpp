@@ -1,5 +1,6 @@
 #include "pymodule/DrawingImport.h"
 
+#include <array>
 #include <optional>
 #include <sstream>
 
@@ -43,6 +44,12 @@ DrawingResult ImportDrawing(const DrawingRequest& request, HostCallbacks hostCal
         return result;
     }
     scene::Scene& scene = *read.scene;
+    for (std::size_t i = 0; i < scene.Library().Size(); ++i) {
+        const scene::MaterialLook& look = scene.Library().At(i).Look();
+        if (!look.texture) continue;
+        const std::array<double, 2> size = look.size.value_or(std::array<double, 2>{1, 1});
+        result.tiles.push_back({scene.Library().At(i).Name(), size[0], size[1]});
+    }
     result.table = open.tablePath;
     if (!result.table.empty()) {
         hostCallbacks.chooseTable = [&result](const std::string&) { return result.table; };

@@ -31,6 +31,13 @@ struct DrawingRequest {
     TranslationOptions options;
 };
 
+// The size of one tile of a library material's texture, in metres.
+struct TextureTile {
+    std::string material;
+    double width = 1;
+    double height = 1;
+};
+
 struct DrawingResult {
     // The output file was written.
     bool written = false;
@@ -44,6 +51,9 @@ struct DrawingResult {
     std::string skipped;
     // What the reader assumed, one line each ("its coordinates are taken as metres ...").
     std::vector<std::string> notes;
+    // Of each textured material of the drawing's library: the file's texture
+    // coordinates hold it, the host's materials do not.
+    std::vector<TextureTile> tiles;
 };
 
 // The run asks its questions and shows its boxes through callbacks; its open dialog

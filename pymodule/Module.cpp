@@ -13,6 +13,7 @@
 #include "aci/AciFilter.h"
 #include "pymodule/DrawingImport.h"
 #include "pymodule/TableRead.h"
+#include "pymodule/TextureCoordinates.h"
 #include "pymodule/TranslationRun.h"
 #include "scene/LengthUnit.h"
 #include "tabletools/ReportText.h"
@@ -302,7 +303,17 @@ void BindRun(py::module_& m) {
             py::list notes;
             for (const std::string& note : r.notes) notes.append(Text(note));
             return notes;
-        }, "what the reader assumed, one line each");
+        }, "what the reader assumed, one line each")
+        .def_property_readonly("tiles", [](const DrawingResult& r) {
+            py::dict tiles;
+            for (const TextureTile& tile : r.tiles) tiles[Text(tile.material)] = py::make_tuple(tile.width, tile.height);
+            return tiles;
+        }, "of each textured material of the library: (width, height) of one tile, in metres");
+    m.def("box_uvs", &BoxTextureCoordinates, py::arg("corners"), py::arg("face_sizes"), py::arg("width"),
+          py::arg("height"),
+          "u, v of each corner of faces as the glTF writer projects a texture of width by height "
+          "metres: corners x, y, z in metres (Z up), face_sizes the corners of each face; v runs "
+          "downwards, as in glTF");
     m.def("unit_symbols", [] { return scene::UnitSymbols(); },
           "The units import_drawing takes, as \"mm, cm, m, ...\"");
 

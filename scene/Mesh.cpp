@@ -7,11 +7,7 @@ namespace scene {
 namespace {
 
 constexpr std::size_t kAlign = alignof(double) > alignof(Mesh) ? alignof(double) : alignof(Mesh);
-// Chunks start small, so that small scenes stay cheap, and grow to a size the system
-// maps on its own; a mesh larger than a quarter of a chunk gets one of its own.
-constexpr std::size_t kFirstChunk = std::size_t{16} << 10;
-constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
-
+static_assert(Pages::kAlignment % kAlign == 0, "pages hold meshes at their alignment");
 constexpr std::size_t RoundUp(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
 
 // Where a mesh's lists lie behind it: positions first (doubles want the alignment the
@@ -64,33 +60,14 @@ Mesh* MeshRef::Own() {
     return mesh_;
 }
 
-unsigned char* MeshStore::Take(std::size_t bytes) {
-    bytes = RoundUp(bytes);
-    if (bytes > left_) {
-        const std::size_t grown = chunks_.empty() ? kFirstChunk : std::min(2 * reserved_, kLargestChunk);
-        if (bytes > grown / 4) {
-            // Its own chunk, so that the current one keeps its room for small meshes.
-            chunks_.emplace_back(new unsigned char[bytes]);
-            reserved_ += bytes;
-            return chunks_.back().get();
-        }
-        chunks_.emplace_back(new unsigned char[grown]);
-        reserved_ += grown;
-        next_ = chunks_.back().get();
-        left_ = grown;
-    }
-    unsigned char* taken = next_;
-    next_ += bytes;
-    left_ -= bytes;
-    return taken;
-}
-
 Mesh& MeshStore::Make(std::size_t numbers, std::size_t indices, std::size_t faces) {
     const std::size_t indicesAt = kPositionsAt + numbers * sizeof(double);
     const std::size_t sizesAt = indicesAt + indices * sizeof(std::uint32_t);
     const std::size_t total = sizesAt + faces * sizeof(std::uint32_t);
     if (total > 0xFFFFFFFFu) throw std::bad_alloc();
-    unsigned char* piece = Take(total);
+    const std::size_t rounded = RoundUp(total);
+    auto* piece = static_cast<unsigned char*>(pages_.Take(rounded));
+    taken_ += rounded;
     Mesh* mesh = new (piece) Mesh(*this);
     auto place = [piece](auto& array, std::size_t at, std::size_t size) {
         const auto arrayAt = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(&array) - piece);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/Pages.h"
+
 namespace scene {
 
 // One list of a stored mesh, read as a vector is. Its values may be changed, its length
@@ -149,27 +151,24 @@ private:
     Mesh* mesh_ = nullptr;
 };
 
-// The meshes of one scene, in chunks that grow with it; they stay where they are for the
+// The meshes of one scene, in the scene's pages; they stay where they are for the
 // scene's life, so nothing is freed before the scene is.
 class MeshStore {
 public:
-    MeshStore() = default;
+    explicit MeshStore(Pages& pages) : pages_(pages) {}
     MeshStore(const MeshStore&) = delete;
     MeshStore& operator=(const MeshStore&) = delete;
 
     MeshRef Add(const MeshData& data);
     MeshRef Copy(const Mesh& mesh);
-    // Bytes taken from the system for meshes so far.
-    std::size_t Reserved() const { return reserved_; }
+    // Bytes the meshes take so far.
+    std::size_t Taken() const { return taken_; }
 
 private:
     Mesh& Make(std::size_t numbers, std::size_t indices, std::size_t faces);
-    unsigned char* Take(std::size_t bytes);
 
-    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
-    unsigned char* next_ = nullptr;
-    std::size_t left_ = 0;
-    std::size_t reserved_ = 0;
+    Pages& pages_;
+    std::size_t taken_ = 0;
 };
 
 // What makes a mesh one a scene file cannot hold: positions not in threes, a face of

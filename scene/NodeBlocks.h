@@ -8,19 +8,28 @@
 #include <utility>
 #include <vector>
 
+#include "scene/Pages.h"
+
 namespace scene {
 
 template <typename T>
 class NodeBlocks {
 public:
     NodeBlocks() = default;
+    // The blocks taken from pages, which outlive these blocks.
+    explicit NodeBlocks(Pages& pages) : pages_(&pages) {}
+    static_assert(alignof(T) <= Pages::kAlignment, "pages hold the elements at their alignment");
     ~NodeBlocks() {
         for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+        if (pages_ == nullptr) {
+            for (Slot* block : blocks_) delete[] block;
+        }
     }
     NodeBlocks(const NodeBlocks&) = delete;
     NodeBlocks& operator=(const NodeBlocks&) = delete;
     // The elements stay where they are, now owned by the other.
-    NodeBlocks(NodeBlocks&& other) noexcept : blocks_(std::move(other.blocks_)), size_(other.size_) {
+    NodeBlocks(NodeBlocks&& other) noexcept
+        : pages_(other.pages_), blocks_(std::move(other.blocks_)), size_(other.size_) {
         other.blocks_.clear();
         other.size_ = 0;
     }
@@ -28,7 +37,7 @@ public:
 
     template <typename... Args>
     T& EmplaceBack(Args&&... args) {
-        if (size_ == blocks_.size() * kBlock) blocks_.emplace_back(new Slot[kBlock]);
+        if (size_ == blocks_.size() * kBlock) AddBlock();
         T* made = new (&blocks_.back()[size_ % kBlock]) T(std::forward<Args>(args)...);
         ++size_;
         return *made;
@@ -47,7 +56,13 @@ private:
         unsigned char bytes[sizeof(T)];
     };
 
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    void AddBlock() {
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back(pages_ != nullptr ? static_cast<Slot*>(pages_->Take(sizeof(Slot) * kBlock)) : new Slot[kBlock]);
+    }
+
+    Pages* pages_ = nullptr;
+    std::vector<Slot*> blocks_;
     std::size_t size_ = 0;
 };
 

@@ -40,6 +40,8 @@ public:
     // A mesh for nodes of this scene, kept in its store for the scene's life.
     MeshRef AddMesh(const MeshData& mesh) { return meshes_.Add(mesh); }
     const MeshStore& Meshes() const { return meshes_; }
+    // The memory its nodes, details and meshes take.
+    std::size_t PagesTaken() const { return pages_.Taken(); }
     // Names its nodes share: drawing layers, handles that are no number.
     NameTable& Names() { return names_; }
     // A drawing origin with its layer and handle kept in this scene's names.
@@ -84,12 +86,13 @@ private:
     // while it is the hold's last change, and so never asks a change for its type.
     MaterialChanges* openChanges_ = nullptr;
     // Before the nodes and their details, which refer to them, and so destroyed after them.
-    MeshStore meshes_;
+    Pages pages_;
+    MeshStore meshes_{pages_};
     NameTable names_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    NodeBlocks<Node> nodes_;
+    NodeBlocks<Node> nodes_{pages_};
     // Those nodes have that carry more than the plug-in sees, in blocks as the nodes are.
-    NodeBlocks<NodeDetail> details_;
+    NodeBlocks<NodeDetail> details_{pages_};
     MaterialLibrary library_;
     std::string materialLibraryDir_;
     std::string folder_;

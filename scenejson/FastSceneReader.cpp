@@ -1,6 +1,8 @@
-// simdjson finds the structure; the values the host reads are checked and unescaped by
-// the same grammar the other reader's library applies (JsonSyntax), so both readers take
-// exactly the same texts. Any doubt ends the read here, and ReadSceneText has its say.
+// The scene file's structure is walked here, in one pass over its bytes, with the same
+// grammar the other reader's library applies (JsonSyntax) for every value, and the
+// whole text checked as UTF-8 first (simdjson): both readers take exactly the same texts.
+// No index of the whole file is built, so a large file costs its bytes and its scene
+// alone. Any doubt ends the read here, and ReadSceneText has its say.
 #include "scenejson/FastSceneReader.h"
 
 #include <simdjson.h>
@@ -16,29 +18,10 @@
 namespace scenejson {
 namespace {
 
-namespace od = simdjson::ondemand;
-
 // Nodes nested deeper are left to the other reader, which needs no stack for them.
 constexpr int kDeepestNode = 200;
 constexpr std::size_t kNodesBetweenPasses = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// An array element's value; simdjson hands it out from an rvalue only.
-bool TakeValue(simdjson::simdjson_result<od::value> element, od::value& value) {
-    // NOLINTNEXTLINE(performance-move-const-arg): get() is declared for rvalues alone.
-    return std::move(element).get(value) == simdjson::SUCCESS;
-}
-
-struct Member {
-    // In the loop's own result: a copy of it costs more than the rest of a member.
-    od::field* field = nullptr;
-    // The key's bytes in the text, or its unescaped text in storage.
-    std::string_view key;
-    std::string storage;
-    std::size_t keyAt = 0;
-    // Where the value starts.
-    std::size_t at = 0;
-};
 
 struct PendingMaterial {
     scene::Node* node;
@@ -52,49 +35,59 @@ public:
                const std::function<void(std::size_t)>& passed)
         : text_(text), scene_(scene), form_(form), splices_(splices), passed_(passed) {}
 
-    bool Read(od::object document);
+    // Reads the document that starts at text_[at], and nothing but white space after it.
+    bool Read(std::size_t at);
     // The sum of the NodeDigest of the nodes read.
     std::uint64_t NodesDigest() const { return nodesDigest_; }
 
 private:
-    bool ReadDocumentMember(int code, std::size_t at, od::value& value);
-    bool ReadMaterials(od::value& value);
-    bool ReadNode(od::value& value, scene::Node& node, std::size_t index, int depth);
-    bool ReadNodeMember(int code, std::size_t at, od::value& value, scene::Node& node, int depth);
-    bool ReadObject(std::size_t at, scene::Node& node);
-    bool ReadWire(std::size_t at, od::value& value, scene::Node& node);
-    bool ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t index, MaterialSplice& splice);
+    // Every reader of a value below is given where the value starts and answers where
+    // it ends, kNoJson when it is not one this reader takes.
+    std::size_t ReadDocumentMember(int code, std::size_t at);
+    std::size_t ReadMaterials(std::size_t at);
+    std::size_t ReadNode(std::size_t at, scene::Node& node, std::size_t index, int depth);
+    std::size_t ReadNodeMember(int code, std::size_t at, scene::Node& node, int depth);
+    std::size_t ReadObject(std::size_t at, scene::Node& node);
+    std::size_t ReadWire(std::size_t at, scene::Node& node);
+    std::size_t ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t index, MaterialSplice& splice);
     // Gives node the library's material of this name; false when there is none.
     bool Bind(scene::Node& node, std::string_view name, std::uint32_t& named);
-    bool ReadChildren(od::value& value, scene::Node& parent, int depth);
+    std::size_t ReadChildren(std::size_t at, scene::Node& parent, int depth);
     bool BindPending();
 
-    // The member's key, unescaped, where its quote stands and where its value starts.
-    bool ReadMember(simdjson::simdjson_result<od::field>& result, Member& member);
-    // Unknown keys (code 0) go with their values to extras, known ones into keys, once each.
-    bool FileKey(Member& member, int code, unsigned& seen, KeyOrder& keys, ExtraMembersPtr& extras);
-    bool ReadExtra(std::string key, std::size_t at, const KeyOrder& keys, ExtraMembersPtr& extras);
-    // Where the value starts; kNoJson when simdjson found none.
-    std::size_t Start(od::value& value);
-    // Whether what follows the value that ends at end is its container's: a comma or close,
-    // as the grammar has it. simdjson does not always look there: after a string it
-    // skipped, a colon may pass for the value's end.
-    bool EndsIn(std::size_t end, char close) const {
-        while (end < text_.size() && IsJsonSpace(text_[end])) ++end;
-        return end < text_.size() && (text_[end] == ',' || text_[end] == close);
+    // The members of the object whose brace is at text_[at], in order: member(keyAt, key,
+    // valueAt) reads each value; the object's end.
+    template <typename Member>
+    std::size_t Members(std::size_t at, Member member);
+    // The elements of the array whose bracket is at text_[at]: element(valueAt) reads each.
+    template <typename Element>
+    std::size_t Elements(std::size_t at, Element element);
+    // A known key goes into keys, once: false for a key seen before.
+    bool FileKey(int code, unsigned& seen, KeyOrder& keys);
+    // An unknown key goes with its value to extras, once; the value's end.
+    std::size_t ReadExtra(std::string_view key, std::size_t at, const KeyOrder& keys, ExtraMembersPtr& extras);
+    std::size_t Space(std::size_t at) const {
+        while (at < text_.size() && IsJsonSpace(text_[at])) ++at;
+        return at;
     }
-    bool ReadString(std::size_t at, std::string& out, char close = '}');
+    std::size_t ReadString(std::size_t at, std::string& out);
     // The string at text_[at] as a view of its bytes, or unescaped into storage when it
     // has escapes; kNoJson when it is none, else its end.
     std::size_t ReadText(std::size_t at, std::string& storage, std::string_view& out) const;
+    // The end of word when it stands at text_[at], kNoJson otherwise.
     template <std::size_t N>
-    bool IsLiteral(std::size_t at, const char (&word)[N]) const {
+    std::size_t Literal(std::size_t at, const char (&word)[N]) const {
         // A length known here lets the comparison be a load or two.
         constexpr std::size_t kLength = N - 1;
-        return text_.size() - at >= kLength && std::memcmp(text_.data() + at, word, kLength) == 0 &&
-               EndsIn(at + kLength, '}');
+        return text_.size() - at >= kLength && std::memcmp(text_.data() + at, word, kLength) == 0 ? at + kLength
+                                                                                                  : kNoJson;
     }
-    std::string_view Number(std::size_t at, char close = '}') const;
+    // Reads the unsigned number at text_[at], at most limit; its end.
+    std::size_t Unsigned(std::size_t at, unsigned long long limit, unsigned long long& value) const {
+        const std::size_t end = ScanJsonNumber(text_, at);
+        if (end == kNoJson || !ReadJsonUnsigned(text_.substr(at, end - at), limit, value)) return kNoJson;
+        return end;
+    }
 
     std::string_view text_;
     scene::Scene& scene_;
@@ -106,37 +99,68 @@ private:
     bool libraryComplete_ = false;
 };
 
-std::size_t FastReader::Start(od::value& value) {
-    const std::string_view token = value.raw_json_token();
-    if (token.empty()) return kNoJson;
-    return static_cast<std::size_t>(token.data() - text_.data());
+template <typename Member>
+std::size_t FastReader::Members(std::size_t at, Member member) {
+    at = Space(at + 1);
+    if (at < text_.size() && text_[at] == '}') return at + 1;
+    std::string storage;
+    while (true) {
+        std::string_view key;
+        const std::size_t keyEnd = ReadText(at, storage, key);
+        if (keyEnd == kNoJson) return kNoJson;
+        const std::size_t colon = Space(keyEnd);
+        if (colon == text_.size() || text_[colon] != ':') return kNoJson;
+        const std::size_t value = Space(colon + 1);
+        if (value == text_.size()) return kNoJson;
+        const std::size_t end = member(at, key, value);
+        if (end == kNoJson) return kNoJson;
+        at = Space(end);
+        if (at == text_.size()) return kNoJson;
+        if (text_[at] == '}') return at + 1;
+        if (text_[at] != ',') return kNoJson;
+        at = Space(at + 1);
+    }
 }
 
-bool FastReader::ReadMember(simdjson::simdjson_result<od::field>& result, Member& member) {
-    if (result.error() != simdjson::SUCCESS) return false;
-    od::field&& field = std::move(result).value_unsafe();
-    member.field = &field;
-    member.keyAt = static_cast<std::size_t>(field.key().raw() - text_.data()) - 1;
-    if (ReadText(member.keyAt, member.storage, member.key) == kNoJson) return false;
-    member.at = Start(field.value());
-    return member.at != kNoJson;
+template <typename Element>
+std::size_t FastReader::Elements(std::size_t at, Element element) {
+    at = Space(at + 1);
+    if (at < text_.size() && text_[at] == ']') return at + 1;
+    while (true) {
+        if (at == text_.size()) return kNoJson;
+        const std::size_t end = element(at);
+        if (end == kNoJson) return kNoJson;
+        at = Space(end);
+        if (at == text_.size()) return kNoJson;
+        if (text_[at] == ']') return at + 1;
+        if (text_[at] != ',') return kNoJson;
+        at = Space(at + 1);
+    }
 }
 
-bool FastReader::FileKey(Member& member, int code, unsigned& seen, KeyOrder& keys,
-                         ExtraMembersPtr& extras) {
-    if (code == 0) return ReadExtra(std::string(member.key), member.at, keys, extras);
+bool FastReader::FileKey(int code, unsigned& seen, KeyOrder& keys) {
     if (seen & (1u << code)) return false;
     seen |= 1u << code;
     keys.Append(code);
     return true;
 }
 
-bool FastReader::ReadString(std::size_t at, std::string& out, char close) {
+std::size_t FastReader::ReadExtra(std::string_view key, std::size_t at, const KeyOrder& keys,
+                                  ExtraMembersPtr& extras) {
+    std::string name(key);
+    if (extras.get() && extras.get()->Has(name)) return kNoJson;
+    const std::size_t end = ScanJsonValue(text_, at);
+    if (end == kNoJson) return kNoJson;
+    extras.GetOrCreate().members.push_back(
+        ExtraMember{std::move(name), std::string(text_.substr(at, end - at)), keys.Size()});
+    return end;
+}
+
+std::size_t FastReader::ReadString(std::size_t at, std::string& out) {
     std::string_view text;
     const std::size_t stop = ReadText(at, out, text);
-    if (stop == kNoJson || !EndsIn(stop, close)) return false;
-    if (text.data() != out.data()) out.assign(text);
-    return true;
+    if (stop != kNoJson && text.data() != out.data()) out.assign(text);
+    return stop;
 }
 
 std::size_t FastReader::ReadText(std::size_t at, std::string& storage, std::string_view& out) const {
@@ -151,190 +175,162 @@ std::size_t FastReader::ReadText(std::size_t at, std::string& storage, std::stri
     return end;
 }
 
-std::string_view FastReader::Number(std::size_t at, char close) const {
-    const std::size_t end = ScanJsonNumber(text_, at);
-    if (end == kNoJson || !EndsIn(end, close)) return {};
-    return text_.substr(at, end - at);
-}
-
-bool FastReader::ReadExtra(std::string key, std::size_t at, const KeyOrder& keys,
-                           ExtraMembersPtr& extras) {
-    if (extras.get() && extras.get()->Has(key)) return false;
-    const std::size_t end = ScanJsonValue(text_, at);
-    if (end == kNoJson) return false;
-    // simdjson skips a value it was not asked for by counting brackets alone, so what
-    // follows the value is for the grammar to check: the member's comma or the object's end.
-    std::size_t next = end;
-    while (next < text_.size() && IsJsonSpace(text_[next])) ++next;
-    if (next >= text_.size() || (text_[next] != ',' && text_[next] != '}')) return false;
-    extras.GetOrCreate().members.push_back(
-        ExtraMember{std::move(key), std::string(text_.substr(at, end - at)), keys.Size()});
-    return true;
-}
-
-bool FastReader::Read(od::object document) {
+bool FastReader::Read(std::size_t at) {
     DocumentForm& form = form_.document;
     form.keys = KeyOrder();
     unsigned seen = 0;
-    for (auto result : document) {
-        Member member;
-        if (!ReadMember(result, member)) return false;
-        const int code = DocumentKeyCode(member.key);
-        if (!FileKey(member, code, seen, form.keys, form.extras)) return false;
-        if (code != 0 && !ReadDocumentMember(code, member.at, member.field->value())) return false;
-    }
+    at = Space(at);
+    if (at == text_.size() || text_[at] != '{') return false;
+    const std::size_t end = Members(at, [&](std::size_t, std::string_view key, std::size_t value) {
+        const int code = DocumentKeyCode(key);
+        if (code == 0) return ReadExtra(key, value, form.keys, form.extras);
+        return FileKey(code, seen, form.keys) ? ReadDocumentMember(code, value) : kNoJson;
+    });
     const unsigned needed = (1u << kDocMaterials) | (1u << kDocRoot);
-    return (seen & needed) == needed && BindPending();
+    return end != kNoJson && Space(end) == text_.size() && (seen & needed) == needed && BindPending();
 }
 
-bool FastReader::ReadDocumentMember(int code, std::size_t at, od::value& value) {
+std::size_t FastReader::ReadDocumentMember(int code, std::size_t at) {
     if (code == kDocMaterialLibraryDir) {
         std::string dir;
-        if (!ReadString(at, dir)) return false;
-        scene_.SetMaterialLibraryDir(std::move(dir));
-        return true;
+        const std::size_t end = ReadString(at, dir);
+        if (end != kNoJson) scene_.SetMaterialLibraryDir(std::move(dir));
+        return end;
     }
-    if (code == kDocMaterials) return text_[at] == '[' && ReadMaterials(value);
+    if (code == kDocMaterials) return text_[at] == '[' ? ReadMaterials(at) : kNoJson;
     // A drawing's units: such files come from a drawing, left to the other reader.
-    if (code == kDocDrawing) return false;
-    return text_[at] == '{' && ReadNode(value, scene_.Root(), 0, 0);
+    if (code == kDocDrawing) return kNoJson;
+    return text_[at] == '{' ? ReadNode(at, scene_.Root(), 0, 0) : kNoJson;
 }
 
-bool FastReader::ReadMaterials(od::value& value) {
-    od::array materials;
-    if (value.get_array().get(materials) != simdjson::SUCCESS) return false;
-    for (auto element : materials) {
-        od::value material;
-        if (!TakeValue(element, material)) return false;
+std::size_t FastReader::ReadMaterials(std::size_t at) {
+    const std::size_t end = Elements(at, [&](std::size_t material) {
         std::string name;
-        const std::size_t at = Start(material);
-        if (at == kNoJson || !ReadString(at, name, ']')) return false;
-        scene_.AddMaterial(std::move(name));
-    }
+        const std::size_t stop = ReadString(material, name);
+        if (stop != kNoJson) scene_.AddMaterial(std::move(name));
+        return stop;
+    });
     libraryComplete_ = true;
-    return true;
+    return end;
 }
 
-bool FastReader::ReadNode(od::value& value, scene::Node& node, std::size_t index, int depth) {
-    const std::size_t open = Start(value);
-    od::object object;
-    if (open == kNoJson || value.get_object().get(object) != simdjson::SUCCESS) return false;
+std::size_t FastReader::ReadNode(std::size_t open, scene::Node& node, std::size_t index, int depth) {
     NodeForm& form = form_.Node(node.Index());
     form.keys = KeyOrder();
     unsigned seen = 0;
     MaterialSplice splice(MaterialSplice::Kind::IntoEmpty, open + 1);
     bool placed = false;
-    for (auto result : object) {
-        Member member;
-        if (!ReadMember(result, member)) return false;
-        const int code = NodeKeyCode(member.key);
+    const std::size_t end = Members(open, [&](std::size_t keyAt, std::string_view key, std::size_t at) {
+        const int code = NodeKeyCode(key);
         // A new material goes where the writer of a new file puts it: before the first
         // key that comes after it, or last.
-        if (!placed) splice = MaterialSplice(MaterialSplice::Kind::AfterMember, member.keyAt);
+        if (!placed) splice = MaterialSplice(MaterialSplice::Kind::AfterMember, keyAt);
         if (!placed && code > kNodeMaterial) {
-            splice = MaterialSplice(MaterialSplice::Kind::BeforeKey, member.keyAt);
+            splice = MaterialSplice(MaterialSplice::Kind::BeforeKey, keyAt);
             placed = true;
         }
-        if (!FileKey(member, code, seen, form.keys, form.extras)) return false;
+        if (code == 0) return ReadExtra(key, at, form.keys, form.extras);
+        if (!FileKey(code, seen, form.keys)) return kNoJson;
         if (code == kNodeMaterial) {
-            if (!ReadNodeMaterial(member.at, node, index, splice)) return false;
             placed = true;
-        } else if (code != 0 && !ReadNodeMember(code, member.at, member.field->value(), node, depth)) {
-            return false;
+            return ReadNodeMaterial(at, node, index, splice);
         }
-    }
+        return ReadNodeMember(code, at, node, depth);
+    });
+    if (end == kNoJson) return kNoJson;
     splices_[index] = splice;
     // The node is whole: what the writer would write of it goes into the digest now,
     // while it is at hand.
     nodesDigest_ += NodeDigest(node);
-    return true;
+    return end;
 }
 
-bool FastReader::ReadNodeMember(int code, std::size_t at, od::value& value, scene::Node& node, int depth) {
+std::size_t FastReader::ReadNodeMember(int code, std::size_t at, scene::Node& node, int depth) {
     switch (code) {
         case kNodeName: {
             std::string name;
-            if (!ReadString(at, name)) return false;
-            node.WithName(std::move(name));
-            return true;
+            const std::size_t end = ReadString(at, name);
+            if (end != kNoJson) node.WithName(std::move(name));
+            return end;
         }
         case kNodeObject: return ReadObject(at, node);
-        case kNodeWire: return ReadWire(at, value, node);
-        case kNodeRenderable:
-            if (IsLiteral(at, "true")) return true;
-            if (!IsLiteral(at, "false")) return false;
-            node.WithRenderable(false);
-            return true;
-        case kNodeChildren: return text_[at] == '[' && ReadChildren(value, node, depth);
+        case kNodeWire: return ReadWire(at, node);
+        case kNodeRenderable: {
+            if (const std::size_t end = Literal(at, "true"); end != kNoJson) return end;
+            const std::size_t end = Literal(at, "false");
+            if (end != kNoJson) node.WithRenderable(false);
+            return end;
+        }
+        case kNodeChildren: return text_[at] == '[' ? ReadChildren(at, node, depth) : kNoJson;
         // A transform, a mesh or a drawing origin: files that carry them come from a
         // drawing and are left to the other reader, as plain files are what must be fast.
-        default: return false;
+        default: return kNoJson;
     }
 }
 
-bool FastReader::ReadObject(std::size_t at, scene::Node& node) {
-    if (IsLiteral(at, "null")) {
+std::size_t FastReader::ReadObject(std::size_t at, scene::Node& node) {
+    if (const std::size_t end = Literal(at, "null"); end != kNoJson) {
         node.WithoutObject();
-        return true;
+        return end;
     }
     if (text_[at] == '"') {
         std::string storage;
         std::string_view name;
         SClass_ID superClass = 0;
         const std::size_t end = ReadText(at, storage, name);
-        if (end == kNoJson || !EndsIn(end, '}') || !FindSuperClass(name, superClass)) return false;
+        if (end == kNoJson || !FindSuperClass(name, superClass)) return kNoJson;
         node.WithObject(superClass);
-        return true;
+        return end;
     }
     unsigned long long superClass = 0;
-    if (!ReadJsonUnsigned(Number(at), 0xFFFFFFFFu, superClass)) return false;
+    const std::size_t end = Unsigned(at, 0xFFFFFFFFu, superClass);
+    if (end == kNoJson) return kNoJson;
     node.WithObject(static_cast<SClass_ID>(superClass));
     form_.Node(node.Index()).objectAsNumber = true;
-    return true;
+    return end;
 }
 
-bool FastReader::ReadWire(std::size_t at, od::value& value, scene::Node& node) {
+std::size_t FastReader::ReadWire(std::size_t at, scene::Node& node) {
     if (text_[at] == '"') {
         std::string storage;
         std::string_view text;
         PackedColor wire = 0;
         WireForm form = WireForm::HexUpper;
         const std::size_t end = ReadText(at, storage, text);
-        if (end == kNoJson || !EndsIn(end, '}') || !ReadWireText(text, wire, form)) return false;
+        if (end == kNoJson || !ReadWireText(text, wire, form)) return kNoJson;
         node.WithWire(wire);
         form_.Node(node.Index()).wire = form;
-        return true;
+        return end;
     }
-    od::array channels;
-    if (text_[at] != '[' || value.get_array().get(channels) != simdjson::SUCCESS) return false;
+    if (text_[at] != '[') return kNoJson;
     unsigned long long rgb[3] = {0, 0, 0};
     std::size_t count = 0;
-    for (auto element : channels) {
-        od::value channel;
-        if (count == 3 || !TakeValue(element, channel)) return false;
-        const std::size_t channelAt = Start(channel);
-        if (channelAt == kNoJson || !ReadJsonUnsigned(Number(channelAt, ']'), 255, rgb[count++])) return false;
-    }
-    if (count != 3) return false;
+    const std::size_t end = Elements(at, [&](std::size_t channel) {
+        return count == 3 ? kNoJson : Unsigned(channel, 255, rgb[count++]);
+    });
+    if (end == kNoJson || count != 3) return kNoJson;
     node.WithWire(PackColor(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2])));
     form_.Node(node.Index()).wire = WireForm::Array;
-    return true;
+    return end;
 }
 
-bool FastReader::ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t index, MaterialSplice& splice) {
-    if (at > MaterialSplice::kLargestOffset) return false;
+std::size_t FastReader::ReadNodeMaterial(std::size_t at, scene::Node& node, std::size_t index,
+                                         MaterialSplice& splice) {
+    if (at > MaterialSplice::kLargestOffset) return kNoJson;
     std::uint32_t named = 0;
-    if (!IsLiteral(at, "null")) {
+    std::size_t end = Literal(at, "null");
+    if (end == kNoJson) {
         std::string name;
-        if (!ReadString(at, name)) return false;
+        end = ReadString(at, name);
+        if (end == kNoJson) return kNoJson;
         if (!libraryComplete_) {
             pending_.push_back(PendingMaterial{&node, index, std::move(name)});
         } else if (!Bind(node, name, named)) {
-            return false;
+            return kNoJson;
         }
     }
     splice = MaterialSplice(MaterialSplice::Kind::Value, at, named);
-    return true;
+    return end;
 }
 
 bool FastReader::Bind(scene::Node& node, std::string_view name, std::uint32_t& named) {
@@ -345,20 +341,15 @@ bool FastReader::Bind(scene::Node& node, std::string_view name, std::uint32_t& n
     return true;
 }
 
-bool FastReader::ReadChildren(od::value& value, scene::Node& parent, int depth) {
-    od::array children;
-    if (depth == kDeepestNode || value.get_array().get(children) != simdjson::SUCCESS) return false;
-    for (auto element : children) {
-        od::value child;
-        if (!TakeValue(element, child)) return false;
-        const std::size_t at = Start(child);
-        if (at == kNoJson || text_[at] != '{') return false;
+std::size_t FastReader::ReadChildren(std::size_t at, scene::Node& parent, int depth) {
+    if (depth == kDeepestNode) return kNoJson;
+    return Elements(at, [&](std::size_t child) {
+        if (text_[child] != '{') return kNoJson;
         const std::size_t index = scene_.NodeCount();
-        if (passed_ && index % kNodesBetweenPasses == 0) passed_(at);
+        if (passed_ && index % kNodesBetweenPasses == 0) passed_(child);
         splices_.emplace_back();
-        if (!ReadNode(child, scene_.AddNode(parent), index, depth + 1)) return false;
-    }
-    return true;
+        return ReadNode(child, scene_.AddNode(parent), index, depth + 1);
+    });
 }
 
 bool FastReader::BindPending() {
@@ -372,27 +363,21 @@ bool FastReader::BindPending() {
 
 }  // namespace
 
-std::size_t FastReadPadding() { return simdjson::SIMDJSON_PADDING; }
+// Every look at the text stays within it.
+std::size_t FastReadPadding() { return 0; }
 
 FastRead ReadSceneFast(std::string_view text, const std::string& folder,
                        const std::function<void(std::size_t)>& passed) {
     FastRead read;
-    if (text.size() > MaterialSplice::kLargestOffset) return read;
-    const std::size_t start = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
-    const std::size_t length = text.size() - start;
-    od::parser parser;
-    od::document document;
-    od::object object;
-    const simdjson::padded_string_view padded(text.data() + start, length, length + FastReadPadding());
-    if (parser.iterate(padded).get(document) != simdjson::SUCCESS ||
-        document.get_object().get(object) != simdjson::SUCCESS) {
+    if (text.size() > MaterialSplice::kLargestOffset || !simdjson::validate_utf8(text.data(), text.size())) {
         return read;
     }
+    const std::size_t start = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
     auto scene = std::make_unique<scene::Scene>();
     scene->SetFolder(folder);
     read.splices.emplace_back();
     FastReader reader(text, *scene, read.form, read.splices, passed);
-    if (!reader.Read(object) || document.current_location().error() != simdjson::OUT_OF_BOUNDS) {
+    if (!reader.Read(start)) {
         read.splices.clear();
         return read;
     }

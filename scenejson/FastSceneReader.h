@@ -1,5 +1,5 @@
 #pragma once
-// Scene files of the usual shape read at the speed of their bytes (simdjson), with where
+// Scene files of the usual shape read at the speed of their bytes, in one pass, with where
 // each node's material stands in them. What this reader does not take, every error
 // among it, is left to ReadSceneText, which has the words for each problem: whatever it
 // answers, ReadSceneText builds the same scene from the same text.

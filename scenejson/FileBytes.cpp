@@ -25,9 +25,14 @@ FileStamp StampFrom(const struct stat& info) {
 
 std::size_t PageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
-// Large pages where the system has them: a large file costs few page faults, and is
-// handed back a large page at a time.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
+#ifdef MAP_POPULATE
+constexpr int kPopulate = MAP_POPULATE;
+#else
+constexpr int kPopulate = 0;
+#endif
+
+// Pages are handed back this many bytes at a time.
+constexpr std::size_t kReleaseStep = std::size_t{2} << 20;
 
 // Reads size bytes at most, from offset at when it is not negative; the count read, or -1.
 long long ReadAll(int descriptor, char* into, std::size_t size, off_t at = -1) {
@@ -68,12 +73,14 @@ std::unique_ptr<FileBytes> FileBytes::Read(const std::string& path, std::size_t 
     bytes->size_ = static_cast<std::size_t>(info.st_size);
     const std::size_t page = PageSize();
     bytes->reserved_ = (bytes->size_ + padding + page - 1) / page * page;
-    void* base = mmap(nullptr, bytes->reserved_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Ordinary pages, made all at once: every byte is written by the read, and a fresh
+    // process pays for each page it touches. Large pages were tried and cost more: where
+    // the system must find them whole (a virtual machine that hands freed memory back to
+    // its host), a 127 MB file took from 9 to 345 ms to fault in, ordinary pages 45 ms.
+    void* base = mmap(nullptr, bytes->reserved_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | kPopulate,
+                      -1, 0);
     if (base == MAP_FAILED) return nullptr;
     bytes->base_ = static_cast<char*>(base);
-#ifdef MADV_HUGEPAGE
-    if (bytes->reserved_ >= kLargePage) madvise(base, bytes->reserved_, MADV_HUGEPAGE);
-#endif
     // A file that changed size while it was read is taken as far as it was read.
     const long long got = ReadAll(file.Get(), bytes->base_, bytes->size_);
     if (got < 0) return nullptr;
@@ -86,7 +93,7 @@ FileBytes::~FileBytes() {
 }
 
 void FileBytes::Release(std::size_t offset) {
-    const std::size_t end = offset / kLargePage * kLargePage;
+    const std::size_t end = offset / kReleaseStep * kReleaseStep;
     if (end <= released_) return;
     madvise(base_ + released_, end - released_, MADV_DONTNEED);
     released_ = end;

@@ -191,15 +191,21 @@ bool SpliceChangedMaterials(const scene::Scene& scene, SpliceSource& source,
                             const std::vector<MaterialSplice>& splices,
                             const std::vector<NodeIndex>& changed, files::TextOut& out) {
     MaterialValues values(scene.Library());
+    // Each node is looked at once: the values to put in are taken before anything is
+    // written, as a name that cannot be written must leave out empty.
+    std::vector<std::string_view> put;
+    put.reserve(changed.size());
     Mtl* made = nullptr;
     for (NodeIndex node : changed) {
         Mtl* mtl = scene.NodeAt(node).AssignedMtl();
-        if (mtl == made && mtl) continue;
-        if (!values.Make(mtl)) return false;
-        made = mtl;
+        if (mtl != made || !mtl) {
+            if (!values.Make(mtl)) return false;
+            made = mtl;
+        }
+        put.push_back(values.Of(mtl));
     }
     Splicer splicer(source, out);
-    for (NodeIndex node : changed) splicer.Put(splices[node], values.Of(scene.NodeAt(node).AssignedMtl()));
+    for (std::size_t i = 0; i < changed.size(); ++i) splicer.Put(splices[changed[i]], put[i]);
     splicer.CopyTo(source.Size());
     out.Flush(true);
     return true;

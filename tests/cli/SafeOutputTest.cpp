@@ -245,6 +245,32 @@ TEST_F(SafeOutput, StandardOutputThatCannotBeWrittenFailsEverySubcommand) {
     }
 }
 
+// A run that succeeds ends without freeing its scene: what it wrote is whole all the
+// same, standard output's last buffered bytes among it.
+TEST_F(SafeOutput, ASucceedingRunEndsWithEveryOutputWhole) {
+    constexpr int kNodes = 3000;
+    std::string scene = R"({"materials": ["Brick", "Glass"], "root": {"children": [)";
+    for (int i = 0; i < kNodes; ++i) {
+        scene += (i ? ",\n" : "\n") + std::string(R"({"name": "node )") + std::to_string(i) +
+                 R"(", "object": "geometry", "wire": ")" + (i % 2 ? "#FC0000" : "#00FCFC") + "\"}";
+    }
+    Write("many.json", scene + "]}}\n");
+    const Outcome translated = Run({"translate", "many.json", "table.aci", "--quiet", "--report", "-o", "out.json"});
+    EXPECT_EQ(translated.status, 0) << translated.err;
+    EXPECT_EQ(translated.err, "");
+    EXPECT_EQ(Occurrences(translated.out, "\n"), static_cast<std::size_t>(kNodes) + 1);
+    const std::string last = "node " + std::to_string(kNodes - 1) + "\t#FC0000\t1\t-\tBrick\n";
+    EXPECT_EQ(translated.out.substr(translated.out.size() - last.size()), last);
+    const auto written = nlohmann::json::parse(Slurp(folder / "out.json"), nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_EQ(written["root"]["children"].size(), static_cast<std::size_t>(kNodes));
+    EXPECT_EQ(written["root"]["children"][kNodes - 1]["material"], "Brick");
+
+    const Outcome converted = Run({"convert", "out.json", "copy.json"});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(Slurp(folder / "copy.json"), Slurp(folder / "out.json"));
+}
+
 // A run that stops before its end says why, in one line after what stopped it, and
 // that nothing was written.
 TEST_F(SafeOutput, AStoppedRunSaysWhyAndThatNothingWasWritten) {

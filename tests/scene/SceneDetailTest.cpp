@@ -46,7 +46,7 @@ TEST(SceneMesh, MeshesOfEverySizeKeepTheirValuesAsTheStoreGrows) {
         ExpectSame(*stored[i], made[i]);
         if (HasFailure()) break;
     }
-    EXPECT_LT(scene.Meshes().Reserved(), 2 * (sizeof(scene::Mesh) * made.size() + 8 * 3 * 400000 + 4 * 6 * 400000 +
+    EXPECT_LT(scene.Meshes().Taken(), 2 * (sizeof(scene::Mesh) * made.size() + 8 * 3 * 400000 + 4 * 6 * 400000 +
                                               20000 * (8 * 3 * 9 + 4 * 4 * 7)));
     std::string place, text;
     EXPECT_TRUE(scene::FindMeshProblem(*stored[1], place, text));

@@ -267,7 +267,7 @@ TEST_F(SceneBytes, WhatWasWrittenCanBeTakenBackForAFreshStart) {
 
 }  // namespace
 
-// simdjson takes brackets and separators partly on trust; a text the grammar refuses
+// The fast reader walks brackets and separators itself; a text the grammar refuses
 // must be left to the other reader, which says what is wrong with it.
 TEST(FastSceneReader, LeavesEveryTextTheGrammarRefuses) {
     const std::string head = R"({"materials": [], "root": {"name": "", "children": [)";
@@ -285,6 +285,25 @@ TEST(FastSceneReader, LeavesEveryTextTheGrammarRefuses) {
     texts.emplace_back(R"({"materials":[],"root":{"name":"" :}}})");
     texts.emplace_back(R"({"materials":["a" :],"root":{}})");
     texts.emplace_back(R"({"materials":[],"root":{"object":"geometry" :, "wire":"#000000" :}}})");
+    // Separators missing, doubled or trailing; values run together; the text not ending
+    // with its document; a name that is not UTF-8.
+    for (const char* text : {
+             R"({"materials": [] "root": {}})",
+             R"({"materials": [], "root": {"name": "a",, "wire": "#000000"}})",
+             R"({"materials": ["a",], "root": {}})",
+             R"({"materials": [], "root": {"children": [{},]}})",
+             R"({"materials": [], "root": {"renderable": truefalse}})",
+             R"({"materials": [], "root": {"object": nullx}})",
+             R"({"materials": [], "root": {"object": 01}})",
+             R"({"materials": [], "root": {"wire": [1, 2, 3, 4]}})",
+             R"({"materials": [], "root": {}} {})",
+             R"({"materials": [], "root": {}}})",
+             "{\"materials\": [], \"root\": {\"name\": \"\xC3\x28\"}}",
+             R"({"materials": [], "root": {"extra": [1, 2}}})",
+             R"({"materials": [], "root": {"children": [{"name": "a"})",
+         }) {
+        texts.emplace_back(text);
+    }
     for (std::string text : texts) {
         SCOPED_TRACE(text);
         ASSERT_FALSE(scenejson::ReadSceneText(text, "t.json"));
