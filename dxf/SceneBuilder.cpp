@@ -272,14 +272,8 @@ SceneBuilder::DefinitionKey SceneBuilder::KeyOf(const Block& block, const Inheri
     return key;
 }
 
-bool SceneBuilder::DefinitionFor(std::vector<Frame>& stack, const Block& block, const Inherited& inherited,
-                                 std::size_t& definition) {
-    const DefinitionKey key = KeyOf(block, inherited);
-    const auto found = definitionOf_.find(key);
-    if (found != definitionOf_.end()) {
-        definition = found->second;
-        return true;
-    }
+bool SceneBuilder::NewDefinition(std::vector<Frame>& stack, const Block& block, const Inherited& inherited,
+                                 const DefinitionKey& key, std::size_t& definition) {
     scene::Node& holder = Holder();
     if (!Counted(1, 0)) return false;
     definition = definitions_.size();
@@ -318,25 +312,29 @@ bool SceneBuilder::PlaceInsert(std::vector<Frame>& stack, scene::Node& parent, c
     inherited.trueColor = resolved.trueColor;
     inherited.layer = resolved.layer;
     inherited.hidden = from.hidden || drawing_.LayerAt(resolved.layer).frozen;
-    const bool made = definitionOf_.count(KeyOf(*block, inherited)) != 0;
-    if (!Weigh(insert, *block, made, topLevel)) return false;
+    const DefinitionKey key = KeyOf(*block, inherited);
+    const auto found = definitionOf_.find(key);
+    const bool made = found != definitionOf_.end();
+    const std::int64_t cells = CellCount(insert);
+    const scene::Transform placement = InsertPlacement(insert);
+    // A single insert's whole transform; a multiple insert's cells each add theirs.
+    const scene::Transform own = cells == 1 ? placement.Then(InsertCell(insert, block->base, 0, 0)) : placement;
+    if (!Weigh(insert, *block, made, topLevel, own)) return false;
     // What the block holds that is no geometry is counted once for each insert of it.
     counts.Add(block->skipped);
-    std::size_t definition = 0;
-    if (!DefinitionFor(stack, *block, inherited, definition)) return false;
+    std::size_t definition = made ? found->second : 0;
+    if (!made && !NewDefinition(stack, *block, inherited, key, definition)) return false;
     const scene::Node* placesBlock = definitions_[definition].node;
     if (!Counted(1, 0)) return false;
     scene::Node& node = parent.AddChild(block->name).WithRenderable(!inherited.hidden);
     scene::NodeDetail& detail = node.EditDetail();
     detail.origin = OriginOf(resolved, insert.handle);
-    const std::int64_t cells = CellCount(insert);
     placed = {definition, static_cast<std::uint64_t>(cells)};
+    detail.transform = own;
     if (cells == 1) {
-        detail.transform = InsertPlacement(insert).Then(InsertCell(insert, block->base, 0, 0));
         detail.placesBlock = placesBlock;
         return true;
     }
-    detail.transform = InsertPlacement(insert);
     // The insert's node carries the block's name: the cells, which may be many, only their place.
     const int columns = std::max(insert.columns, 1);
     for (std::int64_t c = 0; c < cells; ++c) {
@@ -445,7 +443,8 @@ std::uint64_t SceneBuilder::PlacedByBlock(const Block& root) {
     return *blockPlaced_[root.index];
 }
 
-bool SceneBuilder::Weigh(const Entity& insert, const Block& block, bool made, bool topLevel) {
+bool SceneBuilder::Weigh(const Entity& insert, const Block& block, bool made, bool topLevel,
+                         const scene::Transform& own) {
     const std::int64_t cells = CellCount(insert);
     // Said only when it is refused: a drawing may hold millions of inserts.
     const auto what = [&] {
@@ -475,7 +474,6 @@ bool SceneBuilder::Weigh(const Entity& insert, const Block& block, bool made, bo
     }
     // The transforms are linear in the row and the column: the corners of the grid are
     // their extremes.
-    const scene::Transform placement = InsertPlacement(insert);
     const int lastRow = std::max(insert.rows, 1) - 1;
     const int lastColumn = std::max(insert.columns, 1) - 1;
     const auto inRange = [&](const scene::Transform& transform) {
@@ -483,8 +481,8 @@ bool SceneBuilder::Weigh(const Entity& insert, const Block& block, bool made, bo
         return !far || Fail(ErrorKind::Content, insert.place, what() + ": its transform holds " + Shortest(*far) +
                                                                   ", beyond the range of 32-bit floats");
     };
-    if (cells == 1) return inRange(placement.Then(InsertCell(insert, block.base, 0, 0)));
-    if (!inRange(placement)) return false;
+    if (!inRange(own)) return false;
+    if (cells == 1) return true;
     for (const int row : {0, lastRow}) {
         for (const int column : {0, lastColumn}) {
             if (!inRange(InsertCell(insert, block.base, row, column))) return false;

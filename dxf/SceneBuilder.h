@@ -116,8 +116,8 @@ private:
     // its block for what it hands down; a definition not made yet goes on the stack.
     bool PlaceInsert(std::vector<Frame>& stack, scene::Node& parent, const Entity& insert, const Inherited& from,
                bool topLevel, SkippedCounts& counts, Placed& placed);
-    bool DefinitionFor(std::vector<Frame>& stack, const Block& block, const Inherited& inherited,
-                       std::size_t& definition);
+    bool NewDefinition(std::vector<Frame>& stack, const Block& block, const Inherited& inherited,
+                       const DefinitionKey& key, std::size_t& definition);
     bool Fill(std::vector<Frame>& stack);
     DefinitionKey KeyOf(const Block& block, const Inherited& inherited);
     const Uses& UsesOf(const Block& block);
@@ -125,7 +125,8 @@ private:
     // Before any node of insert is made: the nodes it makes and the entities it places
     // within the limits, its place in range. Only an insert of model space places
     // entities of its own; the placements of one inside a block are counted with it.
-    bool Weigh(const Entity& insert, const Block& block, bool made, bool topLevel);
+    // own: a single insert's whole transform, a multiple insert's placement.
+    bool Weigh(const Entity& insert, const Block& block, bool made, bool topLevel, const scene::Transform& own);
     std::uint64_t PlacedByInsert(const Entity& insert, std::uint64_t ofBlock) const;
     // What one placement of block places, its nested inserts included; a block met again
     // while it is weighed (a block that inserts itself) adds nothing here and is refused
