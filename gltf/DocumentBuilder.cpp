@@ -432,6 +432,9 @@ private:
     // transform; other placements have its faces merged into their container.
     bool BuildMerged() {
         transforms_.assign(1, Transform{});
+        // About a node for each node laid out: a drawing's inserts, the most of them.
+        document_.nodes.reserve(main_.layout.nodes.size());
+        visitOf_.reserve(main_.layout.nodes.size());
         DocumentNode root;
         root.source = &main_.SourceOf(0);
         root.matrix = main_.layout.nodes[0].matrix;
