@@ -12,12 +12,6 @@
 namespace files {
 namespace {
 
-std::string TemporaryFolder() {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : folder.string();
-}
-
 // Unnamed where the file system allows; else named for as long as it takes to unlink.
 int OpenUnnamed(const std::string& folder) {
 #ifdef O_TMPFILE
@@ -32,8 +26,18 @@ int OpenUnnamed(const std::string& folder) {
 
 }  // namespace
 
+// The system's choice; a TMPDIR that names no folder is still the user's choice, and
+// fails rather than sending the data elsewhere.
+std::string ScratchFile::Folder() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (!ec) return folder.string();
+    const char* named = std::getenv("TMPDIR");
+    return named && *named ? named : "/tmp";
+}
+
 std::unique_ptr<ScratchFile> ScratchFile::Open() {
-    const int fd = OpenUnnamed(TemporaryFolder());
+    const int fd = OpenUnnamed(Folder());
     if (fd < 0) return nullptr;
     return std::unique_ptr<ScratchFile>(new ScratchFile(fd));
 }

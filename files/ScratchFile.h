@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace files {
 
@@ -13,6 +14,8 @@ class ScratchFile {
 public:
     // None when no such file can be made; errno says why.
     static std::unique_ptr<ScratchFile> Open();
+    // Where scratch files go, for errors to name.
+    static std::string Folder();
     ~ScratchFile();
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;

@@ -16,12 +16,7 @@ namespace {
 
 // Deleted by the system when its last handle closes, even when the process is killed.
 int OpenTemporary() {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec) {
-        errno = ENOENT;
-        return -1;
-    }
+    const std::filesystem::path folder = std::filesystem::u8path(ScratchFile::Folder());
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::filesystem::path name =
@@ -37,6 +32,12 @@ int OpenTemporary() {
 constexpr std::size_t kMostAtOnce = 1u << 30;
 
 }  // namespace
+
+std::string ScratchFile::Folder() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string(".") : folder.u8string();
+}
 
 std::unique_ptr<ScratchFile> ScratchFile::Open() {
     const int fd = OpenTemporary();

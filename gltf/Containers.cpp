@@ -40,7 +40,7 @@ bool WriteData(const Document& document, ImagePlace images, const ByteSink& sink
 // A scratch file's failure, or the sink's.
 files::FileError CannotWrite(const Document& document) {
     const int failure = document.buffer.Failure();
-    return files::SystemError(files::FileErrorKind::Write, failure ? failure : errno);
+    return failure ? ScratchError(failure) : files::SystemError(files::FileErrorKind::Write, errno);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
     AppendWord(head, static_cast<std::uint32_t>(jsonChunk));
     AppendWord(head, kJsonChunk);
     if (!sink(head.data(), head.size()) || !text.WriteTo(sink) || !sink(padding.data(), padding.size())) {
-        return text.Failure() ? files::SystemError(files::FileErrorKind::Write, text.Failure()) : CannotWrite(document);
+        return text.Failure() ? ScratchError(text.Failure()) : CannotWrite(document);
     }
     if (data == 0) return {};
     std::string binHead;

@@ -195,7 +195,7 @@ private:
     // node, and where the layout's first node is in the drawing (drawings_).
     struct Surface {
         At at;
-        std::size_t transform;
+        const Transform* place;  // into the container's node, its own shear after
         std::size_t drawing;
     };
     // A node that merges the faces of many, and the nodes inside it that keep their own.
@@ -206,6 +206,7 @@ private:
         std::vector<std::size_t> placed;  // document nodes below it
         const scene::Node* definition = nullptr;  // whose name its mesh takes
         std::optional<std::size_t> sharedMesh;    // the definition's mesh, shown too
+        Box box = {};  // of the surfaces, as placed (none for a block's)
     };
 
     bool Fail(files::FileErrorKind kind, std::string place, std::string what) {
@@ -519,7 +520,7 @@ private:
             if (!task.surfaces) continue;
             const scene::Mesh* shown = nullptr;
             if (!ShownMesh(at, shown)) return false;
-            if (shown) containers_[containerOf[n]].surfaces.push_back({at, transformOf[n], task.drawing});
+            if (shown) AddSurface(containers_[containerOf[n]], {at, PlaceOf(at, transformOf[n]), task.drawing});
         }
         return true;
     }
@@ -617,15 +618,22 @@ private:
         return true;
     }
 
+    // The node's own shear after the move of the nodes it merges into.
+    const Transform* PlaceOf(At at, std::size_t transform) {
+        const scene::Boxed<Transform>& own = at.laid->layout.nodes[at.n].meshPlace;
+        if (transform == 0) return own ? &*own : nullptr;
+        return own ? &composed_.emplace_back(transforms_[transform].Then(*own)) : &transforms_[transform];
+    }
+
     Piece PieceOf(const Surface& surface, std::size_t material) {
-        const scene::Boxed<Transform>& own = surface.at.laid->layout.nodes[surface.at.n].meshPlace;
-        Piece piece{&*SourceOf(surface.at).Detail()->mesh, own ? &*own : nullptr,
-                    UvOf(surface.at, surface.drawing, material)};
-        if (surface.transform != 0) {
-            piece.place = own ? &composed_.emplace_back(transforms_[surface.transform].Then(*own))
-                              : &transforms_[surface.transform];
-        }
-        return piece;
+        return {&*SourceOf(surface.at).Detail()->mesh, surface.place, UvOf(surface.at, surface.drawing, material)};
+    }
+
+    // The box grows while the mesh is at hand: the one pass over its points before its
+    // faces are written.
+    void AddSurface(Container& container, const Surface& surface) {
+        container.surfaces.push_back(surface);
+        if (!container.instance) container.box.Add({&*SourceOf(surface.at).Detail()->mesh, surface.place});
     }
 
     // The root's own faces, in the material mode: a node under the root for each material.
@@ -641,7 +649,7 @@ private:
                 node.name = document_.materials->NameAt(material);
                 groups.push_back({AddNode(std::move(node), {nullptr, kNone}), false, {}, {}, nullptr, std::nullopt});
             }
-            groups[found->second].surfaces.push_back(surface);
+            AddSurface(groups[found->second], surface);
         }
         std::vector<std::size_t>& children = document_.nodes[0].children;
         std::vector<std::size_t> first;
@@ -733,7 +741,7 @@ private:
             }
         }
         textured = AnyTextured(pieces);
-        centre = centred ? BoxCentre(pieces) : Point{0, 0, 0};
+        centre = centred ? container.box.Centre() : Point{0, 0, 0};
         DocumentMesh made;
         made.name = container.definition ? container.definition->Name() : std::string();
         const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, shared);
@@ -823,7 +831,7 @@ private:
 
 files::FileError BuildDocument(const scene::Scene& scene, const WriteOptions& options, Document& document) {
     files::FileError error = DocumentBuilder(scene, options, document).Build();
-    if (!error && document.buffer.Failure()) error = files::SystemError(files::FileErrorKind::Write, document.buffer.Failure());
+    if (!error && document.buffer.Failure()) error = ScratchError(document.buffer.Failure());
     return error;
 }
 

@@ -40,7 +40,8 @@ public:
         std::size_t size = 16;
         while (size < 2 * expected && size < kMostSlots) size *= 2;
         slots_.assign(size, kEmpty);
-        window_.clear();
+        // Room for every vertex the table takes before it starts over.
+        window_.resize(Width * (size / 2 + 1));
     }
 
     std::uint32_t IndexOf(const Vertex& vertex) {
@@ -57,7 +58,7 @@ public:
             if (entry == kEmpty) return Insert(vertex, hash, slot, fingerprint);
             const auto place = static_cast<std::uint32_t>(entry);
             if ((entry >> 32) == fingerprint &&
-                std::memcmp(vertex.data(), window_.data() + Width * std::size_t{place}, sizeof(Vertex)) == 0) {
+                std::equal(vertex.begin(), vertex.end(), window_.begin() + static_cast<std::ptrdiff_t>(Width * place))) {
                 return windowStart_ + place;
             }
         }
@@ -70,14 +71,14 @@ private:
     static constexpr std::size_t kMostSlots = std::size_t{1} << 15;
 
     std::uint32_t Insert(const Vertex& vertex, std::uint64_t hash, std::size_t slot, std::uint64_t fingerprint) {
-        if (2 * (window_.size() / Width + 1) > slots_.size()) {
+        if (2 * (held_ + 1) > slots_.size()) {
             std::fill(slots_.begin(), slots_.end(), kEmpty);
-            window_.clear();
-            windowStart_ = count_;
+            held_ = 0;
+            windowStart_ = static_cast<std::uint32_t>(count_);
             slot = hash & (slots_.size() - 1);
         }
-        const auto place = static_cast<std::uint32_t>(window_.size() / Width);
-        window_.insert(window_.end(), vertex.begin(), vertex.end());
+        const auto place = static_cast<std::uint32_t>(held_++);
+        std::memcpy(window_.data() + Width * std::size_t{place}, vertex.data(), sizeof(Vertex));
         vertices_.Append(vertex.data(), sizeof(Vertex));
         slots_[slot] = (fingerprint << 32) | place;
         return static_cast<std::uint32_t>(count_++);
@@ -86,6 +87,7 @@ private:
     Spool& vertices_;
     std::vector<std::uint64_t>& slots_;
     std::vector<float>& window_;
+    std::size_t held_ = 0;  // vertices in the window
     std::uint32_t windowStart_ = 0;
     std::size_t count_ = 0;
 };
@@ -122,7 +124,10 @@ public:
             MapFace(piece, next, size);
             next += size;
             face(normal_);
-            for (std::uint32_t k : triangles_) corner(k, written_[k], Uv{uvs_[2 * k], uvs_[2 * k + 1]});
+            for (std::uint32_t k : triangles_) {
+                const std::size_t at = 2 * std::size_t{k};
+                corner(k, written_[k], Uv{uvs_[at], uvs_[at + 1]});
+            }
         }
     }
 
@@ -226,23 +231,31 @@ std::vector<Vec> SmoothNormals(const Triangles& triangles, double degrees) {
 
 }  // namespace
 
-Point BoxCentre(const std::vector<Piece>& pieces) {
-    Point low{kLargest, kLargest, kLargest};
-    Point high{-kLargest, -kLargest, -kLargest};
-    bool any = false;
-    for (const Piece& piece : pieces) {
-        for (std::uint32_t i = 0; i < piece.mesh->VertexCount(); ++i) {
-            const Point p = PointOf(piece, i);
-            if (!FitsFloats(p)) continue;
-            any = true;
-            for (std::size_t k = 0; k < 3; ++k) {
-                low[k] = std::min(low[k], p[k]);
-                high[k] = std::max(high[k], p[k]);
-            }
+void Box::Add(const Piece& piece) {
+    const std::size_t count = piece.mesh->VertexCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Point p = PointOf(piece, i);
+        if (!FitsFloats(p)) continue;
+        if (!any_) {
+            low_ = high_ = p;
+            any_ = true;
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            low_[k] = std::min(low_[k], p[k]);
+            high_[k] = std::max(high_[k], p[k]);
         }
     }
-    if (!any) return {0, 0, 0};
-    return {low[0] / 2 + high[0] / 2, low[1] / 2 + high[1] / 2, low[2] / 2 + high[2] / 2};
+}
+
+Point Box::Centre() const {
+    if (!any_) return {0, 0, 0};
+    return {low_[0] / 2 + high_[0] / 2, low_[1] / 2 + high_[1] / 2, low_[2] / 2 + high_[2] / 2};
+}
+
+Point BoxCentre(const std::vector<Piece>& pieces) {
+    Box box;
+    for (const Piece& piece : pieces) box.Add(piece);
+    return box.Centre();
 }
 
 namespace {
@@ -302,7 +315,7 @@ std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading
         // A face's corners have one normal: each is welded once, however many of the
         // face's triangles meet there.
         constexpr std::uint32_t kUnwelded = std::numeric_limits<std::uint32_t>::max();
-        std::vector<std::uint32_t> welded;
+        std::vector<std::uint32_t> welded(8, kUnwelded);
         for (const Piece& piece : pieces) {
             const std::size_t first = next;
             Vec normal{};
@@ -310,7 +323,8 @@ std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading
                 piece,
                 [&](const Vec& n) {
                     normal = n;
-                    welded.clear();
+                    welded.resize(8);  // a face of many corners leaves no long fill behind
+                    std::fill(welded.begin(), welded.end(), kUnwelded);
                 },
                 [&](std::uint32_t k, const Vec& p, const Uv& uv) {
                     if (k >= welded.size()) welded.resize(k + 1, kUnwelded);

@@ -58,8 +58,19 @@ struct Shading {
     double smoothDegrees = 0;
 };
 
-// The centre of the box around the points of the pieces that a file can hold (finite,
-// within float range); the origin when there is none.
+// The box around the points of pieces that a file can hold (finite, within float range).
+class Box {
+public:
+    void Add(const Piece& piece);
+    // The origin when it holds no point.
+    Point Centre() const;
+
+private:
+    Point low_{};
+    Point high_{};
+    bool any_ = false;
+};
+
 Point BoxCentre(const std::vector<Piece>& pieces);
 
 class GeometryBuffer {

@@ -41,8 +41,12 @@ bool IsTrs(const Transform& t) {
 
 namespace {
 
-std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root, const std::vector<bool>& placed, bool expand) {
-    std::vector<NodeLayout::Visit> visits{{&root, NodeLayout::kNoParent, 0, false}};
+// nodeCount: how many visits to make room for at once.
+std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root, const std::vector<bool>& placed, bool expand,
+                                        std::size_t nodeCount) {
+    std::vector<NodeLayout::Visit> visits;
+    visits.reserve(nodeCount);
+    visits.push_back({&root, NodeLayout::kNoParent, 0, false});
     // A node's children are listed together, in their order, when it is taken from the
     // stack; they go on it last first, so subtrees are listed in order too.
     std::vector<std::size_t> pending{0};
@@ -109,7 +113,8 @@ NodeLayout LayOutFrom(const scene::Scene& scene, const std::vector<bool>& placed
                       bool expand, bool isRoot) {
     NodeLayout layout;
     layout.sceneRoot = &scene.Root();
-    layout.visits = VisitAll(top, placed, expand);
+    // The scene's own layout visits about every node; a definition's, a few.
+    layout.visits = VisitAll(top, placed, expand, isRoot ? scene.NodeCount() : 1);
     const std::vector<bool> kept = KeptVisits(layout.visits);
     // Where each kept visit went in nodes.
     std::vector<std::size_t> written(layout.visits.size(), 0);

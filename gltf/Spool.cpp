@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace gltf {
 namespace {
@@ -12,27 +13,39 @@ constexpr std::size_t kBlock = std::size_t{4} << 20;
 
 }  // namespace
 
+files::FileError ScratchError(int number) {
+    files::FileError error = files::SystemError(files::FileErrorKind::Write, number);
+    error.detail = "cannot keep its data in a scratch file in " + files::ScratchFile::Folder() + ": " +
+                   std::strerror(number);
+    return error;
+}
+
+// The block grows as a vector does: a small text never takes a whole block. Spilled, it
+// stops at kBlock and goes to the scratch file whenever full.
 void Spool::AppendSlowly(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
-    if (storage_ == Storage::Memory) {
-        const std::size_t held = Held();
-        tail_.resize(std::max({held + size, 2 * tail_.size(), std::size_t{4096}}));
-        room_ = tail_.size() - held;
-        Append(bytes, size);
-        return;
-    }
-    if (tail_.empty()) {
-        tail_.resize(kBlock);
-        room_ = kBlock;
-    }
     while (size > 0) {
+        if (room_ == 0) {
+            if (storage_ == Storage::Memory || tail_.size() < kBlock) {
+                Grow();
+            } else {
+                Spill();
+            }
+        }
         const std::size_t part = std::min(size, room_);
         std::memcpy(tail_.data() + Held(), bytes, part);
         room_ -= part;
         bytes += part;
         size -= part;
-        if (room_ == 0) Spill();
     }
+}
+
+void Spool::Grow() {
+    const std::size_t held = Held();
+    std::size_t size = std::max(2 * tail_.size(), std::size_t{1} << 16);
+    if (storage_ == Storage::Spilled) size = std::min(size, kBlock);
+    tail_.resize(size);
+    room_ = size - held;
 }
 
 void Spool::Spill() {

@@ -9,12 +9,16 @@
 #include <memory>
 #include <vector>
 
+#include "files/FileError.h"
 #include "files/ScratchFile.h"
 #include "gltf/ByteSink.h"
 
 namespace gltf {
 
 enum class Storage { Memory, Spilled };
+
+// The error of a scratch file that failed with that errno.
+files::FileError ScratchError(int number);
 
 class Spool {
 public:
@@ -45,6 +49,7 @@ public:
 private:
     std::size_t Held() const { return tail_.size() - room_; }
     void AppendSlowly(const void* data, std::size_t size);
+    void Grow();
     void Spill();
 
     Storage storage_;

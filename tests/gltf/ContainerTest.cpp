@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,16 +119,20 @@ TEST_F(GltfFile, HoldsTheBytesOfTheMemoryForm) {
     }
 }
 
-// A file's data and JSON pass through scratch files once they outgrow a block of memory:
-// squares far enough apart that none shares a vertex, as a node each.
-TEST_F(GltfFile, AScenePastTheMemoryBlockHoldsTheBytesOfTheMemoryForm) {
-    scene::Scene scene;
+// Squares far enough apart that none shares a vertex, as a node each: their data and
+// JSON outgrow the writer's block of memory and pass through scratch files.
+void AddSquaresPastTheMemoryBlock(scene::Scene& scene) {
     for (int i = 0; i < 60000; ++i) {
         scene::MeshData square = gltf_samples::Square();
         for (std::size_t k = 0; k < square.positions.size(); k += 3) square.positions[k] += 2 * i;
         gltf_samples::WithMesh(scene.Root().AddChild("Square " + std::to_string(i)).WithWire(255, 0, 0),
                                std::move(square));
     }
+}
+
+TEST_F(GltfFile, AScenePastTheMemoryBlockHoldsTheBytesOfTheMemoryForm) {
+    scene::Scene scene;
+    AddSquaresPastTheMemoryBlock(scene);
     for (gltf::Merge merge : {gltf::Merge::None, gltf::Merge::Layer}) {
         for (Container container : {Container::Binary, Container::Embedded}) {
             const fs::path path = folder / "scene.out";
@@ -138,6 +143,29 @@ TEST_F(GltfFile, AScenePastTheMemoryBlockHoldsTheBytesOfTheMemoryForm) {
         }
     }
 }
+
+#ifndef _WIN32
+// The temporary folder is where the data waits: when it cannot take it, the error says
+// so, and the old file stays as it was.
+TEST_F(GltfFile, AScratchFileThatCannotBeMadeFailsTheWriteNamingItsFolder) {
+    scene::Scene scene;
+    AddSquaresPastTheMemoryBlock(scene);
+    const fs::path path = folder / "scene.glb";
+    std::ofstream(path, std::ios::binary) << "old";
+    const fs::path missing = folder / "no such folder";
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    setenv("TMPDIR", missing.c_str(), 1);
+    const gltf::GltfWriteResult result = gltf::WriteGltfFile(scene, path.string(), Container::Binary);
+    if (before) setenv("TMPDIR", kept.c_str(), 1);
+    else unsetenv("TMPDIR");
+    EXPECT_EQ(result.error.kind, files::FileErrorKind::Write);
+    EXPECT_EQ(result.error.Text(), path.string() + ": cannot keep its data in a scratch file in " + missing.string() +
+                                       ": No such file or directory");
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(EntryCount(), 1u);
+}
+#endif
 
 // Bytes in any pieces come back as they went in, from memory or from the scratch file,
 // wherever a read starts and ends.
