@@ -47,6 +47,12 @@ std::string Many(int count, const std::string& one) {
     return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
 }
 
+constexpr std::uint32_t kNoLayer = std::numeric_limits<std::uint32_t>::max();
+
+void AddTimes(SkippedCounts& to, const SkippedCounts& what, std::uint64_t times) {
+    for (std::size_t k = 0; k < kSkipKinds; ++k) to.counts[k] = Sum(to.counts[k], Product(what.counts[k], times));
+}
+
 std::string Shortest(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
@@ -111,7 +117,7 @@ scene::Node& SceneBuilder::LayerNode(std::uint32_t layer) {
 
 bool SceneBuilder::Add(const Entity& entity) {
     const Inherited modelSpace;
-    if (entity.kind != EntityKind::Insert) return AddSurface(nullptr, entity, modelSpace);
+    if (entity.kind != EntityKind::Insert) return AddSurface(nullptr, entity, modelSpace, skipped_);
     scene::Node& layerNode = LayerNode(entity.layer);
     if (drawing_.FindBlock(entity.block) == nullptr) {
         pending_.push_back({entity, &layerNode});
@@ -122,7 +128,7 @@ bool SceneBuilder::Add(const Entity& entity) {
 
 bool SceneBuilder::Finish() {
     // Blocks read after an insert was weighed may weigh more now.
-    blockCosts_.clear();
+    blockPlaced_.clear();
     const Inherited modelSpace;
     for (const Pending& pending : pending_) {
         if (!Expand(*pending.parent, pending.insert, modelSpace)) return false;
@@ -178,11 +184,11 @@ SceneBuilder::BlockSurface& SceneBuilder::SurfaceOf(const Block& block, std::siz
 }
 
 bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const Inherited& from,
-                              BlockSurface* made) {
+                              SkippedCounts& counts, BlockSurface* made) {
     BlockSurface own;
     BlockSurface& surface = made != nullptr ? *made : own;
     if (!surface.made) MakeSurface(entity, surface);
-    skipped_.Add(surface.skipped);
+    counts.Add(surface.skipped);
     if (!surface.mesh) return true;
     const scene::Mesh& mesh = *std::as_const(surface.mesh);
     const std::vector<int>& faceColours = surface.faceColours;
@@ -207,7 +213,7 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
             single.aci = colours.front();
             single.trueColor.reset();
         }
-        // A model-space entity's mesh is its node's alone; a block entity's, every placement's.
+        // A model-space entity's mesh is its node's alone; a block entity's, every definition's.
         scene::Node* node = AddMeshNode(*parent, NodeName(entity), single, entity.handle);
         node->EditDetail().mesh = made != nullptr ? surface.mesh : std::move(own.mesh);
         return true;
@@ -230,14 +236,65 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
     return true;
 }
 
-bool SceneBuilder::Enter(std::vector<Frame>& stack, scene::Node& parent, const Entity& insert,
-                         const Inherited& from) {
+scene::Node& SceneBuilder::Holder() {
+    if (holder_ == nullptr) {
+        // Not shown itself: its definitions are shown where inserts place them.
+        holder_ = &scene_.Root().AddChild("Block definitions").WithRenderable(false);
+        ++nodes_;  // checked with the next node
+    }
+    return *holder_;
+}
+
+const SceneBuilder::Uses& SceneBuilder::UsesOf(const Block& block) {
+    if (uses_.size() < drawing_.BlockCount()) uses_.resize(drawing_.BlockCount());
+    std::optional<Uses>& uses = uses_[block.index];
+    if (uses) return *uses;
+    uses.emplace();
+    // A nested insert hands down what it took: its own BYBLOCK colour, its layer 0.
+    for (const Entity& entity : block.entities) {
+        const bool byBlock = entity.colour == kColourByBlock ||
+                             std::find(entity.faceColours.begin(), entity.faceColours.end(), kColourByBlock) !=
+                                 entity.faceColours.end();
+        uses->colour = uses->colour || byBlock;
+        uses->layer = uses->layer || entity.layer == Drawing::kLayerZero;
+    }
+    return *uses;
+}
+
+SceneBuilder::DefinitionKey SceneBuilder::KeyOf(const Block& block, const Inherited& inherited) {
+    const Uses& uses = UsesOf(block);
+    DefinitionKey key{block.index, inherited.hidden, 0, std::nullopt, kNoLayer};
+    if (uses.colour) {
+        key.aci = inherited.aci;
+        key.trueColor = inherited.trueColor;
+    }
+    if (uses.layer && inherited.layer) key.layer = *inherited.layer;
+    return key;
+}
+
+bool SceneBuilder::NewDefinition(std::vector<Frame>& stack, const Block& block, const Inherited& inherited,
+                                 const DefinitionKey& key, std::size_t& definition) {
+    scene::Node& holder = Holder();
+    if (!Counted(1, 0)) return false;
+    definition = definitions_.size();
+    definitions_.push_back({&holder.AddChild(block.name), {}, {}, {}});
+    definitionOf_.emplace(key, definition);
+    active_[block.index] = 1;
+    stack.push_back({&block, 0, definition, inherited});
+    return true;
+}
+
+bool SceneBuilder::PlaceInsert(std::vector<Frame>& stack, scene::Node& parent, const Entity& insert,
+                         const Inherited& from, bool topLevel, SkippedCounts& counts, Placed& placed) {
+    placed = {};
     const Block* block = drawing_.FindBlock(insert.block);
-    const std::string shownName = text::Quoted(DecodeText(insert.block, drawing_.encoding));
-    if (block == nullptr)
-        return Fail(ErrorKind::Content, insert.place, "INSERT of block " + shownName + ", which the drawing does not define");
+    if (block == nullptr) {
+        return Fail(ErrorKind::Content, insert.place, "INSERT of block " +
+                                                          text::Quoted(DecodeText(insert.block, drawing_.encoding)) +
+                                                          ", which the drawing does not define");
+    }
     if (block->externalReference) {
-        skipped_.Add(Skip::ExternalReferences);
+        counts.Add(Skip::ExternalReferences);
         return true;
     }
     if (active_[block->index] != 0) {
@@ -249,149 +306,187 @@ bool SceneBuilder::Enter(std::vector<Frame>& stack, scene::Node& parent, const E
         }
         return Fail(ErrorKind::Content, insert.place, "block " + text::Quoted(block->name) + " inserts itself" + chain);
     }
-    if (!Weigh(insert, *block, shownName)) return false;
-    skipped_.Add(block->skipped);
     const Resolved resolved = Resolve(insert.colour, insert.trueColor, insert.layer, from);
     Inherited inherited;
     inherited.aci = resolved.aci;
     inherited.trueColor = resolved.trueColor;
     inherited.layer = resolved.layer;
     inherited.hidden = from.hidden || drawing_.LayerAt(resolved.layer).frozen;
+    const DefinitionKey key = KeyOf(*block, inherited);
+    const auto found = definitionOf_.find(key);
+    const bool made = found != definitionOf_.end();
+    const std::int64_t cells = CellCount(insert);
+    const scene::Transform placement = InsertPlacement(insert);
+    // A single insert's whole transform; a multiple insert's cells each add theirs.
+    const scene::Transform own = cells == 1 ? placement.Then(InsertCell(insert, block->base, 0, 0)) : placement;
+    if (!Weigh(insert, *block, made, topLevel, own)) return false;
+    // What the block holds that is no geometry is counted once for each insert of it.
+    counts.Add(block->skipped);
+    std::size_t definition = made ? found->second : 0;
+    if (!made && !NewDefinition(stack, *block, inherited, key, definition)) return false;
+    const scene::Node* placesBlock = definitions_[definition].node;
     if (!Counted(1, 0)) return false;
     scene::Node& node = parent.AddChild(block->name).WithRenderable(!inherited.hidden);
-    node.EditDetail().origin = OriginOf(resolved, insert.handle);
-    Frame frame{block, 0, &node, inherited, &insert, &node, 0};
-    if (CellCount(insert) == 1) {
-        node.EditDetail().transform = InsertPlacement(insert).Then(InsertCell(insert, block->base, 0, 0));
-        node.EditDetail().placesBlock = block->name;
-    } else {
-        node.EditDetail().transform = InsertPlacement(insert);
-        frame.cell = -1;
-        if (!NextCell(frame)) return false;
+    scene::NodeDetail& detail = node.EditDetail();
+    detail.origin = OriginOf(resolved, insert.handle);
+    placed = {definition, static_cast<std::uint64_t>(cells)};
+    detail.transform = own;
+    if (cells == 1) {
+        detail.placesBlock = placesBlock;
+        return true;
     }
-    active_[block->index] = 1;
-    stack.push_back(frame);
-    return true;
-}
-
-// The next cell of a multiple insert, row by row: a node with the cell's transform.
-bool SceneBuilder::NextCell(Frame& frame) {
-    ++frame.cell;
-    if (frame.cell >= CellCount(*frame.insert)) return false;
-    const int columns = std::max(frame.insert->columns, 1);
-    const auto row = static_cast<int>(frame.cell / columns);
-    const auto column = static_cast<int>(frame.cell % columns);
-    if (!Counted(1, 0)) return false;
     // The insert's node carries the block's name: the cells, which may be many, only their place.
-    scene::Node& cell =
-        frame.insertNode->AddChild("[" + std::to_string(row + 1) + ", " + std::to_string(column + 1) + "]");
-    cell.WithRenderable(!frame.inherited.hidden);
-    cell.EditDetail().transform = InsertCell(*frame.insert, frame.block->base, row, column);
-    cell.EditDetail().placesBlock = frame.block->name;
-    frame.parent = &cell;
-    frame.next = 0;
+    const int columns = std::max(insert.columns, 1);
+    for (std::int64_t c = 0; c < cells; ++c) {
+        const auto row = static_cast<int>(c / columns);
+        const auto column = static_cast<int>(c % columns);
+        if (!Counted(1, 0)) return false;
+        scene::Node& cell = node.AddChild("[" + std::to_string(row + 1) + ", " + std::to_string(column + 1) + "]");
+        cell.WithRenderable(!inherited.hidden);
+        cell.EditDetail().transform = InsertCell(insert, block->base, row, column);
+        cell.EditDetail().placesBlock = placesBlock;
+    }
     return true;
 }
 
-SceneBuilder::Cost SceneBuilder::CostOfEntity(const Entity& entity) {
-    if (!IsSurface(entity)) return {0, 1};
-    // A polyface makes a node for each colour of its faces.
-    std::vector<int> colours = entity.faceColours;
-    std::sort(colours.begin(), colours.end());
-    const auto distinct = static_cast<std::uint64_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
-    return {std::max<std::uint64_t>(distinct, 1), 1};
+bool SceneBuilder::Fill(std::vector<Frame>& stack) {
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.block->entities.size()) {
+            // Definitions it places were filled before it: they went on the stack above it.
+            Definition& done = definitions_[top.definition];
+            done.total = done.own;
+            for (const auto& [inner, cells] : done.nested) AddTimes(done.total, definitions_[inner].total, cells);
+            active_[top.block->index] = 0;
+            stack.pop_back();
+            continue;
+        }
+        const std::size_t index = top.next++;
+        const Block& block = *top.block;
+        const Entity& entity = block.entities[index];
+        const Inherited inherited = top.inherited;  // PlaceInsert may move the stack
+        Definition& definition = definitions_[top.definition];
+        if (entity.kind != EntityKind::Insert) {
+            if (!AddSurface(definition.node, entity, inherited, definition.own, &SurfaceOf(block, index)))
+                return false;
+            continue;
+        }
+        Placed placed;
+        if (!PlaceInsert(stack, *definition.node, entity, inherited, false, definition.own, placed)) return false;
+        if (placed.definition) definition.nested.emplace_back(*placed.definition, placed.cells);
+    }
+    return true;
 }
 
-SceneBuilder::Cost SceneBuilder::CostOfInsert(const Entity& insert, const Cost& ofBlock) const {
-    const auto cells = static_cast<std::uint64_t>(CellCount(insert));
-    // The insert's node, a node for each cell of a multiple insert, and the block in each.
-    const std::uint64_t own = 1 + (cells > 1 ? cells : 0);
-    return {Sum(own, Product(cells, ofBlock.nodes)), Product(cells, ofBlock.placed)};
+std::uint64_t SceneBuilder::NodesOfDefinition(const Block& block) const {
+    // Its node and one for each colour of each surface; what it places is weighed when
+    // it is placed.
+    std::uint64_t nodes = 1;
+    for (const Entity& entity : block.entities) {
+        if (entity.kind == EntityKind::Insert || !IsSurface(entity)) continue;
+        std::vector<int> colours = entity.faceColours;
+        std::sort(colours.begin(), colours.end());
+        const auto distinct = static_cast<std::uint64_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+        nodes = Sum(nodes, std::max<std::uint64_t>(distinct, 1));
+    }
+    return nodes;
 }
 
-SceneBuilder::Cost SceneBuilder::CostOfBlock(const Block& root) {
-    blockCosts_.resize(drawing_.BlockCount());
+std::uint64_t SceneBuilder::PlacedByInsert(const Entity& insert, std::uint64_t ofBlock) const {
+    return Product(static_cast<std::uint64_t>(CellCount(insert)), ofBlock);
+}
+
+std::uint64_t SceneBuilder::PlacedByBlock(const Block& root) {
+    blockPlaced_.resize(drawing_.BlockCount());
     weighing_.resize(drawing_.BlockCount(), 0);
-    if (blockCosts_[root.index]) return *blockCosts_[root.index];
+    if (blockPlaced_[root.index]) return *blockPlaced_[root.index];
     struct Weighing {
         const Block* block;
         std::size_t next;
-        Cost sum;
-    };
-    const auto add = [](Cost& sum, const Cost& more) {
-        sum.nodes = Sum(sum.nodes, more.nodes);
-        sum.placed = Sum(sum.placed, more.placed);
+        std::uint64_t sum;
     };
     // The insert entity itself is placed too.
-    const auto nested = [this](const Entity& insert, const Cost& ofBlock) {
-        const Cost cost = CostOfInsert(insert, ofBlock);
-        return Cost{cost.nodes, Sum(cost.placed, 1)};
+    const auto nested = [this](const Entity& insert, std::uint64_t ofBlock) {
+        return Sum(PlacedByInsert(insert, ofBlock), 1);
     };
     // Nested blocks with a stack of its own, as deep as the drawing nests them.
-    std::vector<Weighing> stack{{&root, 0, {}}};
+    std::vector<Weighing> stack{{&root, 0, 0}};
     weighing_[root.index] = 1;
     while (!stack.empty()) {
         Weighing& top = stack.back();
         if (top.next == top.block->entities.size()) {
-            const Cost cost = top.sum;
-            blockCosts_[top.block->index] = cost;
+            const std::uint64_t placed = top.sum;
+            blockPlaced_[top.block->index] = placed;
             weighing_[top.block->index] = 0;
             stack.pop_back();
-            if (!stack.empty()) add(stack.back().sum, nested(stack.back().block->entities[stack.back().next - 1], cost));
+            if (!stack.empty()) {
+                Weighing& outer = stack.back();
+                outer.sum = Sum(outer.sum, nested(outer.block->entities[outer.next - 1], placed));
+            }
             continue;
         }
         const Entity& entity = top.block->entities[top.next++];
         if (entity.kind != EntityKind::Insert) {
-            add(top.sum, CostOfEntity(entity));
+            top.sum = Sum(top.sum, 1);
             continue;
         }
         const Block* inner = drawing_.FindBlock(entity.block);
         if (inner == nullptr || inner->externalReference || weighing_[inner->index] != 0) {
-            add(top.sum, {1, 1});
-        } else if (blockCosts_[inner->index]) {
-            add(top.sum, nested(entity, *blockCosts_[inner->index]));
+            top.sum = Sum(top.sum, 1);
+        } else if (blockPlaced_[inner->index]) {
+            top.sum = Sum(top.sum, nested(entity, *blockPlaced_[inner->index]));
         } else {
             weighing_[inner->index] = 1;
-            stack.push_back({inner, 0, {}});
+            stack.push_back({inner, 0, 0});
         }
     }
-    return *blockCosts_[root.index];
+    return *blockPlaced_[root.index];
 }
 
-bool SceneBuilder::Weigh(const Entity& insert, const Block& block, const std::string& shownName) {
-    std::string what = NodeName(insert) + " of block " + shownName;
+bool SceneBuilder::Weigh(const Entity& insert, const Block& block, bool made, bool topLevel,
+                         const scene::Transform& own) {
     const std::int64_t cells = CellCount(insert);
-    if (cells > 1) {
-        what += " (" + Many(std::max(insert.rows, 1), "row") + " by " + Many(std::max(insert.columns, 1), "column") + ")";
-    }
-    const Cost cost = CostOfInsert(insert, CostOfBlock(block));
-    if (Sum(nodes_, cost.nodes) > options_.maxNodes)
-        return Fail(ErrorKind::Limit, insert.place, what + " would make " + std::to_string(cost.nodes) +
+    // Said only when it is refused: a drawing may hold millions of inserts.
+    const auto what = [&] {
+        std::string text = NodeName(insert) + " of block " + text::Quoted(DecodeText(insert.block, drawing_.encoding));
+        if (cells > 1) {
+            text += " (" + Many(std::max(insert.rows, 1), "row") + " by " + Many(std::max(insert.columns, 1), "column") +
+                    ")";
+        }
+        return text;
+    };
+    // The insert's node, a node for each cell of a multiple insert, and the definition
+    // when it is the first of its kind.
+    const auto cellNodes = static_cast<std::uint64_t>(cells > 1 ? cells : 0);
+    const std::uint64_t nodes = Sum(Sum(1, cellNodes), made ? 0 : NodesOfDefinition(block));
+    if (Sum(nodes_, nodes) > options_.maxNodes)
+        return Fail(ErrorKind::Limit, insert.place, what() + " would make " + std::to_string(nodes) +
                                                         " nodes, more than the " + std::to_string(options_.maxNodes) +
                                                         " a drawing may make");
-    if (Sum(placed_, cost.placed) > options_.maxPlacedEntities)
-        return Fail(ErrorKind::Limit, insert.place, what + " would place " + std::to_string(cost.placed) +
-                                                        " entities, more than the " +
-                                                        std::to_string(options_.maxPlacedEntities) +
-                                                        " a drawing may place through its inserts");
+    if (topLevel) {
+        const std::uint64_t placed = PlacedByInsert(insert, PlacedByBlock(block));
+        if (Sum(placed_, placed) > options_.maxPlacedEntities)
+            return Fail(ErrorKind::Limit, insert.place, what() + " would place " + std::to_string(placed) +
+                                                            " entities, more than the " +
+                                                            std::to_string(options_.maxPlacedEntities) +
+                                                            " a drawing may place through its inserts");
+        placed_ = Sum(placed_, placed);
+    }
     // The transforms are linear in the row and the column: the corners of the grid are
     // their extremes.
-    const scene::Transform placement = InsertPlacement(insert);
     const int lastRow = std::max(insert.rows, 1) - 1;
     const int lastColumn = std::max(insert.columns, 1) - 1;
-    std::vector<scene::Transform> transforms;
-    if (cells == 1) {
-        transforms.push_back(placement.Then(InsertCell(insert, block.base, 0, 0)));
-    } else {
-        transforms.push_back(placement);
-        for (const int row : {0, lastRow}) {
-            for (const int column : {0, lastColumn}) transforms.push_back(InsertCell(insert, block.base, row, column));
+    const auto inRange = [&](const scene::Transform& transform) {
+        const std::optional<double> far = BeyondFloats(transform);
+        return !far || Fail(ErrorKind::Content, insert.place, what() + ": its transform holds " + Shortest(*far) +
+                                                                  ", beyond the range of 32-bit floats");
+    };
+    if (!inRange(own)) return false;
+    if (cells == 1) return true;
+    for (const int row : {0, lastRow}) {
+        for (const int column : {0, lastColumn}) {
+            if (!inRange(InsertCell(insert, block.base, row, column))) return false;
         }
-    }
-    for (const scene::Transform& transform : transforms) {
-        if (const std::optional<double> far = BeyondFloats(transform))
-            return Fail(ErrorKind::Content, insert.place, what + ": its transform holds " + Shortest(*far) +
-                                                              ", beyond the range of 32-bit floats");
     }
     return true;
 }
@@ -400,29 +495,9 @@ bool SceneBuilder::Expand(scene::Node& parent, const Entity& insert, const Inher
     // Every expansion leaves it all clear again.
     if (active_.size() != drawing_.BlockCount()) active_.assign(drawing_.BlockCount(), 0);
     std::vector<Frame> stack;
-    if (!Enter(stack, parent, insert, from)) return false;
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next == top.block->entities.size()) {
-            if (NextCell(top)) continue;
-            if (error_) return false;
-            active_[top.block->index] = 0;
-            stack.pop_back();
-            continue;
-        }
-        const std::size_t index = top.next++;
-        const Entity& entity = top.block->entities[index];
-        if (++placed_ > options_.maxPlacedEntities)
-            return Fail(ErrorKind::Limit, entity.place, "the drawing places more than " +
-                                                            std::to_string(options_.maxPlacedEntities) +
-                                                            " entities through its inserts");
-        scene::Node& into = *top.parent;
-        const Inherited inherited = top.inherited;  // Enter may move the stack
-        const bool added = entity.kind == EntityKind::Insert ? Enter(stack, into, entity, inherited)
-                                                             : AddSurface(&into, entity, inherited,
-                                                                          &SurfaceOf(*top.block, index));
-        if (!added) return false;
-    }
+    Placed placed;
+    if (!PlaceInsert(stack, parent, insert, from, true, skipped_, placed) || !Fill(stack)) return false;
+    if (placed.definition) AddTimes(skipped_, definitions_[*placed.definition].total, placed.cells);
     return true;
 }
 

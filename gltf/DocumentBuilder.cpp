@@ -5,10 +5,12 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "gltf/Document.h"
 #include "gltf/NodeLayout.h"
+#include "scene/Placements.h"
 #include "text/Utf8.h"
 
 namespace gltf {
@@ -58,6 +60,16 @@ std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t hash) 
 class MeshIds {
 public:
     std::size_t IdOf(const scene::Mesh& mesh) {
+        // A definition's mesh comes again at every placement: known by its address then.
+        const auto seen = byAddress_.find(&mesh);
+        if (seen != byAddress_.end()) return seen->second;
+        const std::size_t id = IdOfContent(mesh);
+        byAddress_.emplace(&mesh, id);
+        return id;
+    }
+
+private:
+    std::size_t IdOfContent(const scene::Mesh& mesh) {
         std::uint64_t hash = 0xCBF29CE484222325u;
         hash = HashBytes(mesh.positions.data(), mesh.positions.size() * sizeof(double), hash);
         hash = HashBytes(mesh.faceIndices.data(), mesh.faceIndices.size() * sizeof(std::uint32_t), hash);
@@ -73,7 +85,7 @@ public:
         return next_++;
     }
 
-private:
+    std::unordered_map<const scene::Mesh*, std::size_t> byAddress_;
     std::unordered_map<std::uint64_t, std::vector<std::pair<const scene::Mesh*, std::size_t>>> byHash_;
     std::size_t next_ = 0;
 };
@@ -109,12 +121,66 @@ struct PrimitiveKey {
     }
 };
 
+// A node layout with what the builder works out of it once.
+struct Laid {
+    NodeLayout layout;
+    std::vector<std::size_t> parentOf;                 // per written node; kNone for the first
+    std::vector<const Transform*> drawingOf;  // per visit, within the layout; none for the identity
+    std::deque<Transform> drawings;           // what drawingOf points to
+    // Of a definition: its faces as one mesh, made once for every placement that may
+    // share it (none when it has no faces, or when they are textured where each is placed).
+    bool prepared = false;
+    bool shareable = false;
+    std::optional<std::size_t> mesh;
+    bool hasPlacements = false;
+
+    const scene::Node& SourceOf(std::size_t n) const { return *layout.visits[layout.nodes[n].visit].node; }
+};
+
+// drawings: whether to work out where each node is in the drawing, which only textured
+// materials ask.
+Laid MakeLaid(NodeLayout layout, bool drawings) {
+    Laid laid;
+    laid.layout = std::move(layout);
+    const NodeLayout& l = laid.layout;
+    laid.parentOf.assign(l.nodes.size(), kNone);
+    for (std::size_t n = 0; n < l.nodes.size(); ++n) {
+        for (std::size_t child : l.nodes[n].children) laid.parentOf[child] = n;
+        const scene::NodeDetail* detail = laid.SourceOf(n).Detail();
+        laid.hasPlacements = laid.hasPlacements || (n > 0 && detail && detail->placesBlock);
+    }
+    // Where each visited node's mesh points are in the layout's first node's coordinates:
+    // texture coordinates come from there, whatever the file makes of the node.
+    if (!drawings) return laid;
+    laid.drawingOf.resize(l.visits.size());
+    for (std::size_t v = 0; v < l.visits.size(); ++v) {
+        const NodeLayout::Visit& visit = l.visits[v];
+        // A node without a transform of its own shares its parent's.
+        const Transform* drawing = visit.parent != NodeLayout::kNoParent ? laid.drawingOf[visit.parent] : nullptr;
+        const scene::NodeDetail* detail = visit.node->Detail();
+        const bool own = visit.parent != NodeLayout::kNoParent || visit.node == l.sceneRoot;
+        if (own && detail && detail->transform) {
+            drawing = &laid.drawings.emplace_back(drawing ? drawing->Then(*detail->transform) : *detail->transform);
+        }
+        laid.drawingOf[v] = drawing;
+    }
+    return laid;
+}
+
+// A written node of a layout.
+struct At {
+    const Laid* laid;
+    std::size_t n;
+};
+
 class DocumentBuilder {
 public:
     DocumentBuilder(const scene::Scene& scene, const WriteOptions& options, Document& document)
-        : layout_(LayOut(scene)), options_(options), document_(document) {
+        : scene_(scene), placed_(scene::PlacedNodes(scene)), textured_(AnyTexture(scene.Library())),
+          options_(options), document_(document),
+          main_(MakeLaid(LayOut(scene, placed_, options.merge == Merge::None), textured_)) {
         document_.materials.emplace(scene.Library());
-        FindDrawingTransforms();
+        drawings_.push_back(nullptr);
     }
 
     files::FileError Build() {
@@ -125,19 +191,22 @@ public:
     }
 
 private:
-    // A node whose mesh the merged node shows, and where.
+    // A face-bearing node gathered into a container: transform into the container's
+    // node, and where the layout's first node is in the drawing (drawings_).
     struct Surface {
-        std::size_t node;  // in the layout
-        const Transform* place;
+        At at;
+        const Transform* place;  // into the container's node, its own shear after
+        std::size_t drawing;
     };
-
     // A node that merges the faces of many, and the nodes inside it that keep their own.
     struct Container {
-        std::size_t node;  // in the document
+        std::size_t node;  // in the document; kNone for a definition's mesh made once
         bool instance;
         std::vector<Surface> surfaces;
         std::vector<std::size_t> placed;  // document nodes below it
-        Box box = {};                     // of the surfaces, as placed (none for a block's)
+        const scene::Node* definition = nullptr;  // whose name its mesh takes
+        std::optional<std::size_t> sharedMesh;    // the definition's mesh, shown too
+        Box box = {};  // of the surfaces, as placed (none for a block's)
     };
 
     bool Fail(files::FileErrorKind kind, std::string place, std::string what) {
@@ -146,71 +215,61 @@ private:
         error_.detail = std::move(what);
         return false;
     }
-    bool FailAt(std::size_t n, const std::string& key, files::FileErrorKind kind, std::string what) {
-        return Fail(kind, layout_.PlaceOf(layout_.nodes[n].visit) + "." + key, std::move(what));
+    bool FailAt(At at, const std::string& key, files::FileErrorKind kind, std::string what) {
+        const NodeLayout& layout = at.laid->layout;
+        return Fail(kind, layout.PlaceOf(layout.nodes[at.n].visit) + "." + key, std::move(what));
     }
-    bool NotUtf8(std::size_t n, const std::string& key) {
-        return FailAt(n, key, files::FileErrorKind::Encoding, kNotUtf8);
-    }
+    bool NotUtf8(At at, const std::string& key) { return FailAt(at, key, files::FileErrorKind::Encoding, kNotUtf8); }
 
-    const scene::Node& SourceOf(std::size_t n) const { return *layout_.visits[layout_.nodes[n].visit].node; }
+    static const scene::Node& SourceOf(At at) { return at.laid->SourceOf(at.n); }
 
     // The node's mesh when the file shows it; a broken one fails.
-    bool ShownMesh(std::size_t n, const scene::Mesh*& shown) {
+    bool ShownMesh(At at, const scene::Mesh*& shown) {
         shown = nullptr;
-        const scene::Node& source = SourceOf(n);
+        const scene::Node& source = SourceOf(at);
         const scene::NodeDetail* detail = source.Detail();
-        if (!layout_.nodes[n].renders || !source.HasObject() || source.ObjectClass() != GEOMOBJECT_CLASS_ID ||
-            !detail || !detail->mesh || detail->mesh->Empty()) {
+        if (!at.laid->layout.nodes[at.n].renders || !source.HasObject() ||
+            source.ObjectClass() != GEOMOBJECT_CLASS_ID || !detail || !detail->mesh || detail->mesh->Empty()) {
             return true;
         }
         const std::string problem = CheckFaces(*detail->mesh);
-        if (!problem.empty()) return FailAt(n, "mesh", files::FileErrorKind::Content, problem);
+        if (!problem.empty()) return FailAt(at, "mesh", files::FileErrorKind::Content, problem);
         shown = &*detail->mesh;
         return true;
     }
 
-    bool MaterialOf(std::size_t n, std::size_t& material) {
+    bool MaterialOf(At at, std::size_t& material) {
         MaterialTable& materials = *document_.materials;
         const std::size_t known = materials.Size();
-        material = materials.For(SourceOf(n));
+        material = materials.For(SourceOf(at));
         if (materials.Size() == known || text::IsUtf8(materials.NameAt(material))) return true;
         const auto inLibrary = materials.LibraryPosition(material);
-        if (!inLibrary) return NotUtf8(n, "material");
+        if (!inLibrary) return NotUtf8(at, "material");
         return Fail(files::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
     }
 
-    bool CheckName(std::size_t n) { return text::IsUtf8(SourceOf(n).Name()) || NotUtf8(n, "name"); }
+    bool CheckName(At at) { return text::IsUtf8(SourceOf(at).Name()) || NotUtf8(at, "name"); }
 
-    bool CheckOrigin(std::size_t n, bool withHandle) {
-        const scene::NodeDetail* detail = SourceOf(n).Detail();
+    bool CheckOrigin(At at, bool withHandle) {
+        const scene::NodeDetail* detail = SourceOf(at).Detail();
         if (!detail || !detail->origin) return true;
-        if (!text::IsUtf8(detail->origin->Layer())) return NotUtf8(n, "layer");
-        return !withHandle || text::IsUtf8(detail->origin->Handle()) || NotUtf8(n, "handle");
+        if (!text::IsUtf8(detail->origin->Layer())) return NotUtf8(at, "layer");
+        return !withHandle || text::IsUtf8(detail->origin->Handle()) || NotUtf8(at, "handle");
     }
 
-    static bool PlacesBlock(const scene::Node& node) { return node.Detail() && node.Detail()->placesBlock; }
-
-    // Where each visited node's mesh points are in the drawing: texture coordinates come
-    // from there, whatever the file makes of the node. A node without a transform of its
-    // own shares its parent's.
-    void FindDrawingTransforms() {
-        drawingOf_.resize(layout_.visits.size());
-        for (std::size_t v = 0; v < layout_.visits.size(); ++v) {
-            const NodeLayout::Visit& visit = layout_.visits[v];
-            const Transform* drawing = visit.parent != NodeLayout::kNoParent ? drawingOf_[visit.parent] : nullptr;
-            const scene::NodeDetail* detail = visit.node->Detail();
-            if (detail && detail->transform) {
-                drawing = &drawings_.emplace_back(drawing ? drawing->Then(*detail->transform) : *detail->transform);
-            }
-            drawingOf_[v] = drawing;
-        }
+    static const scene::Node* PlacedBy(const scene::Node& node) {
+        return node.Detail() ? node.Detail()->placesBlock : nullptr;
     }
 
-    const UvMapping* UvOf(std::size_t n, std::size_t material) {
+    const UvMapping* UvOf(At at, std::size_t drawing, std::size_t material) {
         const std::optional<TileSize> tile = document_.materials->TileOf(material);
         if (!tile) return nullptr;
-        return &uvs_.emplace_back(UvMapping{drawingOf_[layout_.nodes[n].visit], options_.metresPerUnit, *tile});
+        const Transform* base = drawings_[drawing];
+        // Worked out for every node when some material has a texture.
+        const Transform* own = at.laid->drawingOf[at.laid->layout.nodes[at.n].visit];
+        const Transform* place = base;
+        if (own) place = base ? &composed_.emplace_back(base->Then(*own)) : own;
+        return &uvs_.emplace_back(UvMapping{place, options_.metresPerUnit, *tile});
     }
 
     static bool AnyTextured(const std::vector<Piece>& pieces) {
@@ -300,32 +359,35 @@ private:
         return document_.meshes.size() - 1;
     }
 
-    // A document node for each scene node the layout keeps.
+    // A document node for each scene node the layout keeps, placements expanded: the
+    // nodes of a definition under each node that places it, sharing their meshes.
     bool BuildEach() {
-        const std::size_t count = layout_.nodes.size();
+        const NodeLayout& layout = main_.layout;
+        const std::size_t count = layout.nodes.size();
         document_.nodes.resize(count);
         visitOf_.resize(count);
         std::vector<bool> inBlock(count, false);
         // The centre of the parent's mesh, which its node's origin moved to.
         std::vector<Point> parentCentre(count, Point{0, 0, 0});
         for (std::size_t n = 0; n < count; ++n) {
-            const NodeLayout::Written& written = layout_.nodes[n];
-            const scene::Node& source = SourceOf(n);
+            const At at{&main_, n};
+            const NodeLayout::Written& written = layout.nodes[n];
+            const scene::Node& source = SourceOf(at);
             DocumentNode& node = document_.nodes[n];
-            visitOf_[n] = written.visit;
+            visitOf_[n] = at;
             node.source = &source;
             node.withOrigin = true;
             node.matrix = MovedBy(written.matrix, parentCentre[n], true);
             node.children = written.children;
-            for (std::size_t child : written.children) inBlock[child] = inBlock[n] || PlacesBlock(source);
-            if (!CheckName(n)) return false;
+            for (std::size_t child : written.children) inBlock[child] = inBlock[n] || PlacedBy(source);
+            if (!CheckName(at)) return false;
             const scene::Mesh* shown = nullptr;
-            if (!ShownMesh(n, shown)) return false;
+            if (!ShownMesh(at, shown)) return false;
             if (shown) {
                 std::size_t material = 0;
-                if (!MaterialOf(n, material)) return false;
+                if (!MaterialOf(at, material)) return false;
                 const std::vector<Piece> pieces{{shown, written.meshPlace ? &*written.meshPlace : nullptr,
-                                                 UvOf(n, material)}};
+                                                 UvOf(at, 0, material)}};
                 const Point centre = BoxCentre(pieces);
                 const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, inBlock[n]);
                 const std::optional<std::size_t> indices =
@@ -339,71 +401,49 @@ private:
             }
             if (!node.mesh && source.AssignedMtl()) {
                 node.unshownMaterial = source.AssignedMtl()->GetName();
-                if (!text::IsUtf8(node.unshownMaterial)) return NotUtf8(n, "material");
+                if (!text::IsUtf8(node.unshownMaterial)) return NotUtf8(at, "material");
             }
-            if (!CheckOrigin(n, true)) return false;
+            if (!CheckOrigin(at, true)) return false;
         }
         return true;
     }
 
     std::size_t AddTransform(std::size_t base, const scene::Boxed<Transform>& local) {
         if (!local) return base;
-        transforms_.push_back(transforms_[base].Then(*local));
+        transforms_.push_back(base == 0 ? *local : transforms_[base].Then(*local));
         return transforms_.size() - 1;
     }
 
-    std::size_t AddNode(DocumentNode node, std::size_t visit) {
+    std::size_t AddNode(DocumentNode node, At at) {
         document_.nodes.push_back(std::move(node));
-        visitOf_.push_back(visit);
+        visitOf_.push_back(at);
         return document_.nodes.size() - 1;
     }
 
-    // One node for each layer or material, and one for each block a drawing places, with
-    // the faces of the nodes below merged into them.
+    // The layout of a definition, made at its first placement.
+    Laid& DefinitionOf(const scene::Node& definition) {
+        std::unique_ptr<Laid>& laid = definitions_[&definition];
+        if (!laid) laid = std::make_unique<Laid>(MakeLaid(LayOutDefinition(scene_, placed_, definition), textured_));
+        return *laid;
+    }
+
+    // One node for each layer or material, and one for each placement of a definition,
+    // with the faces of the nodes below merged into them. A definition's faces are merged
+    // once and that mesh is shared by every placement the file can state as a node's
+    // transform; other placements have its faces merged into their container.
     bool BuildMerged() {
-        const std::size_t count = layout_.nodes.size();
-        std::vector<std::size_t> parentOf(count, kNone);
-        for (std::size_t n = 0; n < count; ++n) {
-            for (std::size_t child : layout_.nodes[n].children) parentOf[child] = n;
-        }
         transforms_.assign(1, Transform{});
-        std::vector<std::size_t> containerOf(count, 0);
-        std::vector<std::size_t> transformOf(count, 0);
+        // About a node for each node laid out: a drawing's inserts, the most of them.
+        document_.nodes.reserve(main_.layout.nodes.size());
+        visitOf_.reserve(main_.layout.nodes.size());
         DocumentNode root;
-        root.source = &SourceOf(0);
-        root.matrix = layout_.nodes[0].matrix;
-        AddNode(std::move(root), layout_.nodes[0].visit);
-        containers_.push_back({0, false, {}, {}});
+        root.source = &main_.SourceOf(0);
+        root.matrix = main_.layout.nodes[0].matrix;
+        AddNode(std::move(root), {&main_, 0});
+        containers_.push_back({0, false, {}, {}, nullptr, std::nullopt});
+        Walk(main_, 0, 0, 0, true, true);
+        if (!Drain()) return false;
         const bool byLayer = options_.merge == Merge::Layer;
-        for (std::size_t n = 0; n < count; ++n) {
-            const NodeLayout::Written& written = layout_.nodes[n];
-            const scene::Node& source = SourceOf(n);
-            if (n > 0) {
-                const std::size_t parent = parentOf[n];
-                const std::size_t placed = AddTransform(transformOf[parent], written.matrix);
-                const bool instance = PlacesBlock(source) && IsTrs(transforms_[placed]);
-                if (instance || (byLayer && parent == 0)) {
-                    if (!CheckName(n) || (instance && !CheckOrigin(n, true))) return false;
-                    DocumentNode node;
-                    node.source = &source;
-                    node.withOrigin = instance;
-                    node.matrix = instance ? scene::Boxed<Transform>(transforms_[placed]) : written.matrix;
-                    const std::size_t at = AddNode(std::move(node), written.visit);
-                    Container& holder = containers_[containerOf[parent]];
-                    document_.nodes[holder.node].children.push_back(at);
-                    holder.placed.push_back(at);
-                    containerOf[n] = containers_.size();
-                    containers_.push_back({at, instance, {}, {}});
-                    transformOf[n] = 0;
-                } else {
-                    containerOf[n] = containerOf[parent];
-                    transformOf[n] = placed;
-                }
-            }
-            const scene::Mesh* shown = nullptr;
-            if (!ShownMesh(n, shown)) return false;
-            if (shown) AddSurface(containers_[containerOf[n]], {n, PlaceOf(n, transformOf[n])});
-        }
         for (std::size_t c = 0; c < containers_.size(); ++c) {
             if (c == 0 && !byLayer) {
                 if (!SplitByMaterial()) return false;
@@ -414,22 +454,186 @@ private:
         return true;
     }
 
+    // The nodes of a layout into a container: faces when surfaces, a node for each
+    // placement that can be one when instances. base: the layout's first node's
+    // transform into the container's node; drawing: its place in the drawing. Walked in
+    // turn from a queue, not within the walk that placed it: placements nest as deep as
+    // a drawing nests its blocks.
+    struct WalkTask {
+        Laid* laid;
+        std::size_t container;
+        std::size_t base;
+        std::size_t drawing;
+        bool surfaces;
+        bool instances;
+    };
+    void Walk(Laid& laid, std::size_t container, std::size_t base, std::size_t drawing, bool surfaces,
+              bool instances) {
+        walks_.push_back({&laid, container, base, drawing, surfaces, instances});
+    }
+
+    bool Drain() {
+        while (!walks_.empty()) {
+            const WalkTask task = walks_.front();
+            walks_.pop_front();
+            if (!WalkNow(task)) return false;
+        }
+        return true;
+    }
+
+    bool WalkNow(const WalkTask& task) {
+        Laid& laid = *task.laid;
+        const NodeLayout& layout = laid.layout;
+        const bool isMain = &laid == &main_;
+        const bool byLayer = options_.merge == Merge::Layer;
+        std::vector<std::size_t> containerOf(layout.nodes.size(), task.container);
+        std::vector<std::size_t> transformOf(layout.nodes.size(), task.base);
+        for (std::size_t n = 0; n < layout.nodes.size(); ++n) {
+            const At at{&laid, n};
+            const NodeLayout::Written& written = layout.nodes[n];
+            const scene::Node& source = SourceOf(at);
+            if (n > 0) {
+                const std::size_t parent = laid.parentOf[n];
+                containerOf[n] = containerOf[parent];
+                const scene::Node* definition = PlacedBy(source);
+                // A placement's own transform is needed only for what it holds of its own.
+                const bool holds = !definition || !written.children.empty() || source.HasObject();
+                transformOf[n] = holds ? AddTransform(transformOf[parent], written.matrix) : transformOf[parent];
+                if (definition) {
+                    // The whole placement, also where the layout moved it into the node's meshes.
+                    const scene::Boxed<Transform>& local = written.meshPlace ? written.meshPlace : written.matrix;
+                    const Transform& above = transforms_[transformOf[parent]];
+                    const Transform whole = local ? (transformOf[parent] == 0 ? *local : above.Then(*local)) : above;
+                    if (!Place(at, *definition, containerOf[n], whole, holds, task.drawing, task.surfaces,
+                               task.instances, containerOf[n], transformOf[n])) {
+                        return false;
+                    }
+                } else if (isMain && byLayer && parent == 0) {
+                    if (!CheckName(at)) return false;
+                    DocumentNode node;
+                    node.source = &source;
+                    node.matrix = written.matrix;
+                    containerOf[n] = Open(std::move(node), at, containerOf[parent], false, nullptr);
+                    transformOf[n] = 0;
+                }
+            }
+            if (!task.surfaces) continue;
+            const scene::Mesh* shown = nullptr;
+            if (!ShownMesh(at, shown)) return false;
+            if (shown) AddSurface(containers_[containerOf[n]], {at, PlaceOf(at, transformOf[n]), task.drawing});
+        }
+        return true;
+    }
+
+    // A document node in container holder, with a container of its own.
+    std::size_t Open(DocumentNode node, At at, std::size_t holder, bool instance, const scene::Node* definition) {
+        const std::size_t added = AddNode(std::move(node), at);
+        Container& into = containers_[holder];
+        if (into.node != kNone) document_.nodes[into.node].children.push_back(added);
+        into.placed.push_back(added);
+        containers_.push_back({added, instance, {}, {}, definition, std::nullopt});
+        return containers_.size() - 1;
+    }
+
+    std::size_t AddDrawing(std::size_t base, const Transform* local) {
+        if (!local) return base;
+        const Transform* from = drawings_[base];
+        drawings_.push_back(from ? &composed_.emplace_back(from->Then(*local)) : local);
+        return drawings_.size() - 1;
+    }
+
+    // A node placing definition, at its transform placed into container: a node of its
+    // own when the file can state that transform, its faces merged into the container
+    // otherwise. Its own faces and children then go into intoContainer at intoTransform.
+    // holds: the placing node has children or an object of its own.
+    bool Place(At at, const scene::Node& definition, std::size_t container, const Transform& placed, bool holds,
+               std::size_t drawing, bool surfaces, bool instances, std::size_t& intoContainer,
+               std::size_t& intoTransform) {
+        const scene::Node& source = SourceOf(at);
+        Laid& laid = DefinitionOf(definition);
+        // Where it is in the drawing matters to textures alone.
+        const std::size_t where =
+            textured_ ? AddDrawing(drawing, at.laid->drawingOf[at.laid->layout.nodes[at.n].visit]) : 0;
+        if (!IsTrs(placed)) {
+            transforms_.push_back(placed);
+            Walk(laid, container, transforms_.size() - 1, where, surfaces, instances);
+            return true;
+        }
+        // Placed as a node of its own: made in the walk that makes instances; its faces
+        // are in no merged mesh of the container.
+        if (!instances) return true;
+        if (!CheckName(at) || !CheckOrigin(at, true)) return false;
+        if (!Prepare(laid, definition)) return false;
+        DocumentNode node;
+        node.source = &source;
+        node.withOrigin = true;
+        node.matrix = placed;
+        if (laid.shareable && !laid.hasPlacements && !holds) {
+            // The common case, a million times over: a node with the definition's mesh,
+            // and nothing below it to gather.
+            node.mesh = laid.mesh;
+            const std::size_t added = AddNode(std::move(node), at);
+            Container& into = containers_[container];
+            if (into.node != kNone) document_.nodes[into.node].children.push_back(added);
+            into.placed.push_back(added);
+            return true;
+        }
+        intoContainer = Open(std::move(node), at, container, true, &definition);
+        intoTransform = 0;
+        if (laid.shareable) {
+            containers_[intoContainer].sharedMesh = laid.mesh;
+            if (laid.hasPlacements) Walk(laid, intoContainer, 0, where, false, true);
+            return true;
+        }
+        Walk(laid, intoContainer, 0, where, true, true);
+        return true;
+    }
+
+    // A definition's faces merged once, when no texture's coordinates depend on where it
+    // is placed.
+    bool Prepare(Laid& laid, const scene::Node& definition) {
+        if (laid.prepared) return true;
+        laid.prepared = true;
+        const std::size_t made = containers_.size();
+        containers_.push_back({kNone, true, {}, {}, &definition, std::nullopt});
+        // Its own walks, done before the placement that asked goes on; they open no
+        // container and ask for no other definition's mesh.
+        std::deque<WalkTask> outer;
+        outer.swap(walks_);
+        Walk(laid, made, 0, 0, true, false);
+        const bool walked = Drain();
+        walks_.swap(outer);
+        if (!walked) return false;
+        const Container mesh = std::move(containers_[made]);
+        containers_.pop_back();
+        for (const Surface& surface : mesh.surfaces) {
+            std::size_t material = 0;
+            if (!MaterialOf(surface.at, material)) return false;
+            if (document_.materials->TileOf(material)) return true;
+        }
+        bool textured = false;
+        Point centre{0, 0, 0};
+        if (!MergeMesh(mesh, false, laid.mesh, centre, textured)) return false;
+        laid.shareable = true;
+        return true;
+    }
+
     // The node's own shear after the move of the nodes it merges into.
-    const Transform* PlaceOf(std::size_t n, std::size_t transform) {
-        const scene::Boxed<Transform>& own = layout_.nodes[n].meshPlace;
+    const Transform* PlaceOf(At at, std::size_t transform) {
+        const scene::Boxed<Transform>& own = at.laid->layout.nodes[at.n].meshPlace;
         if (transform == 0) return own ? &*own : nullptr;
         return own ? &composed_.emplace_back(transforms_[transform].Then(*own)) : &transforms_[transform];
     }
 
     Piece PieceOf(const Surface& surface, std::size_t material) {
-        return {&*SourceOf(surface.node).Detail()->mesh, surface.place, UvOf(surface.node, material)};
+        return {&*SourceOf(surface.at).Detail()->mesh, surface.place, UvOf(surface.at, surface.drawing, material)};
     }
 
     // The box grows while the mesh is at hand: the one pass over its points before its
     // faces are written.
     void AddSurface(Container& container, const Surface& surface) {
         container.surfaces.push_back(surface);
-        if (!container.instance) container.box.Add({&*SourceOf(surface.node).Detail()->mesh, surface.place});
+        if (!container.instance) container.box.Add({&*SourceOf(surface.at).Detail()->mesh, surface.place});
     }
 
     // The root's own faces, in the material mode: a node under the root for each material.
@@ -438,12 +642,12 @@ private:
         std::unordered_map<std::size_t, std::size_t> groupOf;
         for (const Surface& surface : containers_[0].surfaces) {
             std::size_t material = 0;
-            if (!MaterialOf(surface.node, material)) return false;
+            if (!MaterialOf(surface.at, material)) return false;
             auto [found, added] = groupOf.emplace(material, groups.size());
             if (added) {
                 DocumentNode node;
                 node.name = document_.materials->NameAt(material);
-                groups.push_back({AddNode(std::move(node), kNone), false, {}, {}});
+                groups.push_back({AddNode(std::move(node), {nullptr, kNone}), false, {}, {}, nullptr, std::nullopt});
             }
             AddSurface(groups[found->second], surface);
         }
@@ -458,19 +662,50 @@ private:
         return true;
     }
 
-    // The faces of the container's surfaces as one mesh over one vertex set, a primitive
-    // for each material and origin; near its box's centre unless it is a block's, which
-    // keeps the origin of the insert.
+    // The container's faces as the mesh of its node, and the definition's shared mesh
+    // beside them.
     bool Merge(const Container& container, bool centred) {
+        std::optional<std::size_t> mesh;
+        Point centre{0, 0, 0};
+        bool textured = false;
+        if (!MergeMesh(container, centred, mesh, centre, textured)) return false;
+        DocumentNode& node = document_.nodes[container.node];
+        node.mesh = mesh;
+        if (container.sharedMesh) {
+            if (!node.mesh) {
+                node.mesh = container.sharedMesh;
+            } else {
+                // A placement with faces of its own shows the definition's beside them.
+                DocumentNode shared;
+                shared.name = container.definition->Name();
+                shared.mesh = container.sharedMesh;
+                shared.matrix = MovedBy(scene::Boxed<Transform>{}, centre, true);
+                const std::size_t at = AddNode(std::move(shared), {nullptr, kNone});
+                document_.nodes[container.node].children.push_back(at);
+            }
+        }
+        DocumentNode& moved = document_.nodes[container.node];
+        moved.matrix = MovedBy(moved.matrix, centre);
+        for (std::size_t placed : container.placed) {
+            document_.nodes[placed].matrix = MovedBy(document_.nodes[placed].matrix, centre, true);
+        }
+        return true;
+    }
+
+    // The faces of the container's surfaces as one mesh over one vertex set, a primitive
+    // for each material and origin; near its box's centre when centred. A placement's or
+    // a definition's keeps the origin of the insert.
+    bool MergeMesh(const Container& container, bool centred, std::optional<std::size_t>& mesh, Point& centre,
+                   bool& textured) {
         std::vector<PrimitiveKey> keys;
         std::vector<std::vector<std::size_t>> members;  // surfaces of each key
         for (std::size_t s = 0; s < container.surfaces.size(); ++s) {
-            const std::size_t n = container.surfaces[s].node;
+            const At at = container.surfaces[s].at;
             PrimitiveKey key{0, std::nullopt, nullptr};
-            if (!MaterialOf(n, key.material)) return false;
-            const scene::NodeDetail* detail = SourceOf(n).Detail();
+            if (!MaterialOf(at, key.material)) return false;
+            const scene::NodeDetail* detail = SourceOf(at).Detail();
             if (detail->origin) {
-                if (!CheckOrigin(n, false)) return false;
+                if (!CheckOrigin(at, false)) return false;
                 key.aci = detail->origin->aci;
                 key.layer = &detail->origin->Layer();
             }
@@ -505,23 +740,21 @@ private:
                 }
             }
         }
-        const Point centre = centred ? container.box.Centre() : Point{0, 0, 0};
-        DocumentNode& node = document_.nodes[container.node];
-        DocumentMesh mesh;
-        mesh.name = shared ? *node.source->Detail()->placesBlock : std::string();
+        textured = AnyTextured(pieces);
+        centre = centred ? container.box.Centre() : Point{0, 0, 0};
+        DocumentMesh made;
+        made.name = container.definition ? container.definition->Name() : std::string();
         const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, shared);
         for (std::size_t k = 0; vertices && k < keys.size(); ++k) {
             const std::optional<std::size_t> indices = IndicesOf(*vertices, piecesOf[k], shared);
-            if (indices) mesh.primitives.push_back({*vertices, *indices, keys[k].material, keys[k].aci, keys[k].layer});
+            if (indices) made.primitives.push_back({*vertices, *indices, keys[k].material, keys[k].aci, keys[k].layer});
         }
-        if (!mesh.primitives.empty()) {
-            if (!shared) ShareOrigins(node, mesh);
-            node.mesh = MeshOf(std::move(mesh), shared);
+        if (made.primitives.empty()) return true;
+        if (!shared) {
+            DocumentNode& node = document_.nodes[container.node];
+            ShareOrigins(node, made);
         }
-        node.matrix = MovedBy(node.matrix, centre);
-        for (std::size_t placed : container.placed) {
-            document_.nodes[placed].matrix = MovedBy(document_.nodes[placed].matrix, centre, true);
-        }
+        mesh = MeshOf(std::move(made), shared);
         return true;
     }
 
@@ -557,23 +790,36 @@ private:
                 what += " (handle " + detail->origin->Handle() + ")";
             }
             what += " is placed beyond the range of the 32-bit floats a glTF file holds";
-            const std::string place = visitOf_[n] == kNone ? "nodes[" + std::to_string(n) + "]"
-                                                           : layout_.PlaceOf(visitOf_[n]);
+            const At at = visitOf_[n];
+            const std::string place = at.laid == nullptr
+                                          ? "nodes[" + std::to_string(n) + "]"
+                                          : at.laid->layout.PlaceOf(at.laid->layout.nodes[at.n].visit);
             Fail(files::FileErrorKind::Content, place + ".transform", what);
             return;
         }
     }
 
-    NodeLayout layout_;
+    static bool AnyTexture(const scene::MaterialLibrary& library) {
+        for (std::size_t i = 0; i < library.Size(); ++i) {
+            if (library.At(i).Look().texture) return true;
+        }
+        return false;
+    }
+
+    const scene::Scene& scene_;
+    std::vector<bool> placed_;  // scene::PlacedNodes
+    const bool textured_;       // some material has a texture
     const WriteOptions& options_;
     Document& document_;
-    std::vector<std::size_t> visitOf_;  // per document node; kNone for a material's
-    std::vector<const Transform*> drawingOf_;  // per visit; none for the identity
-    std::deque<Transform> drawings_;           // what drawingOf_ points to
+    Laid main_;
+    std::unordered_map<const scene::Node*, std::unique_ptr<Laid>> definitions_;
+    std::vector<At> visitOf_;  // per document node; no layout for a material's
     std::deque<Transform> transforms_;
-    std::deque<Transform> composed_;  // the places of pieces both moved and sheared
-    std::deque<UvMapping> uvs_;       // of the textured pieces
+    std::vector<const Transform*> drawings_;  // where placements are in the drawing; the first: the identity
+    std::deque<Transform> composed_;          // what drawings_ and pieces point to, made here
+    std::deque<UvMapping> uvs_;               // of the textured pieces
     std::vector<Container> containers_;
+    std::deque<WalkTask> walks_;
     MeshIds meshIds_;
     std::unordered_map<std::string, std::optional<std::size_t>> verticesByKey_;
     std::unordered_map<std::string, std::optional<std::size_t>> indicesByKey_;

@@ -41,20 +41,29 @@ bool IsTrs(const Transform& t) {
 
 namespace {
 
-std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root, std::size_t nodeCount) {
+// nodeCount: how many visits to make room for at once.
+std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root, const std::vector<bool>& placed, bool expand,
+                                        std::size_t nodeCount) {
     std::vector<NodeLayout::Visit> visits;
     visits.reserve(nodeCount);
-    visits.push_back({&root, NodeLayout::kNoParent, 0});
+    visits.push_back({&root, NodeLayout::kNoParent, 0, false});
     // A node's children are listed together, in their order, when it is taken from the
     // stack; they go on it last first, so subtrees are listed in order too.
     std::vector<std::size_t> pending{0};
+    const auto list = [&](const std::vector<scene::Node*>& children, std::size_t parent, bool through) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (!placed[children[i]->Index()]) visits.push_back({children[i], parent, i, through});
+        }
+    };
     while (!pending.empty()) {
         const std::size_t parent = pending.back();
         pending.pop_back();
-        const auto& children = visits[parent].node->Children();
+        const scene::Node& node = *visits[parent].node;
         const std::size_t first = visits.size();
-        for (std::size_t i = 0; i < children.size(); ++i) visits.push_back({children[i], parent, i});
-        for (std::size_t i = children.size(); i-- > 0;) pending.push_back(first + i);
+        list(node.Children(), parent, false);
+        const scene::NodeDetail* detail = node.Detail();
+        if (expand && detail && detail->placesBlock) list(detail->placesBlock->Children(), parent, true);
+        for (std::size_t i = visits.size(); i-- > first;) pending.push_back(i);
     }
     return visits;
 }
@@ -81,16 +90,31 @@ void PlaceNode(NodeLayout::Written& written, const Transform& local, bool isRoot
 }  // namespace
 
 std::string NodeLayout::PlaceOf(std::size_t visit) const {
+    // Below a placement, or in a definition's own layout, the place is the definition's.
     std::vector<std::size_t> positions;
-    for (std::size_t i = visit; visits[i].parent != kNoParent; i = visits[i].parent) {
+    std::size_t i = visit;
+    for (; visits[i].parent != kNoParent && !visits[i].throughPlacement; i = visits[i].parent) {
         positions.push_back(visits[i].position);
     }
-    return scene::NodePlace({positions.rbegin(), positions.rend()});
+    std::vector<std::size_t> place;
+    if (visits[i].throughPlacement) {
+        positions.push_back(visits[i].position);
+        place = scene::PositionsOf(*sceneRoot, visits[visits[i].parent].node->Detail()->placesBlock);
+    } else if (visits[i].node != sceneRoot) {
+        place = scene::PositionsOf(*sceneRoot, visits[i].node);
+    }
+    place.insert(place.end(), positions.rbegin(), positions.rend());
+    return scene::NodePlace(place);
 }
 
-NodeLayout LayOut(const scene::Scene& scene) {
+namespace {
+
+NodeLayout LayOutFrom(const scene::Scene& scene, const std::vector<bool>& placed, const scene::Node& top,
+                      bool expand, bool isRoot) {
     NodeLayout layout;
-    layout.visits = VisitAll(scene.Root(), scene.NodeCount());
+    layout.sceneRoot = &scene.Root();
+    // The scene's own layout visits about every node; a definition's, a few.
+    layout.visits = VisitAll(top, placed, expand, isRoot ? scene.NodeCount() : 1);
     const std::vector<bool> kept = KeptVisits(layout.visits);
     // Where each kept visit went in nodes.
     std::vector<std::size_t> written(layout.visits.size(), 0);
@@ -99,7 +123,7 @@ NodeLayout LayOut(const scene::Scene& scene) {
         if (!kept[i]) continue;
         const NodeLayout::Visit& visit = layout.visits[i];
         const scene::NodeDetail* detail = visit.node->Detail();
-        Transform local = detail && detail->transform ? *detail->transform : Transform{};
+        Transform local = detail && detail->transform && (isRoot || i != 0) ? *detail->transform : Transform{};
         if (visit.parent != NodeLayout::kNoParent) {
             const NodeLayout::Written& parent = layout.nodes[written[visit.parent]];
             if (parent.meshPlace) local = parent.meshPlace->Then(local);
@@ -107,11 +131,22 @@ NodeLayout LayOut(const scene::Scene& scene) {
         written[i] = layout.nodes.size();
         NodeLayout::Written& node = layout.nodes.emplace_back();
         node.visit = i;
-        node.renders = visit.node->IsRenderable();
-        PlaceNode(node, local, i == 0);
+        node.renders = visit.node->IsRenderable() && (isRoot || i != 0);
+        PlaceNode(node, local, isRoot && i == 0);
         if (i != 0) layout.nodes[written[visit.parent]].children.push_back(written[i]);
     }
     return layout;
+}
+
+}  // namespace
+
+NodeLayout LayOut(const scene::Scene& scene, const std::vector<bool>& placed, bool expandPlacements) {
+    return LayOutFrom(scene, placed, scene.Root(), expandPlacements, true);
+}
+
+NodeLayout LayOutDefinition(const scene::Scene& scene, const std::vector<bool>& placed,
+                            const scene::Node& definition) {
+    return LayOutFrom(scene, placed, definition, false, false);
 }
 
 }  // namespace gltf

@@ -16,7 +16,9 @@ struct NodeLayout {
     struct Visit {
         const scene::Node* node;
         std::size_t parent;    // kNoParent for the root
-        std::size_t position;  // among the parent's children
+        std::size_t position;  // among the parent's children, or its definition's
+        // Reached through a placement: a child of the definition the parent places.
+        bool throughPlacement = false;
     };
     static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
 
@@ -37,6 +39,7 @@ struct NodeLayout {
 
     std::vector<Visit> visits;
     std::vector<Written> nodes;
+    const scene::Node* sceneRoot = nullptr;
 
     // "root.children[2].children[0]", as scene file errors name nodes.
     std::string PlaceOf(std::size_t visit) const;
@@ -48,7 +51,16 @@ bool IsTrs(const scene::Transform& t);
 
 // A node that does not render is left out with its subtree, unless nodes below it render:
 // then it stays as a plain transform node. The root is turned from the drawing's Z up
-// to glTF's Y up.
-NodeLayout LayOut(const scene::Scene& scene);
+// to glTF's Y up. Nodes that others place are left out where they stand; a node that
+// places one holds the definition's children after its own when placements are
+// expanded, and only its own otherwise.
+// placed: scene::PlacedNodes of the scene.
+NodeLayout LayOut(const scene::Scene& scene, const std::vector<bool>& placed, bool expandPlacements);
+
+// The children of a definition as one placement shows them, in the definition's own
+// coordinates: its first node stands for the definition, which shows nothing itself.
+// Placements below it are not expanded.
+NodeLayout LayOutDefinition(const scene::Scene& scene, const std::vector<bool>& placed,
+                            const scene::Node& definition);
 
 }  // namespace gltf

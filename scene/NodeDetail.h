@@ -14,6 +14,8 @@
 
 namespace scene {
 
+class Node;
+
 // An affine transform as a 4x4 matrix in column-major order (the element of row r and
 // column c at [c * 4 + r]), mapping the node's coordinates into its parent's.
 struct Transform {
@@ -64,10 +66,11 @@ struct NodeDetail {
     // Shared by the nodes of one block entity that its inserts place.
     MeshRef mesh;
     std::optional<DrawingOrigin> origin;
-    // The block whose entities are this node's children: set on an insert, or on each
-    // cell of a multiple insert. Nodes placing the same block hold the same geometry, which
-    // a writer may keep once.
-    std::optional<std::string> placesBlock;
+    // The block definition this node places: an insert, or each cell of a multiple
+    // insert. The definition's children are shown below this node, after its own, as if
+    // they were its own; the definition itself is shown only where nodes place it. Its
+    // name is the block's.
+    const Node* placesBlock = nullptr;
 };
 
 }  // namespace scene

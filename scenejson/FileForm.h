@@ -21,6 +21,7 @@ enum NodeKey : int {
     kNodeTransform,
     kNodeMesh,
     kNodeDrawing,
+    kNodePlacesBlock,
     kNodeChildren,
 };
 

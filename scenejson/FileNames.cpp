@@ -10,7 +10,7 @@ namespace {
 
 // Views of literals, so a key is told by its length first and no text is measured.
 constexpr std::string_view kNodeKeyNames[] = {"",           "name",      "object", "wire",    "material",
-                                              "renderable", "transform", "mesh",   "drawing", "children"};
+                                              "renderable", "transform", "mesh",   "drawing", "placesBlock", "children"};
 constexpr std::string_view kDocumentKeyNames[] = {"", "materialLibraryDir", "materials", "drawing", "root"};
 
 struct NamedSuperClass {
@@ -62,6 +62,7 @@ int NodeKeyCode(std::string_view key) {
                                  : KeyIs(key, "children", kNodeChildren);
         case 9: return KeyIs(key, "transform", kNodeTransform);
         case 10: return KeyIs(key, "renderable", kNodeRenderable);
+        case 11: return KeyIs(key, "placesBlock", kNodePlacesBlock);
         default: return 0;
     }
 }

@@ -12,6 +12,7 @@
 
 #include "host/CFile.h"
 #include "scenejson/ExtraMembers.h"
+#include "scene/Placements.h"
 #include "scene/ScenePlace.h"
 #include "scenejson/DetailReader.h"
 #include "scenejson/FileNames.h"
@@ -30,6 +31,7 @@ using Json = nlohmann::ordered_json;
 const char* const kExpectDocument = "expected an object with \"materials\" and \"root\"";
 const char* const kExpectNode = "expected a node object";
 const char* const kExpectWire = "expected \"#RRGGBB\" or [r, g, b]";
+const char* const kExpectPlace = "expected the place of a node, as \"root.children[0].children[2]\"";
 const char* const kExpectObject =
     "expected \"geometry\", \"camera\", \"light\", \"shape\", \"helper\", a superclass number or null";
 
@@ -82,6 +84,13 @@ private:
 struct PendingMaterial {
     scene::Node* node;
     std::string name;
+};
+
+// A placement names a node by its place, which may come later in the file.
+struct PendingPlacement {
+    scene::Node* node;
+    std::string place;
+    std::string keyPlace;
 };
 
 class SceneReader {
@@ -204,6 +213,7 @@ private:
     bool libraryComplete_ = false;
     // Node materials named before the library was complete.
     std::vector<PendingMaterial> pendingMaterials_;
+    std::vector<PendingPlacement> pendingPlacements_;
     files::FileError error_;
 };
 
@@ -304,6 +314,10 @@ bool SceneReader::OnNodeValue(Frame& frame, const Value& value) {
         case kNodeTransform: return BeginDetail(DetailReader::Target::Transform, frame, value);
         case kNodeMesh: return BeginDetail(DetailReader::Target::Mesh, frame, value);
         case kNodeDrawing: return BeginDetail(DetailReader::Target::Drawing, frame, value);
+        case kNodePlacesBlock:
+            if (value.kind != Value::String) return Fail(KeyPlace(frame), kExpectPlace);
+            pendingPlacements_.push_back({&node, std::move(*value.string), KeyPlace(frame)});
+            return true;
         default:
             if (value.kind != Value::StartArray) return Fail(KeyPlace(frame), "expected an array of nodes");
             frames_.push_back(Frame{FrameKind::Children});
@@ -501,6 +515,18 @@ bool SceneReader::Finish() {
         pending.node->WithMaterial(material);
     }
     pendingMaterials_.clear();
+    for (const PendingPlacement& pending : pendingPlacements_) {
+        const scene::Node* placed = scene::NodeAtPlace(scene_, pending.place);
+        if (!placed) return Fail(pending.keyPlace, "no node stands at \"" + pending.place + "\"");
+        pending.node->EditDetail().placesBlock = placed;
+    }
+    if (!pendingPlacements_.empty()) {
+        if (const scene::Node* again = scene::PlacedInItself(scene_)) {
+            return Fail(scene::NodePlace(scene::PositionsOf(scene_.Root(), again)),
+                        "the node is placed inside itself");
+        }
+    }
+    pendingPlacements_.clear();
     return true;
 }
 

@@ -4,9 +4,13 @@
 #include "scenejson/SceneWriter.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "scenejson/ExtraMembers.h"
+#include "scene/Placements.h"
 #include "scene/ScenePlace.h"
 #include "scenejson/DetailWriter.h"
 #include "scenejson/FileNames.h"
@@ -38,7 +42,8 @@ struct WrittenKeys {
 };
 
 // Keys whose absence the reader takes as no value; any other key of the file is written.
-constexpr unsigned kDetailKeys = (1u << kNodeTransform) | (1u << kNodeMesh) | (1u << kNodeDrawing);
+constexpr unsigned kDetailKeys =
+    (1u << kNodeTransform) | (1u << kNodeMesh) | (1u << kNodeDrawing) | (1u << kNodePlacesBlock);
 
 WrittenKeys KeysToWrite(const KeyOrder& fileKeys, unsigned needed) {
     unsigned missing = needed;
@@ -74,6 +79,7 @@ unsigned NeededNodeKeys(const scene::Node& node) {
         if (detail->transform) needed |= 1u << kNodeTransform;
         if (detail->mesh) needed |= 1u << kNodeMesh;
         if (detail->origin) needed |= 1u << kNodeDrawing;
+        if (detail->placesBlock) needed |= 1u << kNodePlacesBlock;
     }
     return needed;
 }
@@ -183,6 +189,8 @@ private:
     std::string PlaceOfTop(int code) const;
 
     const scene::Scene& scene_;
+    // The places of the nodes that others place, found at the first placement written.
+    std::optional<std::unordered_map<const scene::Node*, std::string>> placeOf_;
     const SceneForm& form_;
     files::TextOut& out_;
     std::string& text_;
@@ -293,6 +301,13 @@ bool SceneWriter::WriteNodeMember(Frame& frame, int code) {
         case kNodeTransform:
         case kNodeMesh:
         case kNodeDrawing: return WriteDetail(node, code);
+        case kNodePlacesBlock:
+            // Written before the place it names may have been: a reader finds it at the end.
+            if (!placeOf_) placeOf_ = scene::PlacesOfPlaced(scene_);
+            text_ += '"';
+            text_ += placeOf_->at(node.Detail()->placesBlock);
+            text_ += '"';
+            return true;
         default:
             if (node.Children().empty()) {
                 text_ += "[]";

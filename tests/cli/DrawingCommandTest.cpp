@@ -421,11 +421,14 @@ TEST_F(DrawingCommand, ConvertWritesADrawingAsASceneFileWithItsMeshesAndOrigins)
     EXPECT_EQ(wall["drawing"]["layer"], "A-WALL");
     EXPECT_EQ(wall["drawing"]["handle"], "2A");
     EXPECT_EQ(wall["mesh"]["positions"].size(), 12u);
-    // And back: the scene file converts to the same glTF as the drawing, node for node (a
-    // scene file does not say which nodes place a block, which merging keeps apart).
-    ASSERT_EQ(Run({"convert", "house.json", "again.glb", "--merge", "none"}).status, 0);
-    ASSERT_EQ(Run({"convert", "house.dxf", "direct.glb", "--merge", "none"}).status, 0);
-    EXPECT_EQ(ReadBytes(work.Path() / "again.glb"), ReadBytes(work.Path() / "direct.glb"));
+    // And back: the scene file converts to the same glTF as the drawing in every merge
+    // mode, its inserts placing the block definitions it records.
+    for (const char* merge : {"none", "layer", "material"}) {
+        SCOPED_TRACE(merge);
+        ASSERT_EQ(Run({"convert", "house.json", "again.glb", "--merge", merge}).status, 0);
+        ASSERT_EQ(Run({"convert", "house.dxf", "direct.glb", "--merge", merge}).status, 0);
+        EXPECT_EQ(ReadBytes(work.Path() / "again.glb"), ReadBytes(work.Path() / "direct.glb"));
+    }
 }
 
 // glTF is in metres: the header's unit, or --units over it, scales the scene at its root;

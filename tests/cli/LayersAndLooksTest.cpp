@@ -43,7 +43,7 @@ std::string MaterialOf(const std::string& report, const std::string& handle) {
 TEST(LayerCommand, ALayerLineGoesBeforeTheAciTableAndTheSummaryCountsWhatNeitherSet) {
     Office office;
     const auto alone = office.Run({"translate", "office.dxf", "no8.aci", "--yes"});
-    EXPECT_EQ(alone.err, "office.dxf: 2 texts skipped\nChromabind info: material of 6 node(s) could't be set!\n");
+    EXPECT_EQ(alone.err, "office.dxf: 2 texts skipped\nChromabind info: material of 5 node(s) could't be set!\n");
 
     // The slab's four nodes of ACI 8 take Concrete by layer; two column shafts of the
     // same number on layer S-COLS stay unset.
@@ -52,7 +52,7 @@ TEST(LayerCommand, ALayerLineGoesBeforeTheAciTableAndTheSummaryCountsWhatNeither
     EXPECT_EQ(layered.status, 0);
     EXPECT_EQ(layered.err,
               "office.dxf: 2 texts skipped\n"
-              "Chromabind info: material of 2 node(s) could't be set!\n"
+              "Chromabind info: material of 1 node(s) could't be set!\n"
               "chromabind: slab.txt: 8 nodes took the material of their layer\n");
     EXPECT_EQ(MaterialOf(layered.out, "23"), "Concrete");  // S-SLAB, ACI 8
     EXPECT_EQ(MaterialOf(layered.out, "46"), "Glass");     // A-GLAZ, ACI 4, by a line in lower case
@@ -62,11 +62,11 @@ TEST(LayerCommand, ALayerLineGoesBeforeTheAciTableAndTheSummaryCountsWhatNeither
     // the nodes that have materials now alone, with it they take their lines' again.
     const auto again = office.Run({"translate", "done.json", "no8.aci", "--layers", "slab.txt", "--yes"});
     EXPECT_EQ(again.err,
-              "Chromabind info: material of 2 node(s) could't be set!\n"
+              "Chromabind info: material of 1 node(s) could't be set!\n"
               "chromabind: slab.txt: 0 nodes took the material of their layer\n");
     const auto all = office.Run({"translate", "done.json", "no8.aci", "--layers", "slab.txt", "--yes", "--update-all"});
     EXPECT_EQ(all.err,
-              "Chromabind info: material of 2 node(s) could't be set!\n"
+              "Chromabind info: material of 1 node(s) could't be set!\n"
               "chromabind: slab.txt: 8 nodes took the material of their layer\n");
 
     const auto quiet = office.Run({"translate", "office.dxf", "no8.aci", "--layers", "slab.txt", "--quiet"});
@@ -99,7 +99,7 @@ TEST(LayerCommand, AsksAboutReadingErrorsAndMissingNamesBeforeTheRun) {
               "chromabind: material \"concrete\" of layer \"S-COLS\" is not in the material library of office.dxf; "
               "did you mean \"Concrete\"?; \"chromabind check --layers slips.txt --scene office.dxf --materials "
               "office-materials.json\" tells more\n"
-              "chromabind: slips.txt: 4 nodes took the material of their layer; 10 nodes kept their materials, as "
+              "chromabind: slips.txt: 4 nodes took the material of their layer; 4 nodes kept their materials, as "
               "the library lacks their line's material\n");
 
     const auto unreadable = office.Run({"translate", "office.dxf", "office.aci", "--layers", "none.txt"});

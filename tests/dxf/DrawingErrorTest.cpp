@@ -114,15 +114,15 @@ const std::vector<ErrorCase>& Cases() {
          Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 A", "0 3DFACE", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
                  "2 ENTITIES", "0 INSERT", "5 2A", "2 A", "70 10", "71 10", "0 ENDSEC", "0 EOF"}),
          ErrorKind::Limit, "line 19",
-         "INSERT 2A of block \"A\" (10 rows by 10 columns) would make 201 nodes, more than the 50 a drawing may make",
+         "INSERT 2A of block \"A\" (10 rows by 10 columns) would make 103 nodes, more than the 50 a drawing may make",
          50},
         {"a multiple insert of ten billion cells", kHugeArray, ErrorKind::Limit, "line 23",
-         "INSERT of block \"A\" (100000 rows by 100000 columns) would make 20000000001 nodes, more than the " +
+         "INSERT of block \"A\" (100000 rows by 100000 columns) would make 10000000003 nodes, more than the " +
              std::to_string(dxf::ReadOptions{}.maxNodes) + " a drawing may make"},
         {"nested inserts beyond the node limit",
          Blocks({"0 BLOCK", "2 A", "0 INSERT", "2 B", "70 3", "0 INSERT", "2 B", "0 ENDBLK", "0 BLOCK", "2 B",
                  "0 3DFACE", "0 3DFACE", "0 ENDBLK"}),
-         ErrorKind::Limit, "line 37", "INSERT of block \"A\" would make 14 nodes, more than the 13 a drawing may make", 13},
+         ErrorKind::Limit, "line 9", "INSERT of block \"B\" (1 row by 3 columns) would make 7 nodes, more than the 10 a drawing may make", 10},
         {"entities beyond the node limit",
          Groups({"0 SECTION", "2 ENTITIES", "0 3DFACE", "11 1", "22 1", "0 3DFACE", "11 1", "22 1", "0 ENDSEC", "0 EOF"}),
          ErrorKind::Limit, "", "the drawing makes more than 2 nodes", 2},

@@ -130,10 +130,16 @@ Found FindPath(const scene::Scene& scene, std::string_view path) {
         const std::size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        const auto& children = found.node->Children();
-        const auto child = std::find_if(children.begin(), children.end(),
-                                        [&](const scene::Node* node) { return node->Name() == name; });
-        found.node = child == children.end() ? nullptr : *child;
+        // A node placing a block shows the definition's children as its own.
+        const auto named = [&](const std::vector<scene::Node*>& children) -> const scene::Node* {
+            const auto child = std::find_if(children.begin(), children.end(),
+                                            [&](const scene::Node* node) { return node->Name() == name; });
+            return child == children.end() ? nullptr : *child;
+        };
+        const scene::NodeDetail* detail = found.node->Detail();
+        const scene::Node* child = named(found.node->Children());
+        if (child == nullptr && detail != nullptr && detail->placesBlock) child = named(detail->placesBlock->Children());
+        found.node = child;
         if (found.node != nullptr && found.node->Detail() != nullptr && found.node->Detail()->transform)
             found.world = found.world.Then(*found.node->Detail()->transform);
     }

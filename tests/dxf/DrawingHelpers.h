@@ -48,7 +48,8 @@ struct Found {
     scene::Transform world;
 };
 
-// "Walls/Outer/3DFACE C2": children of the root by name, the first of equal names.
+// "Walls/Outer/3DFACE C2": children of the root by name, the first of equal names; the
+// children of a block an insert places are its own here, as the scene shows them.
 Found FindPath(const scene::Scene& scene, std::string_view path);
 
 // Every node of the scene in one line each: names, object, wire, renderable, origin,

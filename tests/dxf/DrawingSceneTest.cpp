@@ -101,7 +101,8 @@ struct DrawingTotals {
 
 const DrawingTotals kTotals[] = {
     {"layers.dxf", 14, "1 text skipped"},
-    {"blocks.dxf", 23, ""},
+    // Inserts: a node each, the entities of their blocks once in the definitions.
+    {"blocks.dxf", 25, ""},
     {"thickness.dxf", 8, "2 curves without thickness skipped"},
     {"polyface.dxf", 5, ""},
     {"mesh.dxf", 3, ""},
@@ -110,7 +111,7 @@ const DrawingTotals kTotals[] = {
     {"widths.dxf", 6, "1 curve without thickness skipped"},
     {"solids.dxf", 8, ""},
     // Hidden: a face, an insert, an extruded polyline, and in the block a face placed once.
-    {"hidden.dxf", 5, "4 invisible entities skipped"},
+    {"hidden.dxf", 7, "4 invisible entities skipped"},
     {"faults.dxf", 4, "1 entity without faces, 1 face beyond the range of 32-bit floats, 3 twisted faces skipped"},
 };
 
@@ -222,30 +223,81 @@ TEST(DrawingScene, EveryFormOfADrawingGivesTheSameScene) {
     }
 }
 
-// Every placement of a block entity holds the same mesh until one of them is changed,
-// and what its block skips is counted at every placement.
-TEST(DrawingScene, PlacementsOfABlockShareItsMeshesUntilOneIsChanged) {
-    const std::string drawing =
-        dxftest::Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 B", "10 0", "20 0", "30 0", "0 3DFACE", "10 0",
-                         "20 0", "30 0", "11 1", "21 0", "31 0", "12 1", "22 1", "32 0", "13 0", "23 1", "33 0",
-                         "0 CIRCLE", "10 0", "20 0", "30 0", "40 1", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
-                         "2 ENTITIES", "0 INSERT", "2 B", "10 5", "20 0", "30 0", "0 INSERT", "2 B", "10 9",
-                         "20 0", "30 0", "0 ENDSEC", "0 EOF"});
-    dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "shared.dxf");
-    ASSERT_TRUE(read) << read.error.Text();
-    std::vector<scene::Node*> faces;
-    for (std::size_t i = 0; i < read.scene->NodeCount(); ++i) {
-        scene::Node& node = read.scene->NodeAt(i);
-        if (node.Detail() && node.Detail()->mesh) faces.push_back(&node);
+// A block's entities become nodes once for each distinct thing its inserts hand down:
+// an insert is one node placing that definition. A face of BYBLOCK colour takes the
+// insert's colour, so inserts of two colours place two definitions sharing one mesh; a
+// face of its own colour gives every insert the same definition. What the block skips
+// is counted at every placement.
+TEST(DrawingScene, InsertsPlaceOneDefinitionForEachColourTheirBlockTakes) {
+    const struct {
+        const char* faceColour;
+        std::size_t definitions;
+        std::vector<int> aci;  // of the face, placed by each insert
+    } cases[] = {{"62 0", 2, {1, 1, 3}}, {"62 5", 1, {5, 5, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faceColour);
+        const std::string drawing = dxftest::Groups(
+            {"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 B", "10 0", "20 0", "30 0", "0 3DFACE", "8 Walls", c.faceColour,
+             "10 0", "20 0", "30 0", "11 1", "21 0", "31 0", "12 1", "22 1", "32 0", "13 0", "23 1", "33 0",
+             "0 CIRCLE", "10 0", "20 0", "30 0", "40 1", "0 ENDBLK", "0 ENDSEC", "0 SECTION", "2 ENTITIES",
+             "0 INSERT", "2 B", "62 1", "10 5", "0 INSERT", "2 B", "62 1", "10 9", "0 INSERT", "2 B", "62 3",
+             "10 13", "0 ENDSEC", "0 EOF"});
+        dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "shared.dxf");
+        ASSERT_TRUE(read) << read.error.Text();
+        std::vector<const scene::Node*> inserts, faces;
+        for (std::size_t i = 0; i < read.scene->NodeCount(); ++i) {
+            const scene::Node& node = read.scene->NodeAt(i);
+            if (node.Detail() && node.Detail()->placesBlock) inserts.push_back(&node);
+            if (node.Detail() && node.Detail()->mesh) faces.push_back(&node);
+        }
+        ASSERT_EQ(inserts.size(), 3u);
+        EXPECT_EQ(faces.size(), c.definitions);
+        for (std::size_t i = 0; i < inserts.size(); ++i) {
+            const scene::Node& definition = *inserts[i]->Detail()->placesBlock;
+            EXPECT_TRUE(inserts[i]->Children().empty()) << "nothing of the block is copied";
+            EXPECT_EQ(definition.Name(), "B");
+            ASSERT_EQ(definition.Children().size(), 1u);
+            EXPECT_EQ(definition.Child(0).Detail()->origin->aci, c.aci[i]);
+            EXPECT_EQ(definition.Child(0).Detail()->origin->Layer(), "Walls");
+        }
+        EXPECT_EQ(inserts[0]->Detail()->placesBlock, inserts[1]->Detail()->placesBlock);
+        EXPECT_EQ(&*faces.front()->Detail()->mesh, &*faces.back()->Detail()->mesh);
+        EXPECT_EQ(read.skipped[dxf::Skip::CurvesWithoutThickness], 3u);
     }
-    ASSERT_EQ(faces.size(), 2u);
-    EXPECT_EQ(&*faces[0]->Detail()->mesh, &*faces[1]->Detail()->mesh);
-    EXPECT_EQ(read.skipped[dxf::Skip::CurvesWithoutThickness], 2u);
+}
 
-    faces[0]->EditDetail().mesh->positions[0] = 42;
-    EXPECT_EQ(faces[0]->Detail()->mesh->positions[0], 42);
-    EXPECT_EQ(faces[1]->Detail()->mesh->positions[0], 0);
-    EXPECT_NE(&*faces[0]->Detail()->mesh, &*faces[1]->Detail()->mesh);
+// Layer 0 in a block takes the insert's layer, frozen or not; nested inserts and the
+// cells of a multiple insert place definitions of their own blocks.
+TEST(DrawingScene, NestedAndMultipleInsertsPlaceTheDefinitionsOfTheirContext) {
+    const std::string drawing = dxftest::Groups(
+        {"0 SECTION", "2 TABLES", "0 TABLE", "2 LAYER", "0 LAYER", "2 Ice", "70 1", "62 4", "0 LAYER", "2 Warm",
+         "70 0", "62 2", "0 ENDTAB", "0 ENDSEC", "0 SECTION", "2 BLOCKS", "0 BLOCK", "2 Inner", "10 0", "20 0",
+         "30 0", "0 3DFACE", "8 0", "10 0", "20 0", "30 0", "11 1", "21 0", "31 0", "12 1", "22 1", "32 0", "0 ENDBLK",
+         "0 BLOCK", "2 Outer", "10 0", "20 0", "30 0", "0 INSERT", "2 Inner", "8 0", "10 2", "0 ENDBLK", "0 ENDSEC",
+         "0 SECTION", "2 ENTITIES", "0 INSERT", "2 Outer", "8 Warm", "70 2", "71 3", "44 10", "45 20", "0 INSERT",
+         "2 Outer", "8 Ice", "0 ENDSEC", "0 EOF"});
+    const dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "nested.dxf");
+    ASSERT_TRUE(read) << read.error.Text();
+    const dxftest::Found warm = dxftest::FindPath(*read.scene, "Warm/Outer");
+    ASSERT_NE(warm.node, nullptr);
+    EXPECT_EQ(warm.node->Detail()->placesBlock, nullptr) << "the cells place the block";
+    ASSERT_EQ(warm.node->Children().size(), 6u);
+    const scene::Node* placed = warm.node->Child(0).Detail()->placesBlock;
+    for (const scene::Node* cell : warm.node->Children()) EXPECT_EQ(cell->Detail()->placesBlock, placed);
+    const dxftest::Found face = dxftest::FindPath(*read.scene, "Warm/Outer/[3, 2]/Inner/3DFACE");
+    ASSERT_NE(face.node, nullptr);
+    EXPECT_EQ(face.node->Detail()->origin->Layer(), "Warm");
+    EXPECT_EQ(face.node->Detail()->origin->aci, 2);
+    EXPECT_TRUE(face.node->IsRenderable());
+    // Column 2 of 10 apart, row 3 of 20 apart, and the inner insert 2 along.
+    EXPECT_NEAR(face.world.Apply({0, 0, 0})[0], 10 + 2, 1e-9);
+    EXPECT_NEAR(face.world.Apply({0, 0, 0})[1], 2 * 20, 1e-9);
+    const dxftest::Found frozen = dxftest::FindPath(*read.scene, "Ice/Outer/Inner/3DFACE");
+    ASSERT_NE(frozen.node, nullptr);
+    EXPECT_FALSE(frozen.node->IsRenderable());
+    EXPECT_EQ(frozen.node->Detail()->origin->Layer(), "Ice");
+    EXPECT_NE(frozen.node, face.node);
+    EXPECT_EQ(&*frozen.node->Detail()->mesh, &*face.node->Detail()->mesh);
 }
 
 // Drawings another program wrote (ezdxf, by tools/make-ezdxf-drawings.py) in both forms:
@@ -260,7 +312,7 @@ TEST(DrawingScene, BinaryDrawingsOfAnotherWriterGiveTheScenesOfTheirAsciiTwins) 
             dxf::ReadDrawingFile(dxftest::DrawingPath(name + std::string("-binary.dxf")));
         ASSERT_TRUE(ascii) << ascii.error.Text();
         ASSERT_TRUE(binary) << binary.error.Text();
-        EXPECT_EQ(binary.scene->NodeCount(), 36u);
+        EXPECT_EQ(binary.scene->NodeCount(), 29u);
         EXPECT_EQ(binary.scene->Units(), scene::LengthUnit::Millimetres);
         EXPECT_FALSE(binary.unitless);
         EXPECT_EQ(dxftest::Outline(*binary.scene), dxftest::Outline(*ascii.scene));

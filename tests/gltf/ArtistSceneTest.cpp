@@ -198,11 +198,7 @@ TEST(ArtistScene, FarFromTheOriginEveryVertexKeepsItsPlace) {
             }
         }
     }
-    for (std::size_t i = 0; i < scene.NodeCount(); ++i) {
-        const scene::Node& node = scene.NodeAt(i);
-        if (!node.HasObject() || !node.IsRenderable()) continue;
-        for (const Vec3& p : DrawingWorldPositions(node)) expected.push_back({p[0], p[2], -p[1]});
-    }
+    for (const Vec3& p : ShownWorldPositions(scene)) expected.push_back({p[0], p[2], -p[1]});
     for (Merge merge : {Merge::Layer, Merge::Material, Merge::None}) {
         SCOPED_TRACE(gltf::NameOf(merge));
         const ReadBack back = WriteAndRead(scene, gltf::Container::Binary, {merge});
@@ -314,3 +310,104 @@ TEST(ArtistScene, AMergedDrawingOfManySmallEntitiesIsMostlyItsData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block of one face, placed by inserts of two colours (its face takes the insert's),
+// one of them scaled unevenly and turned.
+dxf::DrawingReadResult PlacedBlocks() {
+    return dxf::ReadDrawingText(
+        dxftest::Groups({"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 B", "10 0", "20 0", "30 0", "0 3DFACE", "62 0",
+                         "10 0", "20 0", "30 0", "11 1", "21 0", "31 0", "12 1", "22 1", "32 0", "13 0", "23 1",
+                         "33 0", "0 ENDBLK", "0 ENDSEC", "0 SECTION", "2 ENTITIES", "0 INSERT", "2 B", "62 1",
+                         "10 5", "0 INSERT", "2 B", "62 1", "10 9", "0 INSERT", "2 B", "62 3", "10 13", "0 INSERT",
+                         "2 B", "62 1", "10 20", "41 3", "50 30", "0 ENDSEC", "0 EOF"}),
+        "placed.dxf");
+}
+
+}  // namespace
+
+// Merged, a definition is one mesh and every placement one node, the definition's; each
+// node per entity without merging.
+TEST(ArtistScene, APlacedBlockIsOneMeshForEachDefinitionAndEveryFaceIsWhereTheDrawingHasIt) {
+    const dxf::DrawingReadResult read = PlacedBlocks();
+    ASSERT_TRUE(read) << read.error.Text();
+    std::vector<Vec3> expected;
+    for (const Vec3& p : ShownWorldPositions(*read.scene)) expected.push_back({p[0], p[2], -p[1]});
+    ASSERT_EQ(expected.size(), 16u);
+    for (Merge merge : {Merge::Layer, Merge::Material, Merge::None}) {
+        SCOPED_TRACE(gltf::NameOf(merge));
+        const ReadBack back = WriteAndRead(*read.scene, gltf::Container::Binary, {merge});
+        std::size_t placements = 0;
+        for (const auto& node : back.json["nodes"]) placements += node.value("name", std::string()) == "B" ? 1 : 0;
+        EXPECT_EQ(placements, 4u);
+        // The two colours' definitions.
+        EXPECT_EQ(back.json["meshes"].size(), 2u);
+        const std::vector<Vec3> written = back.AllWorldPositions();
+        EXPECT_EQ(written.size(), 16u);
+        for (const Vec3& p : written) {
+            const bool known = std::any_of(expected.begin(), expected.end(), [&](const Vec3& q) {
+                return std::fabs(p[0] - q[0]) < 1e-5 && std::fabs(p[1] - q[1]) < 1e-5 && std::fabs(p[2] - q[2]) < 1e-5;
+            });
+            EXPECT_TRUE(known) << p[0] << "," << p[1] << "," << p[2];
+        }
+    }
+}
+
+// Blocks nested as deep as a drawing likes, each placing the next a step along: the
+// writer follows them without recursion, and the face lands at the sum of the steps.
+TEST(ArtistScene, BlocksNestedThousandsDeepAreWritten) {
+    constexpr int kLevels = 20000;
+    std::string drawing = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n0\n3DFACE\n11\n1\n22\n1\n0\nENDBLK\n";
+    for (int level = 1; level <= kLevels; ++level) {
+        drawing += "0\nBLOCK\n2\nB" + std::to_string(level) + "\n0\nINSERT\n2\nB" + std::to_string(level - 1) +
+                   "\n10\n1\n0\nENDBLK\n";
+    }
+    drawing += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB" + std::to_string(kLevels) + "\n0\nENDSEC\n0\nEOF\n";
+    const dxf::DrawingReadResult read = dxf::ReadDrawingText(drawing, "deep.dxf");
+    ASSERT_TRUE(read) << read.error.Text();
+    for (Merge merge : {Merge::Layer, Merge::None}) {
+        SCOPED_TRACE(gltf::NameOf(merge));
+        const ReadBack back = WriteAndRead(*read.scene, gltf::Container::Binary, {merge});
+        const std::vector<Vec3> written = back.AllWorldPositions();
+        ASSERT_FALSE(written.empty());
+        const double least = std::min_element(written.begin(), written.end(), [](const Vec3& a, const Vec3& b) {
+                                 return a[0] < b[0];
+                             })->at(0);
+        EXPECT_NEAR(least, kLevels, 1e-3);
+    }
+}
+
+// A placement the file cannot state as a node's transform (a shear) has the definition's
+// faces baked into its layer's mesh; the others share the definition's one mesh.
+TEST(ArtistScene, AShearedPlacementHasTheDefinitionsFacesInItsLayersMesh) {
+    scene::Scene scene;
+    scene::Node& definition = scene.Root().AddChild("Blocks").WithRenderable(false).AddChild("Tile");
+    WithMesh(definition.AddChild("Face").WithGeometry(), Square());
+    scene::Node& layer = scene.Root().AddChild("Floor");
+    scene::Transform shear;
+    shear.m[4] = 0.5;  // x grows with y
+    const scene::Transform places[] = {scene::Transform::Translation(4, 0, 0), scene::Transform::Translation(8, 0, 0),
+                                       scene::Transform::Translation(0, 4, 0).Then(shear)};
+    for (const scene::Transform& place : places) WithTransform(layer.AddChild("Tile"), place).EditDetail().placesBlock = &definition;
+    std::vector<Vec3> expected;
+    for (const Vec3& p : ShownWorldPositions(scene)) expected.push_back({p[0], p[2], -p[1]});
+    for (Merge merge : {Merge::Layer, Merge::None}) {
+        SCOPED_TRACE(gltf::NameOf(merge));
+        const ReadBack back = WriteAndRead(scene, gltf::Container::Binary, {merge});
+        if (merge == Merge::Layer) {
+            std::size_t placements = 0;
+            for (const auto& node : back.json["nodes"]) placements += node.value("name", std::string()) == "Tile" ? 1 : 0;
+            EXPECT_EQ(placements, 2u);
+            EXPECT_EQ(back.json["meshes"].size(), 2u) << "the definition's, and the layer's with the sheared face";
+        }
+        const std::vector<Vec3> written = back.AllWorldPositions();
+        EXPECT_EQ(written.size(), expected.size());
+        for (const Vec3& p : written) {
+            const bool known = std::any_of(expected.begin(), expected.end(), [&](const Vec3& q) {
+                return std::fabs(p[0] - q[0]) < 1e-5 && std::fabs(p[1] - q[1]) < 1e-5 && std::fabs(p[2] - q[2]) < 1e-5;
+            });
+            EXPECT_TRUE(known) << p[0] << "," << p[1] << "," << p[2];
+        }
+    }
+}

@@ -209,6 +209,13 @@ std::unique_ptr<scene::Scene> WallScene(Placing placing, double unitsPerMetre, c
     const gltf_samples::Faces wall = {{0, 1, 2, 3}};
     scene::Node& group =
         gltf_samples::WithTransform(scene->Root().AddChild("Group"), gltf_samples::Translation(10 * u, 0, 0));
+    // The block once, placed by every insert.
+    scene::Node* definition = nullptr;
+    if (placing == Placing::ByBlockInserts) {
+        definition = &scene->Root().AddChild("Blocks").WithRenderable(false).AddChild("Wall block");
+        gltf_samples::WithMesh(definition->AddChild("Wall").WithMaterial(&brick),
+                               gltf_samples::MeshOf({0, 0, 0, 3 * u, 0, 0, 3 * u, 0, 3 * u, 0, 0, 3 * u}, wall));
+    }
     for (double offset : offsets) {
         const double x = (0.1 + offset) * u;
         if (placing == Placing::InPlace) {
@@ -220,7 +227,10 @@ std::unique_ptr<scene::Scene> WallScene(Placing placing, double unitsPerMetre, c
             continue;
         }
         scene::Node& insert = gltf_samples::WithTransform(group.AddChild("Insert"), gltf_samples::Translation(x, 20 * u, 0));
-        if (placing == Placing::ByBlockInserts) insert.EditDetail().placesBlock = "Wall block";
+        if (definition != nullptr) {
+            insert.EditDetail().placesBlock = definition;
+            continue;
+        }
         gltf_samples::WithMesh(insert.AddChild("Wall").WithMaterial(&brick),
                                gltf_samples::MeshOf({0, 0, 0, 3 * u, 0, 0, 3 * u, 0, 3 * u, 0, 0, 3 * u}, wall));
     }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "scene/Placements.h"
 #include "scene/ScenePlace.h"
 
 namespace gltf_samples {
@@ -195,6 +196,28 @@ std::vector<Vec3> DrawingWorldPositions(const scene::Node& node) {
     std::vector<Vec3> positions;
     const scene::MeshArray<double>& p = node.Detail()->mesh->positions;
     for (std::size_t i = 0; i + 2 < p.size(); i += 3) positions.push_back(world.Apply({p[i], p[i + 1], p[i + 2]}));
+    return positions;
+}
+
+std::vector<Vec3> ShownWorldPositions(const scene::Scene& scene) {
+    const std::vector<bool> placed = scene::PlacedNodes(scene);
+    std::vector<Vec3> positions;
+    std::vector<std::pair<const scene::Node*, scene::Transform>> stack{{&scene.Root(), {}}};
+    while (!stack.empty()) {
+        const auto [node, above] = stack.back();
+        stack.pop_back();
+        const scene::NodeDetail* detail = node->Detail();
+        const scene::Transform world = detail && detail->transform ? above.Then(*detail->transform) : above;
+        for (const scene::Node* child : node->Children()) {
+            if (!placed[child->Index()]) stack.emplace_back(child, world);
+        }
+        if (detail && detail->placesBlock) {
+            for (const scene::Node* child : detail->placesBlock->Children()) stack.emplace_back(child, world);
+        }
+        if (!node->HasObject() || !node->IsRenderable() || !detail || !detail->mesh) continue;
+        const auto& p = detail->mesh->positions;
+        for (std::size_t i = 0; i + 2 < p.size(); i += 3) positions.push_back(world.Apply({p[i], p[i + 1], p[i + 2]}));
+    }
     return positions;
 }
 

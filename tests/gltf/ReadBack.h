@@ -44,4 +44,8 @@ std::string DecodeBase64(const std::string& text);
 // transform applied.
 std::vector<Vec3> DrawingWorldPositions(const scene::Node& node);
 
+// The mesh vertices of every shown node with an object, in the drawing's world, at
+// every place the scene shows it: a block definition where each insert places it.
+std::vector<Vec3> ShownWorldPositions(const scene::Scene& scene);
+
 }  // namespace gltf_samples

@@ -72,6 +72,28 @@ TEST(SceneDetailFile, EveryOptionalKeyIsReadAndRoundTrips) {
     EXPECT_EQ(Json::parse(written.text).dump(), expected.dump());
 }
 
+// A block definition once, and inserts that place it, before and after it in the file.
+TEST(SceneDetailFile, PlacementsNameTheirDefinitionsByPlaceAndRoundTrip) {
+    const char* const text = R"({"materials": [], "root": {"children": [
+      {"name": "Early", "transform": [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1],
+       "placesBlock": "root.children[1].children[0]"},
+      {"name": "Blocks", "renderable": false, "children": [
+        {"name": "Door", "children": [{"name": "Leaf", "object": "geometry"}]}]},
+      {"name": "Late", "placesBlock": "root.children[1].children[0]"}]}})";
+    scenejson::SceneReadResult read = Read(text);
+    ASSERT_TRUE(read) << read.error;
+    const scene::Node& root = read.scene->Root();
+    const scene::Node* door = &root.Child(1).Child(0);
+    EXPECT_EQ(root.Child(0).Detail()->placesBlock, door);
+    EXPECT_EQ(root.Child(2).Detail()->placesBlock, door);
+    const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene, read.record.get());
+    ASSERT_TRUE(written) << written.error;
+    EXPECT_EQ(Json::parse(written.text).dump(), Json::parse(text).dump());
+    scenejson::SceneReadResult again = Read(written.text);
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(again.scene->Root().Child(2).Detail()->placesBlock, &again.scene->Root().Child(1).Child(0));
+}
+
 TEST(SceneDetailFile, ASceneMadeInCodeWritesItsDetailBeforeTheChildren) {
     scene::Scene scene;
     scene::Material& brick = scene.AddMaterial("Brick");
@@ -185,6 +207,10 @@ TEST(SceneDetailFile, BadDetailIsAContentErrorWithItsPlace) {
          R"(root.children[2].drawing.trueColor: expected "#RRGGBB")"},
         {node(R"("drawing": "A-WALL")"),
          R"(root.children[2].drawing: expected an object with "aci", "layer" and "handle")"},
+        {node(R"("placesBlock": 1)"), R"(root.children[2].placesBlock: expected the place of a node, as "root.children[0].children[2]")"},
+        {node(R"("placesBlock": "root.children[7]")"), R"(root.children[2].placesBlock: no node stands at "root.children[7]")"},
+        {node(R"("placesBlock": "root.children[2]")"), "root.children[2]: the node is placed inside itself"},
+        {node(R"("placesBlock": "root")"), "root: the node is placed inside itself"},
         {material(R"({"color": "#FFFFFF"})"), R"(materials[1]: missing "name")"},
         {material(R"({"name": 1})"), "materials[1].name: expected a name"},
         {material(R"({"name": "A", "roughness": 1.5})"), "materials[1].roughness: expected a number from 0 to 1"},
