@@ -7,17 +7,19 @@ Drawing::Drawing() { LayerIndex("0"); }
 std::string Drawing::NameKey(std::string_view raw) const { return CapitalName(DecodeText(raw, encoding)); }
 
 std::uint32_t Drawing::LayerIndex(std::string_view raw) {
+    if (raw == rawKey_ && !layerOfRaw_.empty()) return rawLayer_;
     rawKey_.assign(raw);
     const auto spelled = layerOfRaw_.find(rawKey_);
-    if (spelled != layerOfRaw_.end()) return spelled->second;
+    if (spelled != layerOfRaw_.end()) return rawLayer_ = spelled->second;
     std::string key = NameKey(raw);
     const auto found = layerIndex_.find(key);
     if (found != layerIndex_.end()) {
         layerOfRaw_.emplace(rawKey_, found->second);
-        return found->second;
+        return rawLayer_ = found->second;
     }
     const auto index = static_cast<std::uint32_t>(layers_.size());
     layerOfRaw_.emplace(rawKey_, index);
+    rawLayer_ = index;
     Layer layer;
     layer.name = DecodeText(raw, encoding);
     layers_.push_back(std::move(layer));

@@ -60,7 +60,10 @@ private:
     // Layers as entities spell them, met before: the name's key costs an allocation or
     // two, and a drawing's entities name the few layers it has again and again.
     std::unordered_map<std::string, std::uint32_t> layerOfRaw_;
-    std::string rawKey_;  // the lookup's key, its room kept
+    // The spelling looked up last, its room kept; entities after each other are mostly
+    // on one layer.
+    std::string rawKey_;
+    std::uint32_t rawLayer_ = 0;
     std::deque<Block> blocks_;  // blocks keep their addresses
     std::unordered_map<std::string, std::size_t> blockIndex_;
 };

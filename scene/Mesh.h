@@ -118,12 +118,14 @@ public:
     MeshRef() = default;
     MeshRef(const MeshRef& other) : mesh_(other.mesh_) { MarkShared(); }
     MeshRef& operator=(const MeshRef& other) {
+        if (this == &other) return *this;
         mesh_ = other.mesh_;
         MarkShared();
         return *this;
     }
     MeshRef(MeshRef&& other) noexcept : mesh_(other.mesh_) { other.mesh_ = nullptr; }
     MeshRef& operator=(MeshRef&& other) noexcept {
+        if (this == &other) return *this;
         mesh_ = other.mesh_;
         other.mesh_ = nullptr;
         return *this;

@@ -40,24 +40,25 @@ KeptName NameTable::Keep(std::string_view name) {
 
 DrawingHandle DrawingHandle::Of(std::string_view text, NameTable& names) {
     DrawingHandle handle;
-    std::uint64_t number = 0;
     if (text.empty()) return handle;
-    if (HexNumber(text, number)) {
-        handle.bits_ = number + 1;
+    if (HexNumber(text, handle.value_.number)) {
+        handle.kind_ = Kind::Number;
     } else {
-        handle.bits_ = kText | static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&names.Keep(text).Text()));
+        handle.value_.text = &names.Keep(text).Text();
+        handle.kind_ = Kind::Text;
     }
     return handle;
 }
 
 std::string DrawingHandle::Text() const {
-    if (bits_ == 0) return {};
-    if ((bits_ & kText) != 0) {
-        return *reinterpret_cast<const std::string*>(static_cast<std::uintptr_t>(bits_ & ~kText));
+    switch (kind_) {
+        case Kind::None: return {};
+        case Kind::Text: return *value_.text;
+        case Kind::Number: break;
     }
     char digits[16];
     char* at = digits + sizeof digits;
-    std::uint64_t number = bits_ - 1;
+    std::uint64_t number = value_.number;
     do {
         *--at = "0123456789ABCDEF"[number % 16];
         number /= 16;

@@ -36,21 +36,30 @@ private:
     std::unordered_map<std::string_view, const std::string*> index_;
 };
 
-// A drawing's handle for an entity, in the room of a pointer: the hexadecimal number it
-// is in almost every drawing ("1F", without leading zeros) kept as that number, any other
-// text kept in a NameTable.
+// A drawing's handle for an entity: the hexadecimal number it is in almost every drawing
+// ("1F", without leading zeros) kept as that number, any other text kept in a NameTable.
+// A DrawingOrigin keeps its value and its kind apart, so that the kind fills what would
+// be padding and the handle costs the room of a pointer.
 class DrawingHandle {
 public:
+    enum class Kind : std::uint8_t { None, Number, Text };
+    union Value {
+        std::uint64_t number;
+        const std::string* text;
+    };
+
     DrawingHandle() = default;
+    DrawingHandle(Value value, Kind kind) : value_(value), kind_(kind) {}
     static DrawingHandle Of(std::string_view text, NameTable& names);
 
-    bool Empty() const { return bits_ == 0; }
+    bool Empty() const { return kind_ == Kind::None; }
     std::string Text() const;
+    Value GetValue() const { return value_; }
+    Kind GetKind() const { return kind_; }
 
 private:
-    // 0: none; the top bit clear: the number plus one; set: the address of a kept text.
-    static constexpr std::uint64_t kText = std::uint64_t{1} << 63;
-    std::uint64_t bits_ = 0;
+    Value value_{0};
+    Kind kind_ = Kind::None;
 };
 
 }  // namespace scene

@@ -36,21 +36,26 @@ class DrawingOrigin {
 public:
     DrawingOrigin() = default;
     DrawingOrigin(int aci, KeptName layer, DrawingHandle handle, std::optional<PackedColor> trueColor)
-        : aci(aci), trueColor(trueColor), layer_(layer), handle_(handle) {}
+        : aci(aci), trueColor(trueColor), handleKind_(handle.GetKind()), layer_(layer), handle_(handle.GetValue()) {}
 
     int aci = 0;  // the resolved ACI number, 1 to 255
     std::optional<PackedColor> trueColor;
 
     const std::string& Layer() const { return layer_.Text(); }
     // Empty when the entity had none.
-    std::string Handle() const { return handle_.Text(); }
-    bool HasHandle() const { return !handle_.Empty(); }
+    std::string Handle() const { return DrawingHandle(handle_, handleKind_).Text(); }
+    bool HasHandle() const { return handleKind_ != DrawingHandle::Kind::None; }
     void SetLayer(KeptName layer) { layer_ = layer; }
-    void SetHandle(DrawingHandle handle) { handle_ = handle; }
+    void SetHandle(DrawingHandle handle) {
+        handle_ = handle.GetValue();
+        handleKind_ = handle.GetKind();
+    }
 
 private:
+    // Right behind trueColor, in room that would be padding.
+    DrawingHandle::Kind handleKind_ = DrawingHandle::Kind::None;
     KeptName layer_;
-    DrawingHandle handle_;
+    DrawingHandle::Value handle_{0};
 };
 
 struct NodeDetail {

@@ -24,12 +24,11 @@ std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit 
 void* MapLargePages(std::size_t bytes) {
     void* mapped = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = RoundUp(start, kLargePage);
-    if (aligned > start) munmap(mapped, aligned - start);
-    const std::uintptr_t after = aligned + bytes;
-    if (start + bytes + kLargePage > after) munmap(reinterpret_cast<void*>(after), start + bytes + kLargePage - after);
-    void* base = reinterpret_cast<void*>(aligned);
+    auto* const start = static_cast<unsigned char*>(mapped);
+    const std::size_t before = (kLargePage - reinterpret_cast<std::uintptr_t>(start) % kLargePage) % kLargePage;
+    unsigned char* const base = start + before;
+    if (before > 0) munmap(start, before);
+    munmap(base + bytes, kLargePage - before);
     madvise(base, bytes, MADV_HUGEPAGE);
     return base;
 }
