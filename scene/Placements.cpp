@@ -15,20 +15,38 @@ std::vector<bool> PlacedNodes(const Scene& scene) {
 
 std::unordered_map<const Node*, std::string> PlacesOfPlaced(const Scene& scene) {
     const std::vector<bool> placed = PlacedNodes(scene);
-    std::unordered_map<const Node*, std::string> places;
-    struct Visit {
-        const Node* node;
-        std::string place;
+    // Each node's parent and position among its children, from one walk; the places are
+    // spelled only for the few nodes placed, not for every node of a large drawing.
+    constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+    struct Step {
+        std::size_t parent;  // a node index
+        std::size_t position;
     };
-    std::vector<Visit> stack{{&scene.Root(), "root"}};
+    std::vector<Step> steps(scene.NodeCount(), {kNoParent, 0});
+    std::vector<const Node*> stack{&scene.Root()};
+    std::vector<const Node*> found;
     while (!stack.empty()) {
-        Visit visit = std::move(stack.back());
+        const Node* node = stack.back();
         stack.pop_back();
-        const auto& children = visit.node->Children();
+        const auto& children = node->Children();
         for (std::size_t i = 0; i < children.size(); ++i) {
-            stack.push_back({children[i], visit.place + ".children[" + std::to_string(i) + "]"});
+            steps[children[i]->Index()] = {node->Index(), i};
+            stack.push_back(children[i]);
         }
-        if (placed[visit.node->Index()]) places.emplace(visit.node, std::move(visit.place));
+        if (placed[node->Index()]) found.push_back(node);
+    }
+    std::unordered_map<const Node*, std::string> places;
+    std::vector<std::size_t> positions;
+    for (const Node* node : found) {
+        positions.clear();
+        for (std::size_t at = node->Index(); steps[at].parent != kNoParent; at = steps[at].parent) {
+            positions.push_back(steps[at].position);
+        }
+        std::string place = "root";
+        for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+            place += ".children[" + std::to_string(*it) + "]";
+        }
+        places.emplace(node, std::move(place));
     }
     return places;
 }
