@@ -38,7 +38,7 @@ void WriteExtras(JsonWriter& json, const DocumentNode& node) {
 
 void WriteNode(JsonWriter& json, const DocumentNode& node) {
     JsonObject object(json);
-    const std::string& name = node.source ? node.source->Name() : node.name;
+    const std::string_view name = node.source ? node.source->Name() : node.name;
     if (!name.empty()) json.Key("name").String(name);
     if (node.matrix) {
         if (IsTranslation(*node.matrix)) {
