@@ -8,23 +8,26 @@ std::string Drawing::NameKey(std::string_view raw) const { return CapitalName(De
 
 std::uint32_t Drawing::LayerIndex(std::string_view raw) {
     if (raw == rawKey_ && !layerOfRaw_.empty()) return rawLayer_;
-    rawKey_.assign(raw);
-    const auto spelled = layerOfRaw_.find(rawKey_);
-    if (spelled != layerOfRaw_.end()) return rawLayer_ = spelled->second;
+    const auto spelled = layerOfRaw_.find(raw);
+    if (spelled != layerOfRaw_.end()) {
+        rawKey_ = spelled->first;
+        return rawLayer_ = spelled->second;
+    }
     std::string key = NameKey(raw);
     const auto found = layerIndex_.find(key);
+    std::uint32_t index = 0;
     if (found != layerIndex_.end()) {
-        layerOfRaw_.emplace(rawKey_, found->second);
-        return rawLayer_ = found->second;
+        index = found->second;
+    } else {
+        index = static_cast<std::uint32_t>(layers_.size());
+        Layer layer;
+        layer.name = DecodeText(raw, encoding);
+        layers_.push_back(std::move(layer));
+        layerIndex_.emplace(std::move(key), index);
     }
-    const auto index = static_cast<std::uint32_t>(layers_.size());
+    rawKey_ = spellings_.emplace_back(raw);
     layerOfRaw_.emplace(rawKey_, index);
-    rawLayer_ = index;
-    Layer layer;
-    layer.name = DecodeText(raw, encoding);
-    layers_.push_back(std::move(layer));
-    layerIndex_.emplace(std::move(key), index);
-    return index;
+    return rawLayer_ = index;
 }
 
 Block* Drawing::AddBlock(std::string_view raw) {

@@ -36,6 +36,9 @@ struct Block {
 class Drawing {
 public:
     Drawing();
+    // Its lookups hold views of its own strings.
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
 
     TextEncoding encoding = TextEncoding::OfCodePage("ANSI_1252");
 
@@ -58,11 +61,12 @@ private:
     std::vector<Layer> layers_;
     std::unordered_map<std::string, std::uint32_t> layerIndex_;
     // Layers as entities spell them, met before: the name's key costs an allocation or
-    // two, and a drawing's entities name the few layers it has again and again.
-    std::unordered_map<std::string, std::uint32_t> layerOfRaw_;
-    // The spelling looked up last, its room kept; entities after each other are mostly
-    // on one layer.
-    std::string rawKey_;
+    // two, and a drawing's entities name the few layers it has again and again. Looked
+    // up by the group's own text, the keys are views of the spellings kept below.
+    std::unordered_map<std::string_view, std::uint32_t> layerOfRaw_;
+    std::deque<std::string> spellings_;  // strings keep their addresses
+    // The spelling looked up last: entities after each other are mostly on one layer.
+    std::string_view rawKey_;
     std::uint32_t rawLayer_ = 0;
     std::deque<Block> blocks_;  // blocks keep their addresses
     std::unordered_map<std::string, std::size_t> blockIndex_;

@@ -54,6 +54,9 @@ private:
 
     bool Start();
     bool NextText();
+    bool NextTextInBuffer();
+    // The number of the group just read from its text, for the types that have one.
+    bool TextValue();
     bool NextBinary();
     bool NextBinaryInBuffer();
     bool ReadBinaryValue();
@@ -76,6 +79,9 @@ private:
     bool ended_ = false;
     bool binary_ = false;
     bool wideCodes_ = false;
+    // Groups may be read straight from the buffer: a binary drawing of two-byte codes,
+    // neither ended nor failed.
+    bool wholeBinary_ = false;
     std::uint64_t line_ = 0;  // lines consumed so far
     Group group_;
     files::FileError error_;
