@@ -7,11 +7,17 @@ Drawing::Drawing() { LayerIndex("0"); }
 std::string Drawing::NameKey(std::string_view raw) const { return CapitalName(DecodeText(raw, encoding)); }
 
 std::uint32_t Drawing::LayerIndex(std::string_view raw) {
-    if (raw == rawKey_ && !layerOfRaw_.empty()) return rawLayer_;
+    std::size_t slot = raw.size();
+    if (!raw.empty()) {
+        const auto byte = [raw](std::size_t at) { return std::size_t{static_cast<unsigned char>(raw[at])}; };
+        slot += 3 * byte(0) + 7 * byte(raw.size() / 2) + 31 * byte(raw.size() - 1);
+    }
+    RecentLayer& recent = recent_[slot % kRecentSlots];
+    if (recent.spelling.data() != nullptr && recent.spelling == raw) return recent.layer;
     const auto spelled = layerOfRaw_.find(raw);
     if (spelled != layerOfRaw_.end()) {
-        rawKey_ = spelled->first;
-        return rawLayer_ = spelled->second;
+        recent = {spelled->first, spelled->second};
+        return spelled->second;
     }
     std::string key = NameKey(raw);
     const auto found = layerIndex_.find(key);
@@ -25,9 +31,10 @@ std::uint32_t Drawing::LayerIndex(std::string_view raw) {
         layers_.push_back(std::move(layer));
         layerIndex_.emplace(std::move(key), index);
     }
-    rawKey_ = spellings_.emplace_back(raw);
-    layerOfRaw_.emplace(rawKey_, index);
-    return rawLayer_ = index;
+    const std::string_view kept = spellings_.emplace_back(raw);
+    layerOfRaw_.emplace(kept, index);
+    recent = {kept, index};
+    return index;
 }
 
 Block* Drawing::AddBlock(std::string_view raw) {

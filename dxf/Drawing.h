@@ -1,6 +1,8 @@
 #pragma once
 // What the sections before the entities define: layers and blocks, looked up by name as
 // the drawing spells it; names compare without regard to case.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -65,9 +67,14 @@ private:
     // up by the group's own text, the keys are views of the spellings kept below.
     std::unordered_map<std::string_view, std::uint32_t> layerOfRaw_;
     std::deque<std::string> spellings_;  // strings keep their addresses
-    // The spelling looked up last: entities after each other are mostly on one layer.
-    std::string_view rawKey_;
-    std::uint32_t rawLayer_ = 0;
+    // Spellings met lately, in slots by a few of their bytes: a drawing's entities go
+    // back and forth between a few layers, and a hash of the whole text costs more.
+    struct RecentLayer {
+        std::string_view spelling;  // none in a slot not used yet
+        std::uint32_t layer = 0;
+    };
+    static constexpr std::size_t kRecentSlots = 64;
+    std::array<RecentLayer, kRecentSlots> recent_{};
     std::deque<Block> blocks_;  // blocks keep their addresses
     std::unordered_map<std::string, std::size_t> blockIndex_;
 };

@@ -29,6 +29,11 @@ bool GeometryKind(std::string_view type, EntityKind& kind) {
     return false;
 }
 
+// 3D faces, solids and traces: four corners, the fourth the third when not given.
+bool HasCorners(EntityKind kind) {
+    return kind == EntityKind::Face3d || kind == EntityKind::Solid || kind == EntityKind::Trace;
+}
+
 // Groups 10 to 18 give the X of points 0 to 8, 20 to 28 their Y, 30 to 38 their Z.
 bool PointGroup(int code, int lastPoint) {
     const int point = code % 10;
@@ -119,6 +124,7 @@ EntityParser::Outcome EntityParser::Parse(Entity& entity, SkippedCounts& skipped
 }
 
 bool EntityParser::ReadGroups(Entity& entity) {
+    const bool corners = HasCorners(entity.kind);
     while (reader_.Next()) {
         const Group& group = reader_.Current();
         if (group.code == 0) return true;
@@ -127,16 +133,25 @@ bool EntityParser::ReadGroups(Entity& entity) {
             inAppData_ = !group.text.empty() && group.text.front() == '{';
             continue;
         }
-        if (inAppData_ || Common(group, entity)) continue;
+        if (inAppData_) continue;
+        // Corners are most groups of most drawings: taken before the rest is asked.
+        if (corners && Corner(group, entity)) continue;
+        if (Common(group, entity)) continue;
         if (!Specific(group, entity)) return false;
     }
     return !reader_.Error();
 }
 
+bool EntityParser::Corner(const Group& group, Entity& entity) {
+    const int code = group.code;
+    if (!PointGroup(code, 3)) return false;
+    SetCoordinate(entity.points[code % 10], code, group.number);
+    if (code % 10 == 3) fourthCorner_ = true;
+    return true;
+}
+
 bool EntityParser::FinishEntity(Entity& entity) {
-    const bool corners = entity.kind == EntityKind::Face3d || entity.kind == EntityKind::Solid ||
-                         entity.kind == EntityKind::Trace;
-    if (corners && !fourthCorner_) entity.points[3] = entity.points[2];
+    if (HasCorners(entity.kind) && !fourthCorner_) entity.points[3] = entity.points[2];
     if (entity.kind == EntityKind::LwPolyline) {
         // Widths of its own outweigh the constant width, each end on its own.
         for (double& width : entity.startWidths) width = width == kNoWidth ? startWidth_ : width;
@@ -172,12 +187,7 @@ bool EntityParser::Specific(const Group& group, Entity& entity) {
     switch (entity.kind) {
         case EntityKind::Face3d:
         case EntityKind::Solid:
-        case EntityKind::Trace:
-            if (PointGroup(code, 3)) {
-                SetCoordinate(entity.points[code % 10], code, group.number);
-                if (code % 10 == 3) fourthCorner_ = true;
-            }
-            return true;
+        case EntityKind::Trace: return true;  // their corners are read before
         case EntityKind::Line:
             if (PointGroup(code, 1)) SetCoordinate(entity.points[code % 10], code, group.number);
             return true;

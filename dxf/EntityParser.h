@@ -43,6 +43,8 @@ private:
     bool ReadGroups(Entity& entity);
     void LwPolyline(const Group& group, Entity& entity);
     bool FinishEntity(Entity& entity);
+    // A corner of a 3D face, solid or trace.
+    bool Corner(const Group& group, Entity& entity);
     bool Common(const Group& group, Entity& entity);
     bool Specific(const Group& group, Entity& entity);
     void Insert(const Group& group, Entity& entity);
