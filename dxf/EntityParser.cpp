@@ -1,6 +1,8 @@
 #include "dxf/EntityParser.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 
 namespace dxf {
@@ -35,10 +37,22 @@ bool HasCorners(EntityKind kind) {
 }
 
 // Groups 10 to 18 give the X of points 0 to 8, 20 to 28 their Y, 30 to 38 their Z.
-bool PointGroup(int code, int lastPoint) {
+constexpr bool PointGroup(int code, int lastPoint) {
     const int point = code % 10;
     return code >= 10 && code < 40 && point <= lastPoint;
 }
+
+// The corner that each of the codes 10 to 39 gives a coordinate of, as PointGroup(code, 3)
+// and code % 10 tell it: a table, as they are most groups of most drawings.
+constexpr int kFirstPointCode = 10;
+constexpr signed char kNoCorner = -1;
+constexpr std::array<signed char, 30> CornerTable() {
+    std::array<signed char, 30> table{};
+    for (int code = kFirstPointCode; code < kFirstPointCode + 30; ++code)
+        table[code - kFirstPointCode] = PointGroup(code, 3) ? static_cast<signed char>(code % 10) : kNoCorner;
+    return table;
+}
+constexpr std::array<signed char, 30> kCornerOfCode = CornerTable();
 
 void SetCoordinate(Vec3& point, int code, double value) {
     switch (code / 10) {
@@ -101,11 +115,11 @@ EntityParser::Outcome EntityParser::Parse(Entity& entity, SkippedCounts& skipped
     switch (kind) {
         case EntityKind::Face3d:
         case EntityKind::Solid:
-        case EntityKind::Trace: entity.points.resize(4); break;
-        case EntityKind::Line: entity.points.resize(2); break;
+        case EntityKind::Trace: entity.points.assign(4, Vec3{}); break;
+        case EntityKind::Line: entity.points.assign(2, Vec3{}); break;
         case EntityKind::Circle:
         case EntityKind::Arc:
-        case EntityKind::Insert: entity.points.resize(1); break;
+        case EntityKind::Insert: entity.points.assign(1, Vec3{}); break;
         default: break;
     }
     if (!ReadGroups(entity)) return Outcome::Failed;
@@ -143,10 +157,16 @@ bool EntityParser::ReadGroups(Entity& entity) {
 }
 
 bool EntityParser::Corner(const Group& group, Entity& entity) {
-    const int code = group.code;
-    if (!PointGroup(code, 3)) return false;
-    SetCoordinate(entity.points[code % 10], code, group.number);
-    if (code % 10 == 3) fourthCorner_ = true;
+    const auto offset = static_cast<unsigned>(group.code) - unsigned{kFirstPointCode};
+    if (offset >= kCornerOfCode.size() || kCornerOfCode[offset] == kNoCorner) return false;
+    const int corner = kCornerOfCode[offset];
+    Vec3& point = entity.points[static_cast<std::size_t>(corner)];
+    switch (offset / 10) {
+        case 0: point.x = group.number; break;
+        case 1: point.y = group.number; break;
+        default: point.z = group.number; break;
+    }
+    fourthCorner_ = fourthCorner_ || corner == 3;
     return true;
 }
 

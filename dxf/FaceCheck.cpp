@@ -33,14 +33,16 @@ bool Opposite(double a, double b) { return (a > 0 && b < 0) || (a < 0 && b > 0);
 
 // The corners of one face, read where the mesh holds them: most faces are the three or
 // four corners of a 3D face, judged one by one, and a copy of them was most of the work.
+// Faces of three and four corners are judged with their count known, the loops unrolled.
+template <std::uint32_t kFixedSize = 0>
 class FaceCorners {
 public:
     FaceCorners(const scene::MeshData& mesh, std::size_t first, std::uint32_t size)
         : positions_(mesh.positions.data()), indices_(mesh.faceIndices.data() + first), size_(size) {}
 
-    std::uint32_t Size() const { return size_; }
+    std::uint32_t Size() const { return kFixedSize != 0 ? kFixedSize : size_; }
     const double* operator[](std::size_t i) const { return positions_ + 3 * std::size_t{indices_[i]}; }
-    std::size_t Next(std::size_t i) const { return i + 1 == size_ ? 0 : i + 1; }
+    std::size_t Next(std::size_t i) const { return i + 1 == Size() ? 0 : i + 1; }
 
 private:
     const double* positions_;
@@ -49,7 +51,8 @@ private:
 };
 
 // Whether two edges that share no corner cross, seen along the face's normal.
-bool CrossesItself(const FaceCorners& corners, const Point& normal) {
+template <typename Corners>
+bool CrossesItself(const Corners& corners, const Point& normal) {
     std::size_t axis = 0;
     for (std::size_t k = 1; k < 3; ++k) {
         if (std::fabs(normal[k]) > std::fabs(normal[axis])) axis = k;
@@ -68,7 +71,8 @@ bool CrossesItself(const FaceCorners& corners, const Point& normal) {
     return false;
 }
 
-FaceFault Judge(const FaceCorners& corners) {
+template <typename Corners>
+FaceFault Judge(const Corners& corners) {
     const std::uint32_t size = corners.Size();
     if (size < 3) return FaceFault::NoArea;
     for (std::size_t i = 0; i < size; ++i) {
@@ -82,18 +86,18 @@ FaceFault Judge(const FaceCorners& corners) {
     Point sum{0, 0, 0};
     double extent = 0;
     double largestTurnSquared = 0;
+    // Written out by axis: the compiler kept the loops over three axes as loops.
     for (std::size_t i = 0; i < size; ++i) {
         const double* const from = corners[i];
         const double* const to = corners[corners.Next(i)];
-        Point a{}, b{};
-        for (std::size_t k = 0; k < 3; ++k) {
-            a[k] = from[k] - origin[k];
-            b[k] = to[k] - origin[k];
-            extent = std::max(extent, std::fabs(a[k]));
-        }
+        const Point a{from[0] - origin[0], from[1] - origin[1], from[2] - origin[2]};
+        const Point b{to[0] - origin[0], to[1] - origin[1], to[2] - origin[2]};
+        extent = std::max(std::max(std::max(extent, std::fabs(a[0])), std::fabs(a[1])), std::fabs(a[2]));
         const Point cross{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
         largestTurnSquared = std::max(largestTurnSquared, cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
-        for (std::size_t k = 0; k < 3; ++k) sum[k] += cross[k];
+        sum[0] += cross[0];
+        sum[1] += cross[1];
+        sum[2] += cross[2];
     }
     const double floor = 1e-12 * extent * extent;
     const double floorSquared = floor * floor;
@@ -113,7 +117,9 @@ bool KeepShownFaces(scene::MeshData& mesh, SkippedCounts& skipped, std::vector<s
     std::size_t first = 0;
     for (std::uint32_t f = 0; f < mesh.faceSizes.size(); ++f) {
         const std::uint32_t size = mesh.faceSizes[f];
-        const FaceFault fault = Judge(FaceCorners(mesh, first, size));
+        const FaceFault fault = size == 3   ? Judge(FaceCorners<3>(mesh, first, size))
+                                : size == 4 ? Judge(FaceCorners<4>(mesh, first, size))
+                                            : Judge(FaceCorners<>(mesh, first, size));
         first += size;
         if (fault == FaceFault::None) {
             if (dropped) kept.push_back(f);

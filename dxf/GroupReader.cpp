@@ -284,54 +284,51 @@ bool GroupReader::TextValue() {
 
 // Most groups lie whole in the buffer: their code and a value of fixed width, or a
 // string with its end, read straight from it, without the checks of a group that
-// crosses the buffer's end. Only drawings of two-byte codes come here.
+// crosses the buffer's end. Only drawings of two-byte codes come here. Numbers are most
+// groups: their path needs no more than a few registers, the strings' a call.
 bool GroupReader::NextBinaryInBuffer() {
     constexpr std::size_t kLongest = 2 + 8;
-    const std::size_t left = end_ - begin_;
-    if (left < kLongest) return false;
+    if (end_ - begin_ < kLongest) return false;
     const char* const bytes = buffer_.get() + begin_;
     const int code = LittleEndian<std::uint16_t>(bytes);
     const ValueType type = TypeOfCode(code);
-    std::size_t length = 0;
-    switch (type) {
-        case ValueType::String: {
-            const char* const text = bytes + 2;
-            const void* const ending = std::memchr(text, '\0', left - 2);
-            if (ending == nullptr) return false;
-            group_.text = std::string_view(text, static_cast<std::size_t>(static_cast<const char*>(ending) - text));
-            group_.number = 0;
-            group_.integer = 0;
-            length = 2 + group_.text.size() + 1;
-            break;
-        }
-        case ValueType::Double: {
-            const double number = LittleEndianDouble(bytes + 2);
-            // A number that is not finite takes the general path, which says so.
-            if (!std::isfinite(number)) return false;
-            group_.text = {};
-            group_.number = number;
-            group_.integer = 0;
-            length = 2 + 8;
-            break;
-        }
-        case ValueType::Int16:
-            group_.text = {};
-            group_.integer = LittleEndian<std::int16_t>(bytes + 2);
-            group_.number = static_cast<double>(group_.integer);
-            length = 2 + 2;
-            break;
-        case ValueType::Int32:
-            group_.text = {};
-            group_.integer = LittleEndian<std::int32_t>(bytes + 2);
-            group_.number = static_cast<double>(group_.integer);
-            length = 2 + 4;
-            break;
-        default: return false;
+    std::size_t length = 2;
+    if (type == ValueType::Double) {
+        const double number = LittleEndianDouble(bytes + 2);
+        // A number that is not finite takes the general path, which says so.
+        if (!std::isfinite(number)) return false;
+        group_.number = number;
+        group_.integer = 0;
+        length += 8;
+    } else if (type == ValueType::Int16 || type == ValueType::Int32) {
+        const bool narrow = type == ValueType::Int16;
+        group_.integer = narrow ? LittleEndian<std::int16_t>(bytes + 2) : LittleEndian<std::int32_t>(bytes + 2);
+        group_.number = static_cast<double>(group_.integer);
+        length += narrow ? 2 : 4;
+    } else if (type == ValueType::String) {
+        return StringInBuffer(code);
+    } else {
+        return false;
     }
+    group_.text = {};
     group_.place = Place::Offset(bufferOffset_ + begin_);
     group_.code = code;
     group_.type = type;
     begin_ += length;
+    return true;
+}
+
+bool GroupReader::StringInBuffer(int code) {
+    const char* const text = buffer_.get() + begin_ + 2;
+    const void* const ending = std::memchr(text, '\0', end_ - begin_ - 2);
+    if (ending == nullptr) return false;
+    group_.text = std::string_view(text, static_cast<std::size_t>(static_cast<const char*>(ending) - text));
+    group_.number = 0;
+    group_.integer = 0;
+    group_.place = Place::Offset(bufferOffset_ + begin_);
+    group_.code = code;
+    group_.type = ValueType::String;
+    begin_ += 2 + group_.text.size() + 1;
     return true;
 }
 

@@ -59,6 +59,7 @@ private:
     bool TextValue();
     bool NextBinary();
     bool NextBinaryInBuffer();
+    bool StringInBuffer(int code);
     bool ReadBinaryValue();
     // The bytes up to terminator, which is consumed; the last piece of the bytes may lack it.
     Piece Until(char terminator, std::string_view& piece);
