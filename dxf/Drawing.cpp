@@ -48,8 +48,17 @@ Block* Drawing::AddBlock(std::string_view raw) {
 }
 
 const Block* Drawing::FindBlock(std::string_view raw) const {
+    if (lastBlock_ != nullptr && raw == lastBlockRaw_) return lastBlock_;
+    if (const auto spelled = blockOfRaw_.find(raw); spelled != blockOfRaw_.end()) {
+        lastBlockRaw_ = spelled->first;
+        return lastBlock_ = spelled->second;
+    }
     const auto found = blockIndex_.find(NameKey(raw));
-    return found == blockIndex_.end() ? nullptr : &blocks_[found->second];
+    if (found == blockIndex_.end()) return nullptr;
+    lastBlockRaw_ = blockSpellings_.emplace_back(raw);
+    lastBlock_ = &blocks_[found->second];
+    blockOfRaw_.emplace(lastBlockRaw_, lastBlock_);
+    return lastBlock_;
 }
 
 }  // namespace dxf

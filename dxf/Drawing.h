@@ -77,6 +77,13 @@ private:
     std::array<RecentLayer, kRecentSlots> recent_{};
     std::deque<Block> blocks_;  // blocks keep their addresses
     std::unordered_map<std::string, std::size_t> blockIndex_;
+    // Blocks found before, by the spelling of the inserts that named them: a drawing
+    // may insert one block a million times. Only found blocks: one not defined yet may
+    // come later. A cache of lookups, hence kept by the const lookup.
+    mutable std::unordered_map<std::string_view, const Block*> blockOfRaw_;
+    mutable std::deque<std::string> blockSpellings_;
+    mutable std::string_view lastBlockRaw_;
+    mutable const Block* lastBlock_ = nullptr;
 };
 
 }  // namespace dxf

@@ -190,8 +190,7 @@ bool GroupReader::Start() {
     return true;
 }
 
-bool GroupReader::Next() {
-    if (wholeBinary_ && NextBinaryInBuffer()) return true;
+bool GroupReader::NextAnyGroup() {
     if (error_ || ended_) return false;
     if (!started_) Start();
     if (binary_ ? NextBinary() : NextText()) return true;

@@ -39,7 +39,7 @@ public:
 
     // The next group into Current(); false at the end of the bytes or on an error, and
     // then Current() has code -1.
-    bool Next();
+    bool Next() { return (wholeBinary_ && NextBinaryInBuffer()) || NextAnyGroup(); }
     bool Ended() const { return ended_; }
     const Group& Current() const { return group_; }
     // Set when Next() failed on broken input or a failing source; empty at a clean end.
@@ -52,6 +52,7 @@ private:
     // Unterminated: the last bytes of the source, without the terminator after them.
     enum class Piece { Ok, Unterminated, End, TooLong };
 
+    bool NextAnyGroup();
     bool Start();
     bool NextText();
     bool NextTextInBuffer();
