@@ -148,23 +148,27 @@ bool EntityParser::ReadGroups(Entity& entity) {
             continue;
         }
         if (inAppData_) continue;
-        // Corners are most groups of most drawings: taken before the rest is asked.
-        if (corners && Corner(group, entity)) continue;
+        // Corners are most groups of most drawings: taken before the rest is asked, and
+        // those that follow one without becoming groups where the file allows.
+        if (corners && Corner(group.code, group.number, entity)) {
+            reader_.TakeNumbers([this, &entity](int code, double value) { return Corner(code, value, entity); });
+            continue;
+        }
         if (Common(group, entity)) continue;
         if (!Specific(group, entity)) return false;
     }
     return !reader_.Error();
 }
 
-bool EntityParser::Corner(const Group& group, Entity& entity) {
-    const auto offset = static_cast<unsigned>(group.code) - unsigned{kFirstPointCode};
+bool EntityParser::Corner(int code, double value, Entity& entity) {
+    const auto offset = static_cast<unsigned>(code) - unsigned{kFirstPointCode};
     if (offset >= kCornerOfCode.size() || kCornerOfCode[offset] == kNoCorner) return false;
     const int corner = kCornerOfCode[offset];
     Vec3& point = entity.points[static_cast<std::size_t>(corner)];
     switch (offset / 10) {
-        case 0: point.x = group.number; break;
-        case 1: point.y = group.number; break;
-        default: point.z = group.number; break;
+        case 0: point.x = value; break;
+        case 1: point.y = value; break;
+        default: point.z = value; break;
     }
     fourthCorner_ = fourthCorner_ || corner == 3;
     return true;
