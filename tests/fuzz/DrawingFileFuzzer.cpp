@@ -54,12 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const scene::Node& node = read.scene->NodeAt(i);
         const scene::NodeDetail* detail = node.Detail();
         if (!node.HasObject()) continue;
-        Require(detail != nullptr && detail->mesh && detail->origin, "geometry has a mesh and an origin", node.Name());
-        CheckMesh(*detail->mesh, node.Name());
+        const std::string name(node.Name());
+        Require(detail != nullptr && detail->mesh && detail->origin, "geometry has a mesh and an origin", name);
+        CheckMesh(*detail->mesh, name);
         const int aci = detail->origin->aci;
-        Require(aci >= 1 && aci <= 255, "the colour number is a palette number", node.Name());
+        Require(aci >= 1 && aci <= 255, "the colour number is a palette number", name);
         Require(node.Wire() == static_cast<PackedColor>(AciFilter::Entry(aci).filteredPacked),
-                "the wire colour is the number's", node.Name());
+                "the wire colour is the number's", name);
     }
     const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene);
     Require(static_cast<bool>(written), "the scene can be written", written.error.Text());
