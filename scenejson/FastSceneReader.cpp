@@ -56,9 +56,23 @@ private:
     bool BindPending();
 
     // The members of the object whose brace is at text_[at], in order: member(keyAt, key,
-    // valueAt) reads each value; the object's end.
+    // valueAt) reads each value; the object's end. guess(keyAt, key) may tell a key by its
+    // bytes without scanning it: its end, or kNoJson to have it scanned.
+    template <typename Member, typename Guess>
+    std::size_t Members(std::size_t at, Member member, Guess guess);
     template <typename Member>
-    std::size_t Members(std::size_t at, Member member);
+    std::size_t Members(std::size_t at, Member member) {
+        return Members(at, member, [](std::size_t, std::string_view&) { return kNoJson; });
+    }
+    // The end of word in quotes at text_[at], kNoJson when it is not there. A word without
+    // quotes, backslashes and control characters is then the whole string.
+    std::size_t Quoted(std::size_t at, std::string_view word) const {
+        const std::size_t end = at + word.size() + 2;
+        return end <= text_.size() && text_[at] == '"' && text_[end - 1] == '"' &&
+                       std::memcmp(text_.data() + at + 1, word.data(), word.size()) == 0
+                   ? end
+                   : kNoJson;
+    }
     // The elements of the array whose bracket is at text_[at]: element(valueAt) reads each.
     template <typename Element>
     std::size_t Elements(std::size_t at, Element element);
@@ -99,14 +113,15 @@ private:
     bool libraryComplete_ = false;
 };
 
-template <typename Member>
-std::size_t FastReader::Members(std::size_t at, Member member) {
+template <typename Member, typename Guess>
+std::size_t FastReader::Members(std::size_t at, Member member, Guess guess) {
     at = Space(at + 1);
     if (at < text_.size() && text_[at] == '}') return at + 1;
     std::string storage;
     while (true) {
         std::string_view key;
-        const std::size_t keyEnd = ReadText(at, storage, key);
+        std::size_t keyEnd = guess(at, key);
+        if (keyEnd == kNoJson) keyEnd = ReadText(at, storage, key);
         if (keyEnd == kNoJson) return kNoJson;
         const std::size_t colon = Space(keyEnd);
         if (colon == text_.size() || text_[colon] != ':') return kNoJson;
@@ -236,6 +251,10 @@ std::size_t FastReader::ReadNode(std::size_t open, scene::Node& node, std::size_
             return ReadNodeMaterial(at, node, index, splice);
         }
         return ReadNodeMember(code, at, node, depth);
+    }, [&](std::size_t at, std::string_view& key) {
+        // Most files have their nodes' keys in the writer's order.
+        key = NodeKeyWord(kEveryNodeKey.At(form.keys.Size()));
+        return key.empty() ? kNoJson : Quoted(at, key);
     });
     if (end == kNoJson) return kNoJson;
     splices_[index] = splice;
@@ -273,6 +292,10 @@ std::size_t FastReader::ReadObject(std::size_t at, scene::Node& node) {
         node.WithoutObject();
         return end;
     }
+    if (const std::size_t end = Quoted(at, "geometry"); end != kNoJson) {
+        node.WithObject(GEOMOBJECT_CLASS_ID);
+        return end;
+    }
     if (text_[at] == '"') {
         std::string storage;
         std::string_view name;
@@ -296,8 +319,14 @@ std::size_t FastReader::ReadWire(std::size_t at, scene::Node& node) {
         std::string_view text;
         PackedColor wire = 0;
         WireForm form = WireForm::HexUpper;
-        const std::size_t end = ReadText(at, storage, text);
-        if (end == kNoJson || !ReadWireText(text, wire, form)) return kNoJson;
+        // Seven bytes that read as a colour, then a quote: hex digits hold no quote or
+        // escape, so they are the whole string, told without scanning it.
+        constexpr std::size_t kColour = 7;
+        std::size_t end = at + kColour + 2;
+        if (end > text_.size() || text_[end - 1] != '"' || !ReadWireText(text_.substr(at + 1, kColour), wire, form)) {
+            end = ReadText(at, storage, text);
+            if (end == kNoJson || !ReadWireText(text, wire, form)) return kNoJson;
+        }
         node.WithWire(wire);
         form_.Node(node.Index()).wire = form;
         return end;

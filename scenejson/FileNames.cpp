@@ -46,6 +46,10 @@ int KeyIs(std::string_view key, const char (&word)[N], int code) {
 }  // namespace
 
 const char* NodeKeyName(int code) { return NameOf(kNodeKeyNames, code); }
+std::string_view NodeKeyWord(int code) {
+    return code > 0 && static_cast<std::size_t>(code) < std::size(kNodeKeyNames) ? kNodeKeyNames[code]
+                                                                                 : std::string_view();
+}
 const char* DocumentKeyName(int code) { return NameOf(kDocumentKeyNames, code); }
 
 int NodeKeyCode(std::string_view key) {

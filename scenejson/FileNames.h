@@ -9,6 +9,8 @@ namespace scenejson {
 
 // Text of a NodeKey or DocumentKey code.
 const char* NodeKeyName(int code);
+// The same, measured: empty for no known code.
+std::string_view NodeKeyWord(int code);
 const char* DocumentKeyName(int code);
 // The code of a known key, 0 for any other key.
 int NodeKeyCode(std::string_view key);
