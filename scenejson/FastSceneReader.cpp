@@ -21,6 +21,8 @@ namespace {
 // Nodes nested deeper are left to the other reader, which needs no stack for them.
 constexpr int kDeepestNode = 200;
 constexpr std::size_t kNodesBetweenPasses = 1 << 16;
+// Fewer bytes than a node of the writer's own form takes.
+constexpr std::size_t kBytesPerNodeAtLeast = 96;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct PendingMaterial {
@@ -64,15 +66,7 @@ private:
     std::size_t Members(std::size_t at, Member member) {
         return Members(at, member, [](std::size_t, std::string_view&) { return kNoJson; });
     }
-    // The end of word in quotes at text_[at], kNoJson when it is not there. A word without
-    // quotes, backslashes and control characters is then the whole string.
-    std::size_t Quoted(std::size_t at, std::string_view word) const {
-        const std::size_t end = at + word.size() + 2;
-        return end <= text_.size() && text_[at] == '"' && text_[end - 1] == '"' &&
-                       std::memcmp(text_.data() + at + 1, word.data(), word.size()) == 0
-                   ? end
-                   : kNoJson;
-    }
+
     // The elements of the array whose bracket is at text_[at]: element(valueAt) reads each.
     template <typename Element>
     std::size_t Elements(std::size_t at, Element element);
@@ -253,8 +247,9 @@ std::size_t FastReader::ReadNode(std::size_t open, scene::Node& node, std::size_
         return ReadNodeMember(code, at, node, depth);
     }, [&](std::size_t at, std::string_view& key) {
         // Most files have their nodes' keys in the writer's order.
-        key = NodeKeyWord(kEveryNodeKey.At(form.keys.Size()));
-        return key.empty() ? kNoJson : Quoted(at, key);
+        const std::size_t end = QuotedNodeKeyEnd(text_, at, kEveryNodeKey.At(form.keys.Size()));
+        if (end != kNoJson) key = text_.substr(at + 1, end - at - 2);
+        return end;
     });
     if (end == kNoJson) return kNoJson;
     splices_[index] = splice;
@@ -292,7 +287,8 @@ std::size_t FastReader::ReadObject(std::size_t at, scene::Node& node) {
         node.WithoutObject();
         return end;
     }
-    if (const std::size_t end = Quoted(at, "geometry"); end != kNoJson) {
+    // Nearly every node of a large scene is geometry: no other string starts so.
+    if (const std::size_t end = Literal(at, "\"geometry\""); end != kNoJson) {
         node.WithObject(GEOMOBJECT_CLASS_ID);
         return end;
     }
@@ -404,6 +400,9 @@ FastRead ReadSceneFast(std::string_view text, const std::string& folder,
     const std::size_t start = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
     auto scene = std::make_unique<scene::Scene>();
     scene->SetFolder(folder);
+    // Room for as many nodes as the file holds in the writer's form, at about 130 bytes
+    // a node, so that the splices of a large file are not moved as they grow.
+    read.splices.reserve(text.size() / kBytesPerNodeAtLeast + 1);
     read.splices.emplace_back();
     FastReader reader(text, *scene, read.form, read.splices, passed);
     if (!reader.Read(start)) {
