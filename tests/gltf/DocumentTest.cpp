@@ -21,6 +21,13 @@ const gltf::WriteOptions kEachNode{gltf::Merge::None};
 
 std::string Named(Container container) { return container == Container::Binary ? ".glb" : ".gltf"; }
 
+// The node's mesh changed as spoil says: stored meshes are not changed, another is stored.
+void Spoil(scene::Node& node, const std::function<void(scene::MeshData&)>& spoil) {
+    scene::MeshData mesh = node.Detail()->mesh->ToData();
+    spoil(mesh);
+    node.EditDetail().mesh = node.OwnerScene().AddMesh(mesh);
+}
+
 TEST(GltfDocument, RootTurnsZUpToYUpAndHoldsTheTopLevelNodesInOrder) {
     for (Container container : kContainers) {
         const auto scene = HierarchyScene();
@@ -93,12 +100,12 @@ TEST(GltfDocument, TransformsTheFileCannotStateMoveIntoTheMeshesBelow) {
     const auto scene = HierarchyScene();
     const ReadBack back = WriteAndRead(*scene, Container::Binary, kEachNode);
     const Json& turned = back.json["nodes"][back.NodeNamed("Turned")];
-    ASSERT_TRUE(turned.contains("matrix"));
-    EXPECT_NEAR(turned["matrix"][0].get<double>(), 2 * std::cos(std::acos(-1.0) / 6), 1e-12);
-    EXPECT_EQ(back.json["nodes"][back.NodeNamed("Mirrored")]["matrix"][0], -1);
-    EXPECT_FALSE(back.json["nodes"][back.NodeNamed("Sheared")].contains("matrix"));
-    EXPECT_FALSE(back.json["nodes"][back.NodeNamed("Below sheared")].contains("matrix"));
-    EXPECT_FALSE(back.json["nodes"][back.NodeNamed("Camera")].contains("matrix"));
+    EXPECT_EQ(turned["scale"], Json::array({2, 2, 2}));
+    EXPECT_NEAR(turned["rotation"][3].get<double>(), std::cos(std::acos(-1.0) / 12), 1e-15);
+    EXPECT_EQ(back.json["nodes"][back.NodeNamed("Mirrored")]["scale"], Json::array({-1, 1, 1}));
+    for (const char* name : {"Sheared", "Below sheared", "Camera"}) {
+        for (const char* key : {"matrix", "rotation", "scale"}) EXPECT_FALSE(back.json["nodes"][back.NodeNamed(name)].contains(key)) << name;
+    }
 }
 
 TEST(GltfDocument, FacesBecomeTrianglesWithFlatUnitNormalsAndDegenerateFacesGo) {
@@ -367,9 +374,9 @@ TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
          Kind::Encoding, "root.children[0].layer", kNotUtf8},
         {"handle", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = s.Origin(1, "0", "\xC3"); },
          Kind::Encoding, "root.children[0].handle", kNotUtf8},
-        {"face index", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceIndices[2] = 4; },
+        {"face index", [](scene::Scene& s) { Spoil(s.Root().Child(0), [](scene::MeshData& m) { m.faceIndices[2] = 4; }); },
          Kind::Content, "root.children[0].mesh", "face vertex index 4 past the mesh's 4 vertices"},
-        {"face sizes", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceSizes[0] = 5; },
+        {"face sizes", [](scene::Scene& s) { Spoil(s.Root().Child(0), [](scene::MeshData& m) { m.faceSizes[0] = 5; }); },
          Kind::Content, "root.children[0].mesh", "the face sizes add up to 5 vertex indices, the mesh has 4"},
     };
     for (const Case& c : cases) {
