@@ -262,9 +262,11 @@ std::size_t FastReader::ReadNode(std::size_t open, scene::Node& node, std::size_
 std::size_t FastReader::ReadNodeMember(int code, std::size_t at, scene::Node& node, int depth) {
     switch (code) {
         case kNodeName: {
-            std::string name;
-            const std::size_t end = ReadString(at, name);
-            if (end != kNoJson) node.WithName(std::move(name));
+            // The scene keeps a copy of the name: the file's bytes are enough here.
+            std::string storage;
+            std::string_view name;
+            const std::size_t end = ReadText(at, storage, name);
+            if (end != kNoJson) node.WithName(name);
             return end;
         }
         case kNodeObject: return ReadObject(at, node);
