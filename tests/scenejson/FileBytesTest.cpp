@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,17 +17,20 @@ namespace {
 // A file of several pages, every byte of it not zero.
 std::string PagesOfText() { return std::string(static_cast<std::size_t>(5 * sysconf(_SC_PAGESIZE) + 100), 'x'); }
 
-bool BusErrorIsTheDefault() {
+// The handling of a bus error the process has now, whoever set it (the system, or a
+// sanitizer's own handler).
+void* BusErrorHandling() {
     struct sigaction current {};
     sigaction(SIGBUS, nullptr, &current);
-    return !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL;
+    return (current.sa_flags & SA_SIGINFO) ? reinterpret_cast<void*>(current.sa_sigaction)
+                                           : reinterpret_cast<void*>(current.sa_handler);
 }
 
 TEST(FileBytes, AFileCutShortWhileMappedReadsAsZerosAndSaysSo) {
     const support::TempFolder folder;
     const std::string text = PagesOfText();
     const std::string path = folder.Write("scene.json", text);
-    ASSERT_TRUE(BusErrorIsTheDefault());
+    void* const before = BusErrorHandling();
     {
         const auto bytes = scenejson::FileBytes::Read(path, 0);
         ASSERT_TRUE(bytes);
@@ -44,12 +48,17 @@ TEST(FileBytes, AFileCutShortWhileMappedReadsAsZerosAndSaysSo) {
         EXPECT_EQ(seen.substr(0, 10), text.substr(0, 10));
     }
     // The guard goes with the last mapping: a host process keeps its own handling.
-    EXPECT_TRUE(BusErrorIsTheDefault());
+    EXPECT_EQ(BusErrorHandling(), before);
 }
 
 // Only the guarded mapping's faults are taken: any other bus error ends the process as
-// it would have without the guard.
+// it would have without the guard (by the signal, or through a sanitizer's handler that
+// was there before, which aborts).
 TEST(FileBytesDeathTest, ABusErrorElsewhereStillEndsTheProcess) {
+    constexpr int kNotSetUp = 3;
+    const auto ended = [](int status) {
+        return WIFSIGNALED(status) && (WTERMSIG(status) == SIGBUS || WTERMSIG(status) == SIGABRT);
+    };
     const support::TempFolder folder;
     const std::string guarded = folder.Write("scene.json", PagesOfText());
     const std::string other = folder.Write("other.bin", PagesOfText());
@@ -59,11 +68,11 @@ TEST(FileBytesDeathTest, ABusErrorElsewhereStillEndsTheProcess) {
             const int descriptor = open(other.c_str(), O_RDONLY);
             const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
             auto* mapped = static_cast<volatile char*>(mmap(nullptr, 4 * page, PROT_READ, MAP_PRIVATE, descriptor, 0));
-            if (!bytes || mapped == MAP_FAILED || truncate(other.c_str(), 0) != 0) _exit(1);
+            if (!bytes || mapped == MAP_FAILED || truncate(other.c_str(), 0) != 0) _exit(kNotSetUp);
             (void)mapped[2 * page];
             _exit(0);
         },
-        ::testing::KilledBySignal(SIGBUS), "");
+        ended, "");
 }
 
 }  // namespace
