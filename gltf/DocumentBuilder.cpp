@@ -167,19 +167,21 @@ public:
     }
 
 private:
-    // A face-bearing node gathered into a container: its transform into the container's
-    // node (in places_), and where it is in the drawing (in drawings_). Small: a merged
-    // layer holds one per entity.
+    // A face-bearing node gathered into a container (by its index in the scene), and its
+    // transform into the container's node (in places_). Small: a merged layer holds one
+    // per entity.
     struct Surface {
-        const scene::Node* node;
+        std::uint32_t node;
         std::uint32_t place;
-        std::uint32_t drawing;
     };
     // A node that merges the faces of many, and the nodes inside it that keep their own.
     struct Container {
         std::size_t node;  // in the document; kNone for a definition's mesh made once
         bool instance;
         std::deque<Surface> surfaces;  // in blocks: no copy and no spare room as it grows
+        // Per surface, where it is in the drawing (in drawings_): kept when some material
+        // has a texture, whose coordinates come from there.
+        std::deque<std::uint32_t> drawings;
         std::vector<std::size_t> placed;  // document nodes below it
         const scene::Node* definition = nullptr;  // whose name its mesh takes
         std::optional<std::size_t> sharedMesh;    // the definition's mesh, shown too
@@ -409,11 +411,12 @@ private:
             known = std::make_unique<Definition>();
             known->node = &definition;
             Definition& made = *known;
-            WalkLayout(LayoutOf(definition), 0, [&made](const LaidNode& laid, std::uint64_t parent, std::uint64_t& value) {
+            const LayoutVisitor look = [&made](const LaidNode& laid, std::uint64_t parent, std::uint64_t& value) {
                 made.hasPlacements = made.hasPlacements || (parent != 0 && PlacedBy(*laid.node));
                 value = 1;
                 return true;
-            });
+            };
+            WalkLayout(LayoutOf(definition), 0, look);
         }
         return *known;
     }
@@ -456,6 +459,7 @@ private:
             }
             // Written: its faces are in the buffer now.
             containers_[c].surfaces = {};
+            containers_[c].drawings = {};
         }
         return true;
     }
@@ -530,8 +534,8 @@ private:
             if (!ShownMesh(at, shown)) return false;
             if (shown) {
                 const std::size_t drawing = textured_ ? AddDrawing(task.drawing, at.drawing) : 0;
-                AddSurface(containers_[container], {&source, PlaceIndexOf(at, transform),
-                                                    static_cast<std::uint32_t>(drawing)});
+                const Surface surface{static_cast<std::uint32_t>(source.Index()), PlaceIndexOf(at, transform)};
+                AddSurface(containers_[container], surface, drawing);
             }
             return true;
         };
@@ -620,7 +624,7 @@ private:
         containers_.pop_back();
         for (const Surface& surface : mesh.surfaces) {
             std::size_t material = 0;
-            if (!MaterialOf(*surface.node, material)) return false;
+            if (!MaterialOf(NodeOf(surface), material)) return false;
             if (document_.materials->TileOf(material)) return true;
         }
         bool textured = false;
@@ -646,27 +650,36 @@ private:
 
     // The box grows while the mesh is at hand: the one pass over its points before its
     // faces are written.
-    void AddSurface(Container& container, const Surface& surface) {
+    void AddSurface(Container& container, const Surface& surface, std::size_t drawing) {
         container.surfaces.push_back(surface);
-        if (!container.instance) container.box.Add({&*surface.node->Detail()->mesh, places_[surface.place]});
+        if (textured_) container.drawings.push_back(static_cast<std::uint32_t>(drawing));
+        if (!container.instance) container.box.Add(PieceOf(surface));
+    }
+
+    const scene::Node& NodeOf(const Surface& surface) const { return scene_.NodeAt(surface.node); }
+    Piece PieceOf(const Surface& surface, const UvMapping* uv = nullptr) const {
+        return {&*NodeOf(surface).Detail()->mesh, places_[surface.place], uv};
     }
 
     // The root's own faces, in the material mode: a node under the root for each material.
     bool SplitByMaterial() {
         std::vector<Container> groups;
         std::unordered_map<std::size_t, std::size_t> groupOf;
-        for (const Surface& surface : containers_[0].surfaces) {
+        const Container& root = containers_[0];
+        for (std::size_t s = 0; s < root.surfaces.size(); ++s) {
+            const Surface& surface = root.surfaces[s];
             std::size_t material = 0;
-            if (!MaterialOf(*surface.node, material)) return false;
+            if (!MaterialOf(NodeOf(surface), material)) return false;
             auto [found, added] = groupOf.emplace(material, groups.size());
             if (added) {
                 DocumentNode node;
                 node.name = document_.materials->NameAt(material);
                 groups.push_back(MakeContainer(AddNode(std::move(node)), false, nullptr));
             }
-            AddSurface(groups[found->second], surface);
+            AddSurface(groups[found->second], surface, textured_ ? root.drawings[s] : 0);
         }
         containers_[0].surfaces = {};
+        containers_[0].drawings = {};
         std::vector<std::size_t>& children = document_.nodes[0].children;
         std::vector<std::size_t> first;
         first.reserve(groups.size());
@@ -675,6 +688,7 @@ private:
         for (Container& group : groups) {
             if (!Merge(group, true)) return false;
             group.surfaces = {};
+            group.drawings = {};
         }
         return true;
     }
@@ -719,7 +733,7 @@ private:
         std::vector<std::uint32_t> keyOf(surfaces.size());
         std::vector<std::uint32_t> members;  // per key, the count of its surfaces, then where they start
         for (std::size_t s = 0; s < surfaces.size(); ++s) {
-            const scene::Node& node = *surfaces[s].node;
+            const scene::Node& node = NodeOf(surfaces[s]);
             PrimitiveKey key{0, std::nullopt, nullptr};
             if (!MaterialOf(node, key.material)) return false;
             const scene::NodeDetail* detail = node.Detail();
@@ -752,13 +766,12 @@ private:
             uvOf.resize(surfaces.size());
             for (std::size_t k = 0; k < keys.size(); ++k) {
                 for (std::uint32_t i = starts[k]; i < starts[k + 1]; ++i) {
-                    uvOf[byKey[i]] = UvOf(drawings_[surfaces[byKey[i]].drawing], keys[k].material);
+                    uvOf[byKey[i]] = UvOf(drawings_[container.drawings[byKey[i]]], keys[k].material);
                 }
             }
         }
         const auto pieceOf = [&](std::size_t s) {
-            const Surface& surface = surfaces[s];
-            return Piece{&*surface.node->Detail()->mesh, places_[surface.place], anyTexture ? uvOf[s] : nullptr};
+            return PieceOf(surfaces[s], anyTexture ? uvOf[s] : nullptr);
         };
         PieceList pieces{surfaces.size(), false, nullptr};
         if (shared) {

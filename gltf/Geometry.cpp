@@ -21,6 +21,9 @@ Point PointOf(const Piece& piece, std::uint32_t index) {
 }
 
 
+// The most slots a welding table takes (a power of two).
+constexpr std::size_t kMostSlots = std::size_t{1} << 15;
+
 // One vertex for every distinct position and normal among the recent ones: an
 // open-addressed table of the vertices written since it last started over, each slot
 // with a fingerprint of its vertex and its place in a window of those vertices. The
@@ -68,7 +71,6 @@ public:
 
 private:
     static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
-    static constexpr std::size_t kMostSlots = std::size_t{1} << 15;
 
     std::uint32_t Insert(const Vertex& vertex, std::uint64_t hash, std::size_t slot, std::uint64_t fingerprint) {
         if (2 * (held_ + 1) > slots_.size()) {
@@ -178,10 +180,11 @@ private:
     TriangulationScratch scratch_;
 };
 
-// Triangles a polygon of n corners gives at most, three corners each.
+// Triangles a polygon of n corners gives at most, three corners each; counted as far as
+// the welding table's size depends on it, so that a large layer is not read once more.
 std::size_t MostCorners(const PieceList& pieces) {
     std::size_t corners = 0;
-    for (std::size_t i = 0; i < pieces.count; ++i) {
+    for (std::size_t i = 0; i < pieces.count && corners < kMostSlots; ++i) {
         for (std::uint32_t size : pieces.at(i).mesh->faceSizes) corners += size >= 3 ? 3 * (std::size_t{size} - 2) : 0;
     }
     return corners;
