@@ -779,7 +779,7 @@ private:
         } else {
             pieces.at = [&](std::size_t i) { return pieceOf(byKey[i]); };
         }
-        for (std::size_t i = 0; i < pieces.count && !pieces.textured; ++i) pieces.textured = pieces.at(i).uv;
+        for (std::size_t s = 0; s < uvOf.size() && !pieces.textured; ++s) pieces.textured = uvOf[s] != nullptr;
         textured = pieces.textured;
         centre = centred ? container.box.Centre() : Point{0, 0, 0};
         DocumentMesh made;
