@@ -359,6 +359,14 @@ FileError WriteThroughTemporary(const Target& target, const std::string& path,
 
 bool WritesInPlace(const std::string& path) { return Resolve(path).direct; }
 
+bool CanWriteOver(std::FILE* stream) {
+    const int fd = fileno(stream);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_APPEND) == 0;
+}
+
 FileError WriteFileAtomically(const std::string& path,
                               const std::function<FileError(std::FILE*)>& produce) {
     const Target target = Resolve(path);

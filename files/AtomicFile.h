@@ -34,6 +34,12 @@ FileError RefusalToWrite(const std::string& path);
 // descriptor, whatever their names end with.
 bool WritesInPlace(const std::string& path);
 
+// Whether bytes written to stream may be written over by seeking back: a regular file
+// whose descriptor does not append, as the files WriteFileAtomically hands produce are
+// (its temporary file, or a regular file reached through a descriptor's name, which it
+// opens afresh); not a pipe or a device, whose bytes are gone once written.
+bool CanWriteOver(std::FILE* stream);
+
 // Writes to a stream the caller owns, such as standard output; name names it in errors.
 FileError WriteToStream(std::FILE* stream, const std::string& name,
                         const std::function<FileError(std::FILE*)>& produce);

@@ -41,6 +41,12 @@ int CreateTemporary(const fs::path& target, fs::path& temporary) {
 // Devices are not named by paths that the command or the host write.
 bool WritesInPlace(const std::string&) { return false; }
 
+// The files written here are created without _O_APPEND.
+bool CanWriteOver(std::FILE* stream) {
+    struct _stat64 status {};
+    return _fstat64(_fileno(stream), &status) == 0 && (status.st_mode & _S_IFREG) != 0;
+}
+
 FileError RefusalToWrite(const std::string& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);

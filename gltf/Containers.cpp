@@ -37,6 +37,41 @@ bool WriteData(const Document& document, ImagePlace images, const ByteSink& sink
     return true;
 }
 
+// The header, with the file's length and the JSON chunk's.
+std::string Header(std::uint32_t total, std::uint32_t jsonChunk) {
+    std::string header;
+    AppendWord(header, kMagic);
+    AppendWord(header, kVersion);
+    AppendWord(header, total);
+    AppendWord(header, jsonChunk);
+    AppendWord(header, kJsonChunk);
+    return header;
+}
+
+// what: "scene" for the whole file, "scene's data" for what it knows before the JSON.
+files::FileError WithinTheContainer(std::uint64_t total, const char* what) {
+    if (total <= std::numeric_limits<std::uint32_t>::max()) return {};
+    files::FileError error;
+    error.kind = files::FileErrorKind::Write;
+    error.detail = std::string("the ") + what + " needs " + std::to_string(total) + " bytes, more than a .glb file can hold";
+    return error;
+}
+
+bool WriteBinaryJson(const Document& document, const ByteSink& sink) {
+    JsonWriter json(sink);
+    WriteJson(document, json, ImagePlace::InBuffer, [](JsonWriter&) {});
+    return json.Flush();
+}
+
+bool WriteDataChunk(const Document& document, std::uint64_t data, const ByteSink& sink) {
+    std::string head;
+    AppendWord(head, static_cast<std::uint32_t>(Padded(data)));
+    AppendWord(head, kBinChunk);
+    const std::string zeros(Padded(data) - data, '\0');
+    return sink(head.data(), head.size()) && WriteData(document, ImagePlace::InBuffer, sink) &&
+           sink(zeros.data(), zeros.size());
+}
+
 // A scratch file's failure, or the sink's.
 files::FileError CannotWrite(const Document& document) {
     const int failure = document.buffer.Failure();
@@ -45,45 +80,37 @@ files::FileError CannotWrite(const Document& document) {
 
 }  // namespace
 
-files::FileError WriteBinary(const Document& document, const ByteSink& sink) {
-    // The header states the JSON chunk's length, so its text is made first; a node per
-    // entity makes it large, so it is kept as the data is.
+files::FileError WriteBinary(const Document& document, const ByteSink& sink, const ByteRewrite& rewrite) {
+    const std::uint64_t data = BufferBytes(document, ImagePlace::InBuffer);
+    const std::uint64_t dataChunk = data > 0 ? 8 + Padded(data) : 0;
+    if (files::FileError refused = WithinTheContainer(20 + dataChunk, "scene's data")) return refused;
+    std::uint64_t jsonSize = 0;
+    const ByteSink counted = [&sink, &jsonSize](const char* bytes, std::size_t size) {
+        jsonSize += size;
+        return sink(bytes, size);
+    };
     Spool text(document.storage);
-    const ByteSink toText = [&text](const char* data, std::size_t size) {
-        text.Append(data, size);
+    const ByteSink spooled = [&text](const char* bytes, std::size_t size) {
+        text.Append(bytes, size);
         return true;
     };
-    JsonWriter json(toText);
-    WriteJson(document, json, ImagePlace::InBuffer, [](JsonWriter&) {});
-    json.Flush();
-    const std::uint64_t jsonChunk = Padded(text.Size());
-    const std::string padding(jsonChunk - text.Size(), ' ');
-    const std::uint64_t data = BufferBytes(document, ImagePlace::InBuffer);
-    const std::uint64_t total = 12 + 8 + jsonChunk + (data > 0 ? 8 + Padded(data) : 0);
-    if (total > std::numeric_limits<std::uint32_t>::max()) {
-        files::FileError error;
-        error.kind = files::FileErrorKind::Write;
-        error.detail = "the scene needs " + std::to_string(total) + " bytes, more than a .glb file can hold";
-        return error;
-    }
-    std::string head;
-    AppendWord(head, kMagic);
-    AppendWord(head, kVersion);
-    AppendWord(head, static_cast<std::uint32_t>(total));
-    AppendWord(head, static_cast<std::uint32_t>(jsonChunk));
-    AppendWord(head, kJsonChunk);
-    if (!sink(head.data(), head.size()) || !text.WriteTo(sink) || !sink(padding.data(), padding.size())) {
-        return text.Failure() ? ScratchError(text.Failure()) : CannotWrite(document);
-    }
-    if (data == 0) return {};
-    std::string binHead;
-    AppendWord(binHead, static_cast<std::uint32_t>(Padded(data)));
-    AppendWord(binHead, kBinChunk);
-    const std::string zeros(Padded(data) - data, '\0');
-    if (!sink(binHead.data(), binHead.size()) || !WriteData(document, ImagePlace::InBuffer, sink) ||
-        !sink(zeros.data(), zeros.size())) {
+    if (rewrite ? !sink(Header(0, 0).data(), 20) || !WriteBinaryJson(document, counted)
+                : !WriteBinaryJson(document, spooled)) {
         return CannotWrite(document);
     }
+    if (!rewrite) jsonSize = text.Size();
+    const std::uint64_t jsonChunk = Padded(jsonSize);
+    const std::uint64_t total = 20 + jsonChunk + dataChunk;
+    if (files::FileError refused = WithinTheContainer(total, "scene")) return refused;
+    const std::string header = Header(static_cast<std::uint32_t>(total), static_cast<std::uint32_t>(jsonChunk));
+    const std::string padding(jsonChunk - jsonSize, ' ');
+    if ((!rewrite && (!sink(header.data(), header.size()) || !text.WriteTo(sink))) ||
+        !sink(padding.data(), padding.size())) {
+        return text.Failure() ? ScratchError(text.Failure()) : CannotWrite(document);
+    }
+    if (data > 0 && !WriteDataChunk(document, data, sink)) return CannotWrite(document);
+    // The file's length and the JSON chunk's, side by side after the magic and version.
+    if (rewrite && !rewrite(8, header.data() + 8, 8)) return CannotWrite(document);
     return {};
 }
 

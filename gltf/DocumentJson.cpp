@@ -3,15 +3,24 @@
 
 #include "gltf/Base64.h"
 #include "gltf/Document.h"
+#include "gltf/NodeTransform.h"
 #include "text/Hex.h"
 
 namespace gltf {
 namespace {
 
-bool IsTranslation(const scene::Transform& t) {
-    scene::Transform linear = t;
-    linear.m[12] = linear.m[13] = linear.m[14] = 0;
-    return linear.IsIdentity();
+// A million inserts are a million nodes: a translation and a turn take far less of the
+// text than 16 numbers. Parts that change nothing are left out.
+void WriteTransform(JsonWriter& json, const scene::Transform& transform) {
+    const std::optional<Trs> trs = TrsOf(transform);
+    if (!trs) {
+        json.Key("matrix").Numbers(transform.m);
+        return;
+    }
+    const Trs unchanged;
+    if (trs->translation != unchanged.translation) json.Key("translation").Numbers(trs->translation);
+    if (trs->rotation != unchanged.rotation) json.Key("rotation").Numbers(trs->rotation);
+    if (trs->scale != unchanged.scale) json.Key("scale").Numbers(trs->scale);
 }
 
 void WriteDrawingExtras(JsonWriter& json, const std::optional<int>& aci, const std::string* layer) {
@@ -40,14 +49,7 @@ void WriteNode(JsonWriter& json, const DocumentNode& node) {
     JsonObject object(json);
     const std::string& name = node.source ? node.source->Name() : node.name;
     if (!name.empty()) json.Key("name").String(name);
-    if (node.matrix) {
-        if (IsTranslation(*node.matrix)) {
-            const double offset[] = {node.matrix->m[12], node.matrix->m[13], node.matrix->m[14]};
-            json.Key("translation").Numbers(offset);
-        } else {
-            json.Key("matrix").Numbers(node.matrix->m);
-        }
-    }
+    if (node.matrix) WriteTransform(json, *node.matrix);
     if (!node.children.empty()) json.Key("children").Numbers(node.children);
     if (node.mesh) json.Key("mesh").Number(*node.mesh);
     WriteExtras(json, node);

@@ -1,6 +1,7 @@
 #include "gltf/GltfFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "files/AtomicFile.h"
@@ -11,8 +12,21 @@
 namespace gltf {
 namespace {
 
-files::FileError WriteDocument(const Document& document, Container container, const ByteSink& sink) {
-    return container == Container::Binary ? WriteBinary(document, sink) : WriteEmbedded(document, sink);
+files::FileError WriteDocument(const Document& document, Container container, const ByteSink& sink,
+                               const ByteRewrite& rewrite) {
+    return container == Container::Binary ? WriteBinary(document, sink, rewrite) : WriteEmbedded(document, sink);
+}
+
+// Seeks back into a file of our own, so that a .glb's JSON is written once, straight into
+// it; none for a pipe or a device.
+ByteRewrite RewriteOf(std::FILE* file) {
+    const long start = files::CanWriteOver(file) ? std::ftell(file) : -1;
+    if (start < 0) return {};
+    return [file, start](std::uint64_t offset, const char* data, std::size_t size) {
+        errno = 0;
+        return std::fseek(file, start + static_cast<long>(offset), SEEK_SET) == 0 &&
+               std::fwrite(data, 1, size, file) == size;
+    };
 }
 
 }  // namespace
@@ -32,7 +46,11 @@ GltfBytes WriteGltfBytes(const scene::Scene& scene, Container container, const W
         result.bytes.append(data, size);
         return true;
     };
-    result.error = WriteDocument(document, container, sink);
+    const ByteRewrite rewrite = [&](std::uint64_t offset, const char* data, std::size_t size) {
+        result.bytes.replace(static_cast<std::size_t>(offset), size, data, size);
+        return true;
+    };
+    result.error = WriteDocument(document, container, sink, rewrite);
     return result;
 }
 
@@ -49,7 +67,7 @@ GltfWriteResult WriteGltfFile(const scene::Scene& scene, const std::string& path
             errno = 0;
             return std::fwrite(data, 1, size, file) == size;
         };
-        return WriteDocument(document, container, sink);
+        return WriteDocument(document, container, sink, RewriteOf(file));
     })};
 }
 

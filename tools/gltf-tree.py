@@ -13,10 +13,16 @@ IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]
 
 
 def local(node):
+    """The node's matrix, or its translation * rotation * scale."""
     if "matrix" in node:
         return node["matrix"]
-    m = list(IDENTITY)
-    m[12:15] = node.get("translation", [0, 0, 0])
+    x, y, z, w = node.get("rotation", [0, 0, 0, 1])
+    s = node.get("scale", [1, 1, 1])
+    turn = [1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w),
+            2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
+            2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)]
+    m = [turn[c * 3 + r] * s[c] for c in range(3) for r in range(3)]
+    m = m[0:3] + [0] + m[3:6] + [0] + m[6:9] + [0] + node.get("translation", [0, 0, 0]) + [1]
     return m
 
 

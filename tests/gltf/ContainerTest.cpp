@@ -5,8 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "ReadBack.h"
 #include "SampleScenes.h"
@@ -145,6 +150,25 @@ TEST_F(GltfFile, AScenePastTheMemoryBlockHoldsTheBytesOfTheMemoryForm) {
 }
 
 #ifndef _WIN32
+// Points TMPDIR at a missing folder for its lifetime: any scratch file fails.
+class NoTemporaryFolder {
+public:
+    explicit NoTemporaryFolder(const fs::path& missing) : had_(std::getenv("TMPDIR") != nullptr) {
+        if (had_) kept_ = std::getenv("TMPDIR");
+        setenv("TMPDIR", missing.c_str(), 1);
+    }
+    ~NoTemporaryFolder() {
+        if (had_) setenv("TMPDIR", kept_.c_str(), 1);
+        else unsetenv("TMPDIR");
+    }
+    NoTemporaryFolder(const NoTemporaryFolder&) = delete;
+    NoTemporaryFolder& operator=(const NoTemporaryFolder&) = delete;
+
+private:
+    bool had_;
+    std::string kept_;
+};
+
 // The temporary folder is where the data waits: when it cannot take it, the error says
 // so, and the old file stays as it was.
 TEST_F(GltfFile, AScratchFileThatCannotBeMadeFailsTheWriteNamingItsFolder) {
@@ -153,17 +177,63 @@ TEST_F(GltfFile, AScratchFileThatCannotBeMadeFailsTheWriteNamingItsFolder) {
     const fs::path path = folder / "scene.glb";
     std::ofstream(path, std::ios::binary) << "old";
     const fs::path missing = folder / "no such folder";
-    const char* before = std::getenv("TMPDIR");
-    const std::string kept = before ? before : "";
-    setenv("TMPDIR", missing.c_str(), 1);
+    const NoTemporaryFolder none(missing);
     const gltf::GltfWriteResult result = gltf::WriteGltfFile(scene, path.string(), Container::Binary);
-    if (before) setenv("TMPDIR", kept.c_str(), 1);
-    else unsetenv("TMPDIR");
     EXPECT_EQ(result.error.kind, files::FileErrorKind::Write);
     EXPECT_EQ(result.error.Text(), path.string() + ": cannot keep its data in a scratch file in " + missing.string() +
                                        ": No such file or directory");
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(EntryCount(), 1u);
+}
+
+// A million inserts of a block make a JSON text of hundreds of megabytes and little data:
+// 100,000 placements make one past the writer's block of memory.
+void AddPlacementsPastTheMemoryBlock(scene::Scene& scene) {
+    scene::Node& definition = scene.Root().AddChild("Blocks").WithRenderable(false).AddChild("Tile");
+    gltf_samples::WithMesh(definition.AddChild("Face").WithGeometry(), gltf_samples::Square());
+    scene::Node& layer = scene.Root().AddChild("Floor");
+    for (int i = 0; i < 100000; ++i) {
+        scene::Node& tile = layer.AddChild("Tile " + std::to_string(i));
+        gltf_samples::WithTransform(tile, scene::Transform::Translation(2 * i, 0, 0)).EditDetail().placesBlock =
+            &definition;
+    }
+}
+
+// The .glb's header states the JSON's length, yet the JSON goes straight into the file:
+// it needs no scratch file, and the header is right. A pipe cannot be written over, so
+// there the JSON waits in a scratch file first and the bytes are the same.
+TEST_F(GltfFile, TheJsonGoesStraightIntoTheFileAndThroughAScratchFileIntoAPipe) {
+    scene::Scene scene;
+    AddPlacementsPastTheMemoryBlock(scene);
+    const gltf::GltfBytes memory = gltf::WriteGltfBytes(scene, Container::Binary);
+    ASSERT_TRUE(memory) << memory.error.Text();
+    ASSERT_GT(memory.bytes.size(), std::size_t{5} << 20);
+    EXPECT_EQ(gltf_samples::FromBinary(memory.bytes).json["nodes"].size(), 100002u);
+    const fs::path missing = folder / "no such folder";
+    const fs::path path = folder / "scene.glb";
+    {
+        const NoTemporaryFolder none(missing);
+        const gltf::GltfWriteResult result = gltf::WriteGltfFile(scene, path.string(), Container::Binary);
+        ASSERT_TRUE(result) << result.error.Text();
+    }
+    EXPECT_EQ(ReadAll(path), memory.bytes);
+
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto throughPipe = [&] {
+        std::string read;
+        std::thread reader([&] { read = ReadAll(pipe); });
+        // The writer opens the pipe whatever comes of the write, and its close ends the read.
+        const gltf::GltfWriteResult result = gltf::WriteGltfFile(scene, pipe.string(), Container::Binary);
+        reader.join();
+        return std::make_pair(result.error, read);
+    };
+    const auto [written, read] = throughPipe();
+    EXPECT_FALSE(written) << written.Text();
+    EXPECT_EQ(read, memory.bytes);
+    const NoTemporaryFolder none(missing);
+    EXPECT_EQ(throughPipe().first.Text(), pipe.string() + ": cannot keep its data in a scratch file in " +
+                                             missing.string() + ": No such file or directory");
 }
 #endif
 

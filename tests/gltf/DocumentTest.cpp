@@ -93,12 +93,12 @@ TEST(GltfDocument, TransformsTheFileCannotStateMoveIntoTheMeshesBelow) {
     const auto scene = HierarchyScene();
     const ReadBack back = WriteAndRead(*scene, Container::Binary, kEachNode);
     const Json& turned = back.json["nodes"][back.NodeNamed("Turned")];
-    ASSERT_TRUE(turned.contains("matrix"));
-    EXPECT_NEAR(turned["matrix"][0].get<double>(), 2 * std::cos(std::acos(-1.0) / 6), 1e-12);
-    EXPECT_EQ(back.json["nodes"][back.NodeNamed("Mirrored")]["matrix"][0], -1);
-    EXPECT_FALSE(back.json["nodes"][back.NodeNamed("Sheared")].contains("matrix"));
-    EXPECT_FALSE(back.json["nodes"][back.NodeNamed("Below sheared")].contains("matrix"));
-    EXPECT_FALSE(back.json["nodes"][back.NodeNamed("Camera")].contains("matrix"));
+    EXPECT_EQ(turned["scale"], Json::array({2, 2, 2}));
+    EXPECT_NEAR(turned["rotation"][3].get<double>(), std::cos(std::acos(-1.0) / 12), 1e-15);
+    EXPECT_EQ(back.json["nodes"][back.NodeNamed("Mirrored")]["scale"], Json::array({-1, 1, 1}));
+    for (const char* name : {"Sheared", "Below sheared", "Camera"}) {
+        for (const char* key : {"matrix", "rotation", "scale"}) EXPECT_FALSE(back.json["nodes"][back.NodeNamed(name)].contains(key)) << name;
+    }
 }
 
 TEST(GltfDocument, FacesBecomeTrianglesWithFlatUnitNormalsAndDegenerateFacesGo) {

@@ -36,14 +36,24 @@ Vec3 Apply(const Matrix& m, const Vec3& p) {
 
 Matrix Identity() { return scene::Transform{}.m; }
 
-// The writer states a node's transform as a matrix or, when it only moves, a translation.
+// A node's matrix, or its translation * rotation * scale as the glTF specification
+// defines them: a reader's view, worked out here on its own rather than by the writer's
+// code, so that a mistake there shows.
 Matrix LocalMatrix(const nlohmann::json& node) {
     if (node.contains("matrix")) return node["matrix"].get<Matrix>();
-    Matrix m = Identity();
-    if (node.contains("translation")) {
-        for (std::size_t k = 0; k < 3; ++k) m[12 + k] = node["translation"][k].get<double>();
-    }
-    return m;
+    const std::array<double, 4> q = node.value("rotation", std::array<double, 4>{0, 0, 0, 1});
+    const Vec3 t = node.value("translation", Vec3{0, 0, 0});
+    const Vec3 s = node.value("scale", Vec3{1, 1, 1});
+    const double x = q[0], y = q[1], z = q[2], w = q[3];
+    const Matrix turn = {1 - 2 * y * y - 2 * z * z, 2 * x * y + 2 * z * w,     2 * x * z - 2 * y * w,     0,
+                         2 * x * y - 2 * z * w,     1 - 2 * x * x - 2 * z * z, 2 * y * z + 2 * x * w,     0,
+                         2 * x * z + 2 * y * w,     2 * y * z - 2 * x * w,     1 - 2 * x * x - 2 * y * y, 0,
+                         0,                         0,                         0,                         1};
+    Matrix scale = Identity();
+    for (std::size_t k = 0; k < 3; ++k) scale[5 * k] = s[k];
+    Matrix move = Identity();
+    for (std::size_t k = 0; k < 3; ++k) move[12 + k] = t[k];
+    return Multiply(move, Multiply(turn, scale));
 }
 
 }  // namespace
