@@ -51,19 +51,19 @@ public:
     ShownChildren(const scene::Node& node, const std::vector<bool>& placed, bool expand)
         : own_(node.Children()), placed_(placed) {
         const scene::NodeDetail* detail = node.Detail();
-        if (expand && detail && detail->placesBlock) through_ = &detail->placesBlock->Children();
+        if (expand && detail && detail->placesBlock) through_ = detail->placesBlock->Children();
     }
 
-    std::size_t Size() const { return own_.size() + (through_ ? through_->size() : 0); }
+    std::size_t Size() const { return own_.size() + through_.size(); }
     // None for a child that others place.
     const scene::Node* At(std::size_t i) const {
-        const scene::Node* child = i < own_.size() ? own_[i] : (*through_)[i - own_.size()];
+        const scene::Node* child = i < own_.size() ? own_[i] : through_[i - own_.size()];
         return placed_[child->Index()] ? nullptr : child;
     }
 
 private:
-    const std::vector<scene::Node*>& own_;
-    const std::vector<scene::Node*>* through_ = nullptr;
+    scene::NodeList own_;
+    scene::NodeList through_;
     const std::vector<bool>& placed_;
 };
 
