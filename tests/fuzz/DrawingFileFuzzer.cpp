@@ -55,13 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const scene::Node& node = read.scene->NodeAt(i);
         const scene::NodeDetail* detail = node.Detail();
         if (!node.HasObject()) continue;
-        const std::string name(node.Name());
-        Require(detail != nullptr && detail->mesh && detail->origin, "geometry has a mesh and an origin", name);
-        CheckMesh(*detail->mesh, name);
+        Require(detail != nullptr && detail->mesh && detail->origin, "geometry has a mesh and an origin", node.Name());
+        CheckMesh(*detail->mesh, node.Name());
         const int aci = detail->origin->aci;
-        Require(aci >= 1 && aci <= 255, "the colour number is a palette number", name);
+        Require(aci >= 1 && aci <= 255, "the colour number is a palette number", node.Name());
         Require(node.Wire() == static_cast<PackedColor>(AciFilter::Entry(aci).filteredPacked),
-                "the wire colour is the number's", name);
+                "the wire colour is the number's", node.Name());
     }
     const scenejson::SceneTextResult written = scenejson::WriteSceneText(*read.scene);
     Require(static_cast<bool>(written), "the scene can be written", written.error.Text());
