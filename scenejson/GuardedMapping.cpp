@@ -145,8 +145,10 @@ std::unique_ptr<GuardedMapping> GuardedMapping::Map(int descriptor, std::size_t 
 }
 
 GuardedMapping::~GuardedMapping() {
-    munmap(base_, mapped_);
+    // The slot first: once unmapped, the addresses may be another mapping's, and a fault
+    // there is not ours to answer.
     Free(slot_);
+    munmap(base_, mapped_);
     Uninstall();
 }
 
