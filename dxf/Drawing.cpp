@@ -7,23 +7,33 @@ Drawing::Drawing() { LayerIndex("0"); }
 std::string Drawing::NameKey(std::string_view raw) const { return CapitalName(DecodeText(raw, encoding)); }
 
 std::uint32_t Drawing::LayerIndex(std::string_view raw) {
-    if (raw == rawKey_ && !layerOfRaw_.empty()) return rawLayer_;
-    rawKey_.assign(raw);
-    const auto spelled = layerOfRaw_.find(rawKey_);
-    if (spelled != layerOfRaw_.end()) return rawLayer_ = spelled->second;
+    std::size_t slot = raw.size();
+    if (!raw.empty()) {
+        const auto byte = [raw](std::size_t at) { return std::size_t{static_cast<unsigned char>(raw[at])}; };
+        slot += 3 * byte(0) + 7 * byte(raw.size() / 2) + 31 * byte(raw.size() - 1);
+    }
+    RecentLayer& recent = recent_[slot % kRecentSlots];
+    if (recent.spelling.data() != nullptr && recent.spelling == raw) return recent.layer;
+    const auto spelled = layerOfRaw_.find(raw);
+    if (spelled != layerOfRaw_.end()) {
+        recent = {spelled->first, spelled->second};
+        return spelled->second;
+    }
     std::string key = NameKey(raw);
     const auto found = layerIndex_.find(key);
+    std::uint32_t index = 0;
     if (found != layerIndex_.end()) {
-        layerOfRaw_.emplace(rawKey_, found->second);
-        return rawLayer_ = found->second;
+        index = found->second;
+    } else {
+        index = static_cast<std::uint32_t>(layers_.size());
+        Layer layer;
+        layer.name = DecodeText(raw, encoding);
+        layers_.push_back(std::move(layer));
+        layerIndex_.emplace(std::move(key), index);
     }
-    const auto index = static_cast<std::uint32_t>(layers_.size());
-    layerOfRaw_.emplace(rawKey_, index);
-    rawLayer_ = index;
-    Layer layer;
-    layer.name = DecodeText(raw, encoding);
-    layers_.push_back(std::move(layer));
-    layerIndex_.emplace(std::move(key), index);
+    const std::string_view kept = spellings_.emplace_back(raw);
+    layerOfRaw_.emplace(kept, index);
+    recent = {kept, index};
     return index;
 }
 
@@ -38,8 +48,17 @@ Block* Drawing::AddBlock(std::string_view raw) {
 }
 
 const Block* Drawing::FindBlock(std::string_view raw) const {
+    if (lastBlock_ != nullptr && raw == lastBlockRaw_) return lastBlock_;
+    if (const auto spelled = blockOfRaw_.find(raw); spelled != blockOfRaw_.end()) {
+        lastBlockRaw_ = spelled->first;
+        return lastBlock_ = spelled->second;
+    }
     const auto found = blockIndex_.find(NameKey(raw));
-    return found == blockIndex_.end() ? nullptr : &blocks_[found->second];
+    if (found == blockIndex_.end()) return nullptr;
+    lastBlockRaw_ = blockSpellings_.emplace_back(raw);
+    lastBlock_ = &blocks_[found->second];
+    blockOfRaw_.emplace(lastBlockRaw_, lastBlock_);
+    return lastBlock_;
 }
 
 }  // namespace dxf

@@ -1,6 +1,8 @@
 #pragma once
 // What the sections before the entities define: layers and blocks, looked up by name as
 // the drawing spells it; names compare without regard to case.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -36,6 +38,9 @@ struct Block {
 class Drawing {
 public:
     Drawing();
+    // Its lookups hold views of its own strings.
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
 
     TextEncoding encoding = TextEncoding::OfCodePage("ANSI_1252");
 
@@ -58,14 +63,27 @@ private:
     std::vector<Layer> layers_;
     std::unordered_map<std::string, std::uint32_t> layerIndex_;
     // Layers as entities spell them, met before: the name's key costs an allocation or
-    // two, and a drawing's entities name the few layers it has again and again.
-    std::unordered_map<std::string, std::uint32_t> layerOfRaw_;
-    // The spelling looked up last, its room kept; entities after each other are mostly
-    // on one layer.
-    std::string rawKey_;
-    std::uint32_t rawLayer_ = 0;
+    // two, and a drawing's entities name the few layers it has again and again. Looked
+    // up by the group's own text, the keys are views of the spellings kept below.
+    std::unordered_map<std::string_view, std::uint32_t> layerOfRaw_;
+    std::deque<std::string> spellings_;  // strings keep their addresses
+    // Spellings met lately, in slots by a few of their bytes: a drawing's entities go
+    // back and forth between a few layers, and a hash of the whole text costs more.
+    struct RecentLayer {
+        std::string_view spelling;  // none in a slot not used yet
+        std::uint32_t layer = 0;
+    };
+    static constexpr std::size_t kRecentSlots = 64;
+    std::array<RecentLayer, kRecentSlots> recent_{};
     std::deque<Block> blocks_;  // blocks keep their addresses
     std::unordered_map<std::string, std::size_t> blockIndex_;
+    // Blocks found before, by the spelling of the inserts that named them: a drawing
+    // may insert one block a million times. Only found blocks: one not defined yet may
+    // come later. A cache of lookups, hence kept by the const lookup.
+    mutable std::unordered_map<std::string_view, const Block*> blockOfRaw_;
+    mutable std::deque<std::string> blockSpellings_;
+    mutable std::string_view lastBlockRaw_;
+    mutable const Block* lastBlock_ = nullptr;
 };
 
 }  // namespace dxf

@@ -1,7 +1,6 @@
 #include "dxf/Entity.h"
 
 #include <cstdlib>
-#include <utility>
 
 namespace dxf {
 
@@ -22,22 +21,44 @@ const char* TypeName(EntityKind kind) {
 }
 
 void Entity::Reset(EntityKind newKind) {
-    Entity fresh;
-    // The lists are cleared, not freed: the next entity fills the same room.
-    const auto keep = [](auto& into, auto& from) {
-        from.clear();
-        into = std::move(from);
-    };
-    keep(fresh.points, points);
-    keep(fresh.bulges, bulges);
-    keep(fresh.startWidths, startWidths);
-    keep(fresh.endWidths, endWidths);
-    keep(fresh.faceSizes, faceSizes);
-    keep(fresh.faceIndices, faceIndices);
-    keep(fresh.faceColours, faceColours);
-    keep(fresh.handle, handle);
-    *this = std::move(fresh);
+    // Field by field: a fresh entity moved in and its lists moved back cost more than
+    // the reading of a 3D face's groups. The lists are cleared, not freed: the next
+    // entity fills the same room. Every field of Entity is named here.
+    const Entity& fresh = Fresh();
     kind = newKind;
+    layer = fresh.layer;
+    colour = fresh.colour;
+    trueColor = fresh.trueColor;
+    handle.clear();
+    thickness = fresh.thickness;
+    extrusion = fresh.extrusion;
+    elevation = fresh.elevation;
+    flags = fresh.flags;
+    points.clear();
+    bulges.clear();
+    startWidths.clear();
+    endWidths.clear();
+    radius = fresh.radius;
+    startAngle = fresh.startAngle;
+    endAngle = fresh.endAngle;
+    faceSizes.clear();
+    faceIndices.clear();
+    faceColours.clear();
+    meshM = fresh.meshM;
+    meshN = fresh.meshN;
+    block.clear();
+    scale = fresh.scale;
+    rotation = fresh.rotation;
+    columns = fresh.columns;
+    rows = fresh.rows;
+    columnSpacing = fresh.columnSpacing;
+    rowSpacing = fresh.rowSpacing;
+    place = fresh.place;
+}
+
+const Entity& Entity::Fresh() {
+    static const Entity fresh;
+    return fresh;
 }
 
 int AciOfColour(int colour) {

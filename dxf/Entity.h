@@ -74,6 +74,10 @@ struct Entity {
 
     // As a new entity of that kind, keeping the room of its lists for the next one.
     void Reset(EntityKind newKind);
+
+private:
+    // The values of a new entity, which Reset gives back.
+    static const Entity& Fresh();
 };
 
 }  // namespace dxf

@@ -1,6 +1,8 @@
 #include "dxf/EntityParser.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 
 namespace dxf {
@@ -29,11 +31,28 @@ bool GeometryKind(std::string_view type, EntityKind& kind) {
     return false;
 }
 
+// 3D faces, solids and traces: four corners, the fourth the third when not given.
+bool HasCorners(EntityKind kind) {
+    return kind == EntityKind::Face3d || kind == EntityKind::Solid || kind == EntityKind::Trace;
+}
+
 // Groups 10 to 18 give the X of points 0 to 8, 20 to 28 their Y, 30 to 38 their Z.
-bool PointGroup(int code, int lastPoint) {
+constexpr bool PointGroup(int code, int lastPoint) {
     const int point = code % 10;
     return code >= 10 && code < 40 && point <= lastPoint;
 }
+
+// The corner that each of the codes 10 to 39 gives a coordinate of, as PointGroup(code, 3)
+// and code % 10 tell it: a table, as they are most groups of most drawings.
+constexpr int kFirstPointCode = 10;
+constexpr signed char kNoCorner = -1;
+constexpr std::array<signed char, 30> CornerTable() {
+    std::array<signed char, 30> table{};
+    for (int code = kFirstPointCode; code < kFirstPointCode + 30; ++code)
+        table[code - kFirstPointCode] = PointGroup(code, 3) ? static_cast<signed char>(code % 10) : kNoCorner;
+    return table;
+}
+constexpr std::array<signed char, 30> kCornerOfCode = CornerTable();
 
 void SetCoordinate(Vec3& point, int code, double value) {
     switch (code / 10) {
@@ -96,11 +115,11 @@ EntityParser::Outcome EntityParser::Parse(Entity& entity, SkippedCounts& skipped
     switch (kind) {
         case EntityKind::Face3d:
         case EntityKind::Solid:
-        case EntityKind::Trace: entity.points.resize(4); break;
-        case EntityKind::Line: entity.points.resize(2); break;
+        case EntityKind::Trace: entity.points.assign(4, Vec3{}); break;
+        case EntityKind::Line: entity.points.assign(2, Vec3{}); break;
         case EntityKind::Circle:
         case EntityKind::Arc:
-        case EntityKind::Insert: entity.points.resize(1); break;
+        case EntityKind::Insert: entity.points.assign(1, Vec3{}); break;
         default: break;
     }
     if (!ReadGroups(entity)) return Outcome::Failed;
@@ -119,6 +138,7 @@ EntityParser::Outcome EntityParser::Parse(Entity& entity, SkippedCounts& skipped
 }
 
 bool EntityParser::ReadGroups(Entity& entity) {
+    const bool corners = HasCorners(entity.kind);
     while (reader_.Next()) {
         const Group& group = reader_.Current();
         if (group.code == 0) return true;
@@ -127,16 +147,35 @@ bool EntityParser::ReadGroups(Entity& entity) {
             inAppData_ = !group.text.empty() && group.text.front() == '{';
             continue;
         }
-        if (inAppData_ || Common(group, entity)) continue;
+        if (inAppData_) continue;
+        // Corners are most groups of most drawings: taken before the rest is asked, and
+        // those that follow one without becoming groups where the file allows.
+        if (corners && Corner(group.code, group.number, entity)) {
+            reader_.TakeNumbers([this, &entity](int code, double value) { return Corner(code, value, entity); });
+            continue;
+        }
+        if (Common(group, entity)) continue;
         if (!Specific(group, entity)) return false;
     }
     return !reader_.Error();
 }
 
+bool EntityParser::Corner(int code, double value, Entity& entity) {
+    const auto offset = static_cast<unsigned>(code) - unsigned{kFirstPointCode};
+    if (offset >= kCornerOfCode.size() || kCornerOfCode[offset] == kNoCorner) return false;
+    const int corner = kCornerOfCode[offset];
+    Vec3& point = entity.points[static_cast<std::size_t>(corner)];
+    switch (offset / 10) {
+        case 0: point.x = value; break;
+        case 1: point.y = value; break;
+        default: point.z = value; break;
+    }
+    fourthCorner_ = fourthCorner_ || corner == 3;
+    return true;
+}
+
 bool EntityParser::FinishEntity(Entity& entity) {
-    const bool corners = entity.kind == EntityKind::Face3d || entity.kind == EntityKind::Solid ||
-                         entity.kind == EntityKind::Trace;
-    if (corners && !fourthCorner_) entity.points[3] = entity.points[2];
+    if (HasCorners(entity.kind) && !fourthCorner_) entity.points[3] = entity.points[2];
     if (entity.kind == EntityKind::LwPolyline) {
         // Widths of its own outweigh the constant width, each end on its own.
         for (double& width : entity.startWidths) width = width == kNoWidth ? startWidth_ : width;
@@ -172,12 +211,7 @@ bool EntityParser::Specific(const Group& group, Entity& entity) {
     switch (entity.kind) {
         case EntityKind::Face3d:
         case EntityKind::Solid:
-        case EntityKind::Trace:
-            if (PointGroup(code, 3)) {
-                SetCoordinate(entity.points[code % 10], code, group.number);
-                if (code % 10 == 3) fourthCorner_ = true;
-            }
-            return true;
+        case EntityKind::Trace: return true;  // their corners are read before
         case EntityKind::Line:
             if (PointGroup(code, 1)) SetCoordinate(entity.points[code % 10], code, group.number);
             return true;

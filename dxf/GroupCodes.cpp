@@ -1,7 +1,5 @@
 #include "dxf/GroupCodes.h"
 
-#include <array>
-
 namespace dxf {
 namespace {
 
@@ -32,23 +30,16 @@ constexpr CodeRange kRanges[] = {
     {1071, 1071, ValueType::Int32},
 };
 
-constexpr int kCodeCount = 1072;
-
-// Every group goes through here: a table, not a search of the ranges.
-constexpr std::array<ValueType, kCodeCount> MakeTypeTable() {
-    std::array<ValueType, kCodeCount> table{};
+constexpr std::array<ValueType, kGroupCodeCount> MakeTypeTable() {
+    std::array<ValueType, kGroupCodeCount> table{};
     for (const CodeRange& range : kRanges) {
         for (int code = range.first; code <= range.last; ++code) table[code] = range.type;
     }
     return table;
 }
 
-constexpr std::array<ValueType, kCodeCount> kTypes = MakeTypeTable();
-
 }  // namespace
 
-ValueType TypeOfCode(int code) {
-    return code >= 0 && code < kCodeCount ? kTypes[code] : ValueType::Unknown;
-}
+constexpr std::array<ValueType, kGroupCodeCount> kTypeOfCode = MakeTypeTable();
 
 }  // namespace dxf

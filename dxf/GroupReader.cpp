@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "dxf/DecimalText.h"
+#include "dxf/LittleEndian.h"
 #include "text/Quoted.h"
 
 namespace dxf {
@@ -14,6 +16,7 @@ constexpr std::string_view kSentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
 constexpr std::string_view kByteOrderMark("\xEF\xBB\xBF");
 // A binary code of one byte with this value is followed by the real code in two bytes.
 constexpr unsigned char kWideCodeEscape = 255;
+constexpr int kComment = 999;
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -22,13 +25,19 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-template <typename Number>
-bool ParseWhole(std::string_view text, Number& value) {
+std::string_view WithoutPlus(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    return text;
+}
+
+bool ParseWhole(std::string_view text, std::int64_t& value) {
+    text = WithoutPlus(text);
     const char* const last = text.data() + text.size();
     const std::from_chars_result result = std::from_chars(text.data(), last, value);
     return result.ec == std::errc() && result.ptr == last && !text.empty();
 }
+
+bool ParseWhole(std::string_view text, double& value) { return ParseDecimal(WithoutPlus(text), value); }
 
 // Numbers in text drawings ignore the process locale; integers written as "1.0" are taken.
 bool ParseInteger(std::string_view text, std::int64_t& value) {
@@ -57,29 +66,6 @@ bool ParseCode(std::string_view text, std::int64_t& value) {
 
 bool ParseDouble(std::string_view text, double& value) {
     return ParseWhole(Trimmed(text), value) && std::isfinite(value);
-}
-
-template <typename Integer>
-Integer LittleEndian(const char* bytes) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // The file's order is the machine's: one load, where the compiler did not make the
-    // loop below one.
-    Integer value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-#else
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < sizeof(Integer); ++i)
-        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    return static_cast<Integer>(value);
-#endif
-}
-
-double LittleEndianDouble(const char* bytes) {
-    const std::uint64_t bits = LittleEndian<std::uint64_t>(bytes);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 std::size_t BinaryWidth(ValueType type) {
@@ -149,6 +135,7 @@ GroupReader::Piece GroupReader::Until(char terminator, std::string_view& piece) 
 }
 
 bool GroupReader::Fail(ErrorKind kind, Place place, std::string message) {
+    wholeBinary_ = false;
     error_.kind = kind;
     error_.place = place.Text();
     error_.detail = std::move(message);
@@ -174,13 +161,14 @@ bool GroupReader::Start() {
         // the codes take two bytes.
         wideCodes_ = head.size() >= kSentinel.size() + 2 && head[kSentinel.size()] == 0 &&
                      head[kSentinel.size() + 1] == 0;
+        wholeBinary_ = wideCodes_;
     } else if (head.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         begin_ = kByteOrderMark.size();
     }
     return true;
 }
 
-bool GroupReader::Next() {
+bool GroupReader::NextAnyGroup() {
     if (error_ || ended_) return false;
     if (!started_) Start();
     if (binary_ ? NextBinary() : NextText()) return true;
@@ -189,10 +177,43 @@ bool GroupReader::Next() {
     group_.code = -1;
     group_.place = Here();
     ended_ = !error_;
+    wholeBinary_ = false;
     return false;
 }
 
+// Most groups lie whole in the buffer with a code of plain digits: read straight from it,
+// without the checks of a group that crosses the buffer's end. Anything else, comments
+// included, takes the general path.
+bool GroupReader::NextTextInBuffer() {
+    constexpr int kLongestCode = 5;
+    const char* const from = buffer_.get() + begin_;
+    const char* const end = buffer_.get() + end_;
+    const char* at = from;
+    while (at != end && *at == ' ') ++at;
+    const char* const digits = at;
+    int code = 0;
+    for (; at != end && at - digits < kLongestCode && *at >= '0' && *at <= '9'; ++at) code = code * 10 + (*at - '0');
+    if (at == digits) return false;
+    if (at != end && *at == '\r') ++at;
+    if (at == end || *at != '\n' || code >= kGroupCodeCount || code == kComment) return false;
+    const char* const value = at + 1;
+    const void* const found = std::memchr(value, '\n', static_cast<std::size_t>(end - value));
+    if (found == nullptr) return false;
+    const char* const valueEnd = static_cast<const char*>(found);
+    std::string_view text(value, static_cast<std::size_t>(valueEnd - value));
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    group_.place = Place::Line(line_ + 1);
+    group_.code = code;
+    group_.type = TypeOfCode(code);
+    group_.text = text;
+    begin_ = static_cast<std::size_t>(valueEnd + 1 - buffer_.get());
+    line_ += 2;
+    return TextValue();
+}
+
 bool GroupReader::NextText() {
+    if (NextTextInBuffer()) return true;
+    if (error_) return false;
     std::string_view line;
     for (;;) {
         group_.place = Here();
@@ -204,7 +225,7 @@ bool GroupReader::NextText() {
         if (piece == Piece::TooLong) return Fail(ErrorKind::Syntax, Here(), "a line longer than 1 MiB");
         ++line_;
         std::int64_t code = 0;
-        if (!ParseCode(line, code) || code < 0 || code > 1071)
+        if (!ParseCode(line, code) || code < 0 || code >= kGroupCodeCount)
             return Fail(ErrorKind::Syntax, group_.place, "expected a group code, found " + text::Quoted(line));
         group_.code = static_cast<int>(code);
         group_.type = TypeOfCode(group_.code);
@@ -215,9 +236,13 @@ bool GroupReader::NextText() {
         ++line_;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         group_.text = line;
-        if (group_.code == 999) continue;  // a comment
+        if (group_.code == kComment) continue;
         break;
     }
+    return TextValue();
+}
+
+bool GroupReader::TextValue() {
     if (group_.type == ValueType::Double) {
         if (!ParseDouble(group_.text, group_.number))
             return Fail(ErrorKind::Syntax, Place::Line(line_),
@@ -236,49 +261,55 @@ bool GroupReader::NextText() {
 
 // Most groups lie whole in the buffer: their code and a value of fixed width, or a
 // string with its end, read straight from it, without the checks of a group that
-// crosses the buffer's end.
+// crosses the buffer's end. Only drawings of two-byte codes come here. Numbers are most
+// groups: their path needs no more than a few registers, the strings' a call.
 bool GroupReader::NextBinaryInBuffer() {
     constexpr std::size_t kLongest = 2 + 8;
-    if (!wideCodes_ || end_ - begin_ < kLongest) return false;
+    if (end_ - begin_ < kLongest) return false;
     const char* const bytes = buffer_.get() + begin_;
     const int code = LittleEndian<std::uint16_t>(bytes);
     const ValueType type = TypeOfCode(code);
-    if (type == ValueType::String) {
-        const char* const text = bytes + 2;
-        const void* const ending = std::memchr(text, '\0', end_ - begin_ - 2);
-        if (ending == nullptr) return false;
-        group_.place = Here();
-        group_.code = code;
-        group_.type = type;
-        group_.text = std::string_view(text, static_cast<std::size_t>(static_cast<const char*>(ending) - text));
-        group_.number = 0;
-        group_.integer = 0;
-        begin_ += 2 + group_.text.size() + 1;
-        return true;
-    }
-    if (type != ValueType::Double && type != ValueType::Int16 && type != ValueType::Int32) return false;
-    group_.place = Here();
-    group_.code = code;
-    group_.type = type;
-    group_.text = {};
+    std::size_t length = 2;
     if (type == ValueType::Double) {
-        group_.number = LittleEndianDouble(bytes + 2);
-        group_.integer = 0;
-        begin_ += 2 + 8;
+        const double number = LittleEndianDouble(bytes + 2);
         // A number that is not finite takes the general path, which says so.
-        if (std::isfinite(group_.number)) return true;
-        begin_ -= 2 + 8;
+        if (!std::isfinite(number)) return false;
+        group_.number = number;
+        group_.integer = 0;
+        length += 8;
+    } else if (type == ValueType::Int16 || type == ValueType::Int32) {
+        const bool narrow = type == ValueType::Int16;
+        group_.integer = narrow ? LittleEndian<std::int16_t>(bytes + 2) : LittleEndian<std::int32_t>(bytes + 2);
+        group_.number = static_cast<double>(group_.integer);
+        length += narrow ? 2 : 4;
+    } else if (type == ValueType::String) {
+        return StringInBuffer(code);
+    } else {
         return false;
     }
-    group_.integer = type == ValueType::Int16 ? LittleEndian<std::int16_t>(bytes + 2)
-                                              : LittleEndian<std::int32_t>(bytes + 2);
-    group_.number = static_cast<double>(group_.integer);
-    begin_ += type == ValueType::Int16 ? 2 + 2 : 2 + 4;
+    group_.text = {};
+    group_.place = Place::Offset(bufferOffset_ + begin_);
+    group_.code = code;
+    group_.type = type;
+    begin_ += length;
+    return true;
+}
+
+bool GroupReader::StringInBuffer(int code) {
+    const char* const text = buffer_.get() + begin_ + 2;
+    const void* const ending = std::memchr(text, '\0', end_ - begin_ - 2);
+    if (ending == nullptr) return false;
+    group_.text = std::string_view(text, static_cast<std::size_t>(static_cast<const char*>(ending) - text));
+    group_.number = 0;
+    group_.integer = 0;
+    group_.place = Place::Offset(bufferOffset_ + begin_);
+    group_.code = code;
+    group_.type = ValueType::String;
+    begin_ += 2 + group_.text.size() + 1;
     return true;
 }
 
 bool GroupReader::NextBinary() {
-    if (NextBinaryInBuffer()) return true;
     group_.place = Here();
     if (!Have(1)) {
         if (source_.Failure() != 0) return Truncated(group_.place, "a group code");

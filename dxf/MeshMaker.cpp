@@ -3,12 +3,27 @@
 namespace dxf {
 
 std::uint32_t MeshMaker::Vertex(Vec3 p) {
-    mesh_.positions.insert(mesh_.positions.end(), {p.x, p.y, p.z});
-    return static_cast<std::uint32_t>(mesh_.positions.size() / 3 - 1);
+    const auto index = static_cast<std::uint32_t>(mesh_.positions.size() / 3);
+    mesh_.positions.push_back(p.x);
+    mesh_.positions.push_back(p.y);
+    mesh_.positions.push_back(p.z);
+    return index;
+}
+
+std::uint32_t MeshMaker::Vertices(const Vec3* points, std::size_t count) {
+    const auto first = static_cast<std::uint32_t>(mesh_.positions.size() / 3);
+    mesh_.positions.resize(mesh_.positions.size() + 3 * count);
+    double* to = mesh_.positions.data() + std::size_t{first} * 3;
+    for (std::size_t i = 0; i < count; ++i, to += 3) {
+        to[0] = points[i].x;
+        to[1] = points[i].y;
+        to[2] = points[i].z;
+    }
+    return first;
 }
 
 void MeshMaker::Face(std::initializer_list<std::uint32_t> indices) {
-    mesh_.faceIndices.insert(mesh_.faceIndices.end(), indices);
+    for (const std::uint32_t index : indices) mesh_.faceIndices.push_back(index);
     mesh_.faceSizes.push_back(static_cast<std::uint32_t>(indices.size()));
 }
 

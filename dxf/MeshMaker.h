@@ -16,6 +16,8 @@ public:
     explicit MeshMaker(scene::MeshData& mesh) : mesh_(mesh) {}
 
     std::uint32_t Vertex(Vec3 p);
+    // count points at once; returns the index of the first.
+    std::uint32_t Vertices(const Vec3* points, std::size_t count);
     void Face(std::initializer_list<std::uint32_t> indices);
     void Face(const std::vector<std::uint32_t>& indices);
     // Room for vertices, face indices and faces more, so that nothing grows twice.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "aci/AciFilter.h"
@@ -21,11 +22,12 @@ std::int64_t CellCount(const Entity& insert) {
 }
 
 std::string NodeName(const Entity& entity) {
-    std::string name = TypeName(entity.kind);
-    if (!entity.handle.empty()) {
-        name += ' ';
-        name += entity.handle;
-    }
+    const std::string_view type = TypeName(entity.kind);
+    if (entity.handle.empty()) return std::string(type);
+    // Made at its length at once: every entity's node is named.
+    std::string name(type.size() + 1 + entity.handle.size(), ' ');
+    type.copy(name.data(), type.size());
+    entity.handle.copy(name.data() + type.size() + 1, entity.handle.size());
     return name;
 }
 

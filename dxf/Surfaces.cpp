@@ -48,11 +48,12 @@ void Corners(const Entity& entity, MeshMaker& maker) {
     // Most drawings are mostly 3D faces: their corners go straight into the mesh, through
     // no list of their own.
     const std::vector<Vec3>& p = entity.points;
-    const std::uint32_t a = maker.Vertex(p[0]), b = maker.Vertex(p[1]), c = maker.Vertex(p[2]);
-    if (p[3] == p[2]) {
-        maker.Face({a, b, c});
+    const bool triangle = p[3] == p[2];
+    const std::uint32_t a = maker.Vertices(p.data(), triangle ? 3 : 4);
+    if (triangle) {
+        maker.Face({a, a + 1, a + 2});
     } else {
-        maker.Face({a, b, c, maker.Vertex(p[3])});
+        maker.Face({a, a + 1, a + 2, a + 3});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aci/AciFilter.h"
@@ -200,8 +201,26 @@ TEST(DrawingScene, TrueColoursAreKeptBesideTheNumber) {
               std::optional<PackedColor>(scene::Rgb(0, 0, 0xFF)));
 }
 
+// The bytes of a drawing a few at a time, as a pipe may give them: groups then cross the
+// end of what the reader holds at every place of a group, and the reader's paths for
+// groups lying whole in its buffer and for the others take turns.
+class DribbleSource final : public dxf::ByteSource {
+public:
+    explicit DribbleSource(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t Read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::min({size, bytes_.size(), 1 + reads_++ % 13});
+        bytes_.copy(buffer, count);
+        bytes_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t reads_ = 0;
+};
+
 // Binary drawings with codes of one byte (R12) and of two (R13 on), and line ends of
-// either kind, give the scene of the ASCII drawing.
+// either kind, give the scene of the ASCII drawing, whole or a few bytes at a time.
 TEST(DrawingScene, EveryFormOfADrawingGivesTheSameScene) {
     for (const DrawingTotals& totals : kTotals) {
         SCOPED_TRACE(totals.drawing);
@@ -219,6 +238,10 @@ TEST(DrawingScene, EveryFormOfADrawingGivesTheSameScene) {
             ASSERT_TRUE(read) << read.error.Text();
             EXPECT_EQ(dxftest::Outline(*read.scene), outline);
             EXPECT_EQ(dxf::SkippedSummary(read.skipped), totals.skipped);
+            DribbleSource dribble(form);
+            const dxf::DrawingReadResult dribbled = dxf::ReadDrawing(dribble, totals.drawing);
+            ASSERT_TRUE(dribbled) << dribbled.error.Text();
+            EXPECT_EQ(dxftest::Outline(*dribbled.scene), outline);
         }
     }
 }

@@ -2,9 +2,14 @@
 // escapes, numbers in any form the C locale writes, the one line of what was skipped.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "dxf/DecimalText.h"
 #include "dxf/DrawingFile.h"
 #include "dxf/TextDecoding.h"
 #include "tests/dxf/DrawingHelpers.h"
@@ -100,6 +105,41 @@ TEST(DrawingText, NumbersInTheirWrittenForms) {
         ASSERT_TRUE(read) << form[0] << " " << form[1] << ": " << read.error.Text();
         const scene::Node& face = *read.scene->Root().Child(0).Children().at(0);
         EXPECT_EQ(face.Detail()->mesh->positions[0], 0.5) << form[1];
+    }
+}
+
+// The short decimals of drawings are read on a path of their own: its values must be the
+// general parser's to the last bit, and whatever it does not take falls to that parser.
+TEST(DrawingText, NumbersAreReadAsTheGeneralParserReadsThem) {
+    const auto general = [](const std::string& text, double& value) {
+        const char* const last = text.data() + text.size();
+        const std::from_chars_result result = std::from_chars(text.data(), last, value);
+        return result.ec == std::errc() && result.ptr == last && !text.empty();
+    };
+    std::vector<std::string> texts = {
+        "0", "-0", "-0.0", "0.000000", "5.", ".5", "-.5", "1.250000", "-12.5", "1e22", "1e23", "1e-22", "1e-23",
+        "9007199254740992", "9007199254740993", "0.1", "123456789.123456789", "1234567890123456789",
+        "12345678901234567890", "00000000000000000000001.5", "4.9e-324", "2.2250738585072014e-308",
+        "1.7976931348623157e308", "1e400", "1e-400", "1E5", "1e+05", "1.5e-0003", "1e00001", "1e", "1e+", "1.5x",
+        ".", "-", "", "--1", "1..2", "inf", "nan", "0x10", "1 ", " 1", "1e5.5",
+    };
+    std::mt19937_64 random(22);
+    for (int i = 0; i < 20000; ++i) {
+        // Decimals as CAD programs write them, of any length and with exponents.
+        std::string text = random() % 4 == 0 ? "-" : "";
+        text += std::to_string(random() % (std::uint64_t{1} << (random() % 60)));
+        if (random() % 3 != 0) text += "." + std::to_string(random() % 100000000).substr(0, random() % 9);
+        if (random() % 5 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        double value = 0;
+        const bool read = dxf::ParseDecimal(text, value);
+        ASSERT_EQ(read, general(text, expected)) << text;
+        if (read) {
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << ": " << value;
+        }
     }
 }
 
