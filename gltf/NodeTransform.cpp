@@ -57,7 +57,10 @@ double Snapped(double length) {
     if (places > kLargestPower || places < -kLargestPower) return length;
     const double power = kPowersOfTen[places >= 0 ? places : -places];
     const double scaled = places >= 0 ? length * power : length / power;
-    const auto digits = static_cast<double>(static_cast<std::int64_t>(scaled + 0.5));
+    // Rounded to the nearest whole number (scaled is positive and below 10^12).
+    auto whole = static_cast<std::int64_t>(scaled);
+    if (scaled - static_cast<double>(whole) >= 0.5) ++whole;
+    const auto digits = static_cast<double>(whole);
     const double decimal = places >= 0 ? digits / power : digits * power;
     return std::fabs(decimal - length) <= 4 * epsilon * length ? decimal : length;
 }
