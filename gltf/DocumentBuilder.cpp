@@ -394,7 +394,7 @@ private:
                     vertices ? IndicesOf(*vertices, {0}, inBlock[n]) : std::nullopt;
                 if (indices) {
                     node.mesh =
-                        MeshOf({source.Name(), {{*vertices, *indices, material, std::nullopt, nullptr}}}, inBlock[n]);
+                        MeshOf({std::string(source.Name()), {{*vertices, *indices, material, std::nullopt, nullptr}}}, inBlock[n]);
                     node.matrix = MovedBy(node.matrix, centre);
                     for (std::size_t child : written.children) parentCentre[child] = centre;
                 }
@@ -783,7 +783,7 @@ private:
             if (!node.matrix) continue;
             for (std::size_t k = 12; k < 15; ++k) node.matrix->m[k] *= scale;
             if (FitsFloats(*node.matrix)) continue;
-            const std::string name = node.source ? node.source->Name() : node.name;
+            const std::string name = node.source ? std::string(node.source->Name()) : node.name;
             std::string what = "\"" + name + "\"";
             const scene::NodeDetail* detail = node.source ? node.source->Detail() : nullptr;
             if (detail && detail->origin && detail->origin->HasHandle()) {

@@ -47,7 +47,7 @@ void WriteExtras(JsonWriter& json, const DocumentNode& node) {
 
 void WriteNode(JsonWriter& json, const DocumentNode& node) {
     JsonObject object(json);
-    const std::string& name = node.source ? node.source->Name() : node.name;
+    const std::string_view name = node.source ? node.source->Name() : node.name;
     if (!name.empty()) json.Key("name").String(name);
     if (node.matrix) WriteTransform(json, *node.matrix);
     if (!node.children.empty()) json.Key("children").Numbers(node.children);

@@ -50,7 +50,7 @@ std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root, const std::vect
     // A node's children are listed together, in their order, when it is taken from the
     // stack; they go on it last first, so subtrees are listed in order too.
     std::vector<std::size_t> pending{0};
-    const auto list = [&](const std::vector<scene::Node*>& children, std::size_t parent, bool through) {
+    const auto list = [&](const scene::NodeList& children, std::size_t parent, bool through) {
         for (std::size_t i = 0; i < children.size(); ++i) {
             if (!placed[children[i]->Index()]) visits.push_back({children[i], parent, i, through});
         }

@@ -1,18 +1,31 @@
 #include "scene/Mesh.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace scene {
 namespace {
 
-constexpr std::size_t kAlign = alignof(double) > alignof(Mesh) ? alignof(double) : alignof(Mesh);
-static_assert(Pages::kAlignment % kAlign == 0, "pages hold meshes at their alignment");
-constexpr std::size_t RoundUp(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+static_assert(std::is_standard_layout_v<Mesh> && offsetof(Mesh, faceIndices) == sizeof(std::uint32_t) &&
+                  offsetof(Mesh, faceSizes) == 2 * sizeof(std::uint32_t),
+              "a mesh's lists find it from their place among its counts");
+static_assert(sizeof(Mesh) <= 16 && alignof(double) <= Pages::kAlignment, "the positions start behind the counts");
 
-// Where a mesh's lists lie behind it: positions first (doubles want the alignment the
-// piece starts with), then the indices and the face sizes.
-constexpr std::size_t kPositionsAt = RoundUp(sizeof(Mesh));
+constexpr std::size_t RoundUp(std::size_t bytes) { return (bytes + Pages::kAlignment - 1) / Pages::kAlignment * Pages::kAlignment; }
+
+// The one polygon over every vertex in order, as most drawing entities are.
+bool IsOnePolygon(const MeshData& data, std::size_t most) {
+    const std::size_t corners = data.faceIndices.size();
+    if (data.faceSizes.size() != 1 || data.faceSizes[0] != corners || corners > most) return false;
+    if (data.positions.size() != 3 * corners) return false;
+    for (std::uint32_t i = 0; i < corners; ++i) {
+        if (data.faceIndices[i] != i) return false;
+    }
+    return true;
+}
 
 template <typename MeshLike>
 bool FindProblem(const MeshLike& mesh, std::string& place, std::string& text) {
@@ -42,54 +55,44 @@ bool FindProblem(const MeshLike& mesh, std::string& place, std::string& text) {
 }
 
 template <typename T>
-void CopyInto(MeshArray<T>& to, const T* from) {
-    if (!to.empty()) std::memcpy(to.data(), from, to.size() * sizeof(T));
+void CopyInto(T* to, const std::vector<T>& from) {
+    if (!from.empty()) std::memcpy(to, from.data(), from.size() * sizeof(T));
 }
 
-template <typename MeshLike>
-void Fill(Mesh& mesh, const MeshLike& from) {
-    CopyInto(mesh.positions, from.positions.data());
-    CopyInto(mesh.faceIndices, from.faceIndices.data());
-    CopyInto(mesh.faceSizes, from.faceSizes.data());
+constexpr std::array<std::uint32_t, 256> Counted() {
+    std::array<std::uint32_t, 256> counted{};
+    for (std::uint32_t i = 0; i < counted.size(); ++i) counted[i] = i;
+    return counted;
 }
 
 }  // namespace
 
-Mesh* MeshRef::Own() {
-    if (mesh_ && mesh_->shared_) mesh_ = mesh_->store_->Copy(*mesh_).mesh_;
-    return mesh_;
-}
+const std::array<std::uint32_t, 256> Mesh::kCounted = Counted();
 
-Mesh& MeshStore::Make(std::size_t numbers, std::size_t indices, std::size_t faces) {
-    const std::size_t indicesAt = kPositionsAt + numbers * sizeof(double);
-    const std::size_t sizesAt = indicesAt + indices * sizeof(std::uint32_t);
-    const std::size_t total = sizesAt + faces * sizeof(std::uint32_t);
-    if (total > 0xFFFFFFFFu) throw std::bad_alloc();
-    const std::size_t rounded = RoundUp(total);
-    auto* piece = static_cast<unsigned char*>(pages_.Take(rounded));
-    taken_ += rounded;
-    Mesh* mesh = new (piece) Mesh(*this);
-    auto place = [piece](auto& array, std::size_t at, std::size_t size) {
-        const auto arrayAt = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(&array) - piece);
-        array.offset_ = static_cast<std::uint32_t>(at - arrayAt);
-        array.size_ = static_cast<std::uint32_t>(size);
-    };
-    place(mesh->positions, kPositionsAt, numbers);
-    place(mesh->faceIndices, indicesAt, indices);
-    place(mesh->faceSizes, sizesAt, faces);
-    return *mesh;
-}
+MeshData Mesh::ToData() const { return {positions.ToVector(), faceIndices.ToVector(), faceSizes.ToVector()}; }
 
 MeshRef MeshStore::Add(const MeshData& data) {
-    Mesh& mesh = Make(data.positions.size(), data.faceIndices.size(), data.faceSizes.size());
-    Fill(mesh, data);
-    return MeshRef(&mesh);
-}
-
-MeshRef MeshStore::Copy(const Mesh& from) {
-    Mesh& mesh = Make(from.positions.size(), from.faceIndices.size(), from.faceSizes.size());
-    Fill(mesh, from);
-    return MeshRef(&mesh);
+    const bool onePolygon = IsOnePolygon(data, Mesh::kCounted.size());
+    const std::size_t indices = onePolygon ? 0 : data.faceIndices.size();
+    const std::size_t faces = onePolygon ? 0 : data.faceSizes.size();
+    const std::size_t indicesAt = Mesh::kPositionsAt + data.positions.size() * sizeof(double);
+    const std::size_t sizesAt = indicesAt + indices * sizeof(std::uint32_t);
+    const std::size_t total = sizesAt + faces * sizeof(std::uint32_t);
+    // The counts are 32 bits; so is every index.
+    if (total > 0xFFFFFFFFu) throw std::bad_alloc();
+    const std::size_t rounded = RoundUp(total);
+    auto* const piece = static_cast<unsigned char*>(pages_.Take(rounded));
+    taken_ += rounded;
+    Mesh* const mesh = new (piece) Mesh();
+    mesh->positions.count_ = static_cast<std::uint32_t>(data.positions.size());
+    mesh->faceIndices.count_ = static_cast<std::uint32_t>(data.faceIndices.size());
+    mesh->faceSizes.count_ = onePolygon ? Mesh::kOnePolygon : static_cast<std::uint32_t>(faces);
+    CopyInto(reinterpret_cast<double*>(piece + Mesh::kPositionsAt), data.positions);
+    if (!onePolygon) {
+        CopyInto(reinterpret_cast<std::uint32_t*>(piece + indicesAt), data.faceIndices);
+        CopyInto(reinterpret_cast<std::uint32_t*>(piece + sizesAt), data.faceSizes);
+    }
+    return MeshRef(mesh);
 }
 
 bool FindMeshProblem(const Mesh& mesh, std::string& place, std::string& text) {

@@ -1,6 +1,8 @@
 #include "scene/Node.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "host/Hold.h"
 #include "scene/MaterialChanges.h"
@@ -8,13 +10,28 @@
 
 namespace scene {
 
-Node::Node(Scene& scene, std::uint32_t index, std::string name)
-    : scene_(&scene), name_(std::move(name)), index_(index) {}
+Node* NodeList::at(std::size_t i) const {
+    if (i >= size_) throw std::out_of_range("child " + std::to_string(i) + " of " + std::to_string(size_));
+    return (*this)[i];
+}
+
+std::string_view Node::Name() const { return NodeNames::View(name_); }
+
+NodeList Node::Children() const {
+    if (children_ == 0) return {};
+    const std::vector<std::uint32_t>& list = scene_->childLists_[children_ - 1];
+    return {list.data(), list.size(), &scene_->nodes_};
+}
 
 INode* Node::GetChildNode(int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= children_.size()) return nullptr;
-    return children_[static_cast<std::size_t>(i)];
+    const NodeList children = Children();
+    if (i < 0 || static_cast<std::size_t>(i) >= children.size()) return nullptr;
+    return children[static_cast<std::size_t>(i)];
 }
+
+Object* Node::GetObjectRef() { return object_ != 0 ? scene_->objects_[object_ - 1].get() : nullptr; }
+
+SClass_ID Node::ObjectClass() const { return object_ != 0 ? scene_->objects_[object_ - 1]->SuperClass() : 0; }
 
 void Node::SetMtl(Mtl* mtl) {
     if (theHold.Holding()) {
@@ -35,20 +52,20 @@ NodeDetail& Node::EditDetail() {
     return *detail_;
 }
 
-Node& Node::AddChild(std::string name) { return scene_->AddNode(*this, std::move(name)); }
+Node& Node::AddChild(std::string_view name) { return scene_->AddNode(*this, name); }
 
-Node& Node::WithName(std::string name) {
-    name_ = std::move(name);
+Node& Node::WithName(std::string_view name) {
+    name_ = scene_->nodeNames_.Keep(name);
     return *this;
 }
 
 Node& Node::WithObject(SClass_ID superClass) {
-    object_ = &scene_->ObjectOf(superClass);
+    object_ = scene_->ObjectNumber(superClass);
     return *this;
 }
 
 Node& Node::WithoutObject() {
-    object_ = nullptr;
+    object_ = 0;
     return *this;
 }
 
@@ -63,7 +80,7 @@ Node& Node::WithMaterial(Mtl* mtl) {
 }
 
 Node& Node::WithRenderable(bool renderable) {
-    renderable_ = renderable;
+    renderable_ = renderable ? 1 : 0;
     return *this;
 }
 

@@ -2,22 +2,30 @@
 
 #include <cassert>
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
 
 namespace scene {
 
-Scene::Scene() : alive_(std::make_shared<const int>(0)) { nodes_.EmplaceBack(*this, 0, std::string()); }
+Scene::Scene() : alive_(std::make_shared<const int>(0)) { nodes_.EmplaceBack(*this, 0, nodeNames_.Keep({})); }
 
 Scene::~Scene() = default;
 
-Node& Scene::AddNode(Node& parent, std::string name) {
+Node& Scene::AddNode(Node& parent, std::string_view name) {
     assert(&parent.OwnerScene() == this);
-    Node& child = nodes_.EmplaceBack(*this, static_cast<std::uint32_t>(nodes_.Size()), std::move(name));
-    parent.children_.push_back(&child);
+    if (nodes_.Size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("more than 2^32 nodes");
+    if (parent.children_ == 0) {
+        childLists_.emplace_back();
+        parent.children_ = static_cast<std::uint32_t>(childLists_.size());
+    }
+    std::vector<std::uint32_t>& siblings = childLists_[parent.children_ - 1];
+    Node& child = nodes_.EmplaceBack(*this, static_cast<std::uint32_t>(nodes_.Size()), nodeNames_.Keep(name));
+    siblings.push_back(child.index_);
     return child;
 }
 
-Node& Scene::AddGeometry(Node& parent, std::string name, PackedColor wire, Mtl* material) {
-    return AddNode(parent, std::move(name)).WithGeometry().WithWire(wire).WithMaterial(material);
+Node& Scene::AddGeometry(Node& parent, std::string_view name, PackedColor wire, Mtl* material) {
+    return AddNode(parent, name).WithGeometry().WithWire(wire).WithMaterial(material);
 }
 
 DrawingOrigin Scene::Origin(int aci, std::string_view layer, std::string_view handle,
@@ -25,11 +33,22 @@ DrawingOrigin Scene::Origin(int aci, std::string_view layer, std::string_view ha
     return DrawingOrigin(aci, names_.Keep(layer), DrawingHandle::Of(handle, names_), trueColor);
 }
 
-SceneObject& Scene::ObjectOf(SClass_ID superClass) {
-    for (const std::unique_ptr<SceneObject>& object : objects_) {
-        if (object->SuperClass() == superClass) return *object;
+SceneObject& Scene::ObjectOf(SClass_ID superClass) { return *objects_[ObjectNumber(superClass) - 1]; }
+
+std::uint32_t Scene::ObjectNumber(SClass_ID superClass) {
+    // The last one asked for first: a scene is built class after class.
+    if (!objects_.empty() && objects_[lastObject_]->SuperClass() == superClass) return lastObject_ + 1;
+    for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->SuperClass() == superClass) {
+            lastObject_ = i;
+            return i + 1;
+        }
     }
-    return *objects_.emplace_back(std::make_unique<SceneObject>(superClass));
+    // A node holds its object's number in 31 bits.
+    if (objects_.size() >= 0x7FFFFFFFu) throw std::length_error("more than 2^31 object classes");
+    objects_.push_back(std::make_unique<SceneObject>(superClass));
+    lastObject_ = static_cast<std::uint32_t>(objects_.size() - 1);
+    return lastObject_ + 1;
 }
 
 Node* Scene::FindNode(std::string_view name) {

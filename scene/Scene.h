@@ -10,6 +10,7 @@
 #include "scene/Material.h"
 #include "scene/Node.h"
 #include "scene/NodeBlocks.h"
+#include "scene/NodeNames.h"
 
 namespace scene {
 
@@ -34,13 +35,13 @@ public:
     const Node& Root() const { return nodes_[0]; }
 
     // A new last child of parent, which must belong to this scene.
-    Node& AddNode(Node& parent, std::string name = {});
-    Node& AddGeometry(Node& parent, std::string name, PackedColor wire, Mtl* material = nullptr);
+    Node& AddNode(Node& parent, std::string_view name = {});
+    Node& AddGeometry(Node& parent, std::string_view name, PackedColor wire, Mtl* material = nullptr);
     Material& AddMaterial(std::string name) { return library_.Add(std::move(name)); }
     // A mesh for nodes of this scene, kept in its store for the scene's life.
     MeshRef AddMesh(const MeshData& mesh) { return meshes_.Add(mesh); }
     const MeshStore& Meshes() const { return meshes_; }
-    // The memory its nodes, details and meshes take.
+    // The memory its nodes, their names and details and its meshes take.
     std::size_t PagesTaken() const { return pages_.Taken(); }
     // Names its nodes share: drawing layers, handles that are no number.
     NameTable& Names() { return names_; }
@@ -81,6 +82,9 @@ private:
     friend class MaterialChanges;
     friend class Node;
 
+    // The object of that superclass as a node holds it: its place in objects_, 1 up.
+    std::uint32_t ObjectNumber(SClass_ID superClass);
+
     std::shared_ptr<const int> alive_;
     // The undo record of material changes made last, while it exists: SetMtl grows it
     // while it is the hold's last change, and so never asks a change for its type.
@@ -89,8 +93,12 @@ private:
     Pages pages_;
     MeshStore meshes_{pages_};
     NameTable names_;
+    NodeNames nodeNames_{pages_};
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::uint32_t lastObject_ = 0;  // the one ObjectNumber found last
     NodeBlocks<Node> nodes_{pages_};
+    // The children of each node that has any, as indices of nodes_.
+    std::vector<std::vector<std::uint32_t>> childLists_;
     // Those nodes have that carry more than the plug-in sees, in blocks as the nodes are.
     NodeBlocks<NodeDetail> details_{pages_};
     MaterialLibrary library_;

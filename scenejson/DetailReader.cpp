@@ -167,7 +167,7 @@ bool DetailReader::DrawingValue(Frame& frame, const JsonEvent& value) {
             if (value.kind != JsonEvent::Unsigned || value.unsignedInteger < 1 || value.unsignedInteger > 255) {
                 return Fail(place, "expected an ACI number from 1 to 255");
             }
-            origin.aci = static_cast<int>(value.unsignedInteger);
+            origin.aci = static_cast<std::uint8_t>(value.unsignedInteger);
             return true;
         case 2:
         case 3:

@@ -70,7 +70,7 @@ files::FileError WriteMesh(std::string& out, const scene::Mesh& mesh) {
 }
 
 files::FileError WriteDrawingOrigin(std::string& out, const scene::DrawingOrigin& origin) {
-    if (origin.aci < 1 || origin.aci > 255) {
+    if (origin.aci < 1) {
         return Fault(files::FileErrorKind::Content, ".aci",
                      "ACI number " + std::to_string(origin.aci) + " is outside 1 to 255");
     }

@@ -10,7 +10,7 @@ namespace tabletools {
 namespace {
 
 std::string LabelOf(const scene::Scene& scene, const scene::Node* node) {
-    if (!node->Name().empty()) return Quoted(node->Name());
+    if (!node->Name().empty()) return Quoted(std::string(node->Name()));
     return scene::NodePlace(scene::PositionsOf(scene.Root(), node));
 }
 

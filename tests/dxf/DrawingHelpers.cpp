@@ -131,7 +131,7 @@ Found FindPath(const scene::Scene& scene, std::string_view path) {
         const std::string_view name = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         // A node placing a block shows the definition's children as its own.
-        const auto named = [&](const std::vector<scene::Node*>& children) -> const scene::Node* {
+        const auto named = [&](const scene::NodeList& children) -> const scene::Node* {
             const auto child = std::find_if(children.begin(), children.end(),
                                             [&](const scene::Node* node) { return node->Name() == name; });
             return child == children.end() ? nullptr : *child;
@@ -156,7 +156,7 @@ std::string Outline(const scene::Scene& scene) {
             << node->Wire() << " renders " << node->IsRenderable();
         if (const scene::NodeDetail* detail = node->Detail()) {
             if (detail->origin)
-                out << " aci " << detail->origin->aci << " layer " << detail->origin->Layer() << " handle "
+                out << " aci " << int{detail->origin->aci} << " layer " << detail->origin->Layer() << " handle "
                     << detail->origin->Handle() << " true " << detail->origin->trueColor.value_or(0xFFFFFFFF);
             if (detail->transform) AppendMatrix(out << " transform", *detail->transform);
             if (detail->mesh) {

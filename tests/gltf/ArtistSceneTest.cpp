@@ -192,10 +192,12 @@ TEST(ArtistScene, FarFromTheOriginEveryVertexKeepsItsPlace) {
             scene::NodeDetail& detail = entity->EditDetail();
             if (detail.transform) detail.transform = scene::Transform::Translation(kEast, kNorth, 0).Then(*detail.transform);
             if (!detail.mesh) continue;
-            for (std::size_t i = 0; i < detail.mesh->positions.size(); i += 3) {
-                detail.mesh->positions[i] += kEast;
-                detail.mesh->positions[i + 1] += kNorth;
+            scene::MeshData moved = detail.mesh->ToData();
+            for (std::size_t i = 0; i < moved.positions.size(); i += 3) {
+                moved.positions[i] += kEast;
+                moved.positions[i + 1] += kNorth;
             }
+            detail.mesh = scene.AddMesh(moved);
         }
     }
     for (const Vec3& p : ShownWorldPositions(scene)) expected.push_back({p[0], p[2], -p[1]});

@@ -21,6 +21,13 @@ const gltf::WriteOptions kEachNode{gltf::Merge::None};
 
 std::string Named(Container container) { return container == Container::Binary ? ".glb" : ".gltf"; }
 
+// The node's mesh changed as spoil says: stored meshes are not changed, another is stored.
+void Spoil(scene::Node& node, const std::function<void(scene::MeshData&)>& spoil) {
+    scene::MeshData mesh = node.Detail()->mesh->ToData();
+    spoil(mesh);
+    node.EditDetail().mesh = node.OwnerScene().AddMesh(mesh);
+}
+
 TEST(GltfDocument, RootTurnsZUpToYUpAndHoldsTheTopLevelNodesInOrder) {
     for (Container container : kContainers) {
         const auto scene = HierarchyScene();
@@ -367,9 +374,9 @@ TEST(GltfDocument, TextsThatAreNotUtf8AndBrokenMeshesAreRefusedWithTheirPlace) {
          Kind::Encoding, "root.children[0].layer", kNotUtf8},
         {"handle", [](scene::Scene& s) { s.Root().Child(0).EditDetail().origin = s.Origin(1, "0", "\xC3"); },
          Kind::Encoding, "root.children[0].handle", kNotUtf8},
-        {"face index", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceIndices[2] = 4; },
+        {"face index", [](scene::Scene& s) { Spoil(s.Root().Child(0), [](scene::MeshData& m) { m.faceIndices[2] = 4; }); },
          Kind::Content, "root.children[0].mesh", "face vertex index 4 past the mesh's 4 vertices"},
-        {"face sizes", [](scene::Scene& s) { s.Root().Child(0).EditDetail().mesh->faceSizes[0] = 5; },
+        {"face sizes", [](scene::Scene& s) { Spoil(s.Root().Child(0), [](scene::MeshData& m) { m.faceSizes[0] = 5; }); },
          Kind::Content, "root.children[0].mesh", "the face sizes add up to 5 vertex indices, the mesh has 4"},
     };
     for (const Case& c : cases) {

@@ -204,7 +204,7 @@ std::vector<Vec3> DrawingWorldPositions(const scene::Node& node) {
         apply();
     }
     std::vector<Vec3> positions;
-    const scene::MeshArray<double>& p = node.Detail()->mesh->positions;
+    const auto& p = node.Detail()->mesh->positions;
     for (std::size_t i = 0; i + 2 < p.size(); i += 3) positions.push_back(world.Apply({p[i], p[i + 1], p[i + 2]}));
     return positions;
 }

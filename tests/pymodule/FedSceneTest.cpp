@@ -88,7 +88,7 @@ Ending RunStandIn(const std::string& table, const TranslationOptions& options) {
     Ending ending;
     ending.reachedEnd = core.Translate(nullptr);
     for (scene::Node* node : nodes)
-        ending.materials[node->Name()] = node->AssignedMtl() ? node->AssignedMtl()->GetName() : "-";
+        ending.materials[std::string(node->Name())] = node->AssignedMtl() ? node->AssignedMtl()->GetName() : "-";
     ending.boxes = windows.Texts();
     return ending;
 }

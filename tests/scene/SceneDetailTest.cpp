@@ -53,32 +53,78 @@ TEST(SceneMesh, MeshesOfEverySizeKeepTheirValuesAsTheStoreGrows) {
     EXPECT_EQ(place, ".positions");
 }
 
-// What the placements of a block do with its meshes: one mesh, changed for one only.
-TEST(SceneMesh, CopiesShareTheMeshUntilOneIsChangedAndTheChangedOneKeepsItsOwn) {
+// What the placements of a block do with its meshes: one mesh for all; a node given a
+// changed mesh has another one, and the others keep theirs.
+TEST(SceneMesh, CopiesShareTheMeshAndAChangedMeshIsAnotherOne) {
     scene::Scene scene;
     scene::Node& first = scene.Root().AddChild("First").WithGeometry();
     scene::Node& second = scene.Root().AddChild("Second").WithGeometry();
     const scene::MeshData square{{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 3}, {4}};
     first.EditDetail().mesh = scene.AddMesh(square);
-    EXPECT_FALSE(first.Detail()->mesh.IsShared());
     second.EditDetail().mesh = first.Detail()->mesh;
     const scene::Mesh* shared = &*first.Detail()->mesh;
     EXPECT_EQ(&*second.Detail()->mesh, shared);
 
-    second.EditDetail().mesh->positions[0] = 42;
-    const scene::Mesh* own = &*second.Detail()->mesh;
-    EXPECT_NE(own, shared);
+    scene::MeshData changed = second.Detail()->mesh->ToData();
+    changed.positions[0] = 42;
+    second.EditDetail().mesh = scene.AddMesh(changed);
+    EXPECT_NE(&*second.Detail()->mesh, shared);
     EXPECT_EQ(first.Detail()->mesh->positions[0], 0);
     EXPECT_EQ(second.Detail()->mesh->positions[0], 42);
     EXPECT_EQ(second.Detail()->mesh->faceIndices, square.faceIndices);
-    // Its own now: changed in place from here on.
-    second.EditDetail().mesh->positions[1] = 7;
-    EXPECT_EQ(&*second.Detail()->mesh, own);
-    EXPECT_EQ(second.Detail()->mesh->positions[1], 7);
 
     scene::MeshRef moved = std::move(first.EditDetail().mesh);
-    EXPECT_FALSE(first.Detail()->mesh);
-    EXPECT_EQ(&*std::as_const(moved), shared);
+    EXPECT_EQ(&*moved, shared);
+}
+
+// Most entities of a drawing are one polygon over their corners in order: such a mesh
+// keeps neither index list and reads back as it was given; any other stays as given.
+TEST(SceneMesh, OnePolygonOverItsCornersInOrderKeepsNoListsAndReadsBackTheSame) {
+    const auto polygon = [](std::uint32_t corners) {
+        scene::MeshData mesh = Fan(corners, 1e6);
+        mesh.faceIndices.clear();
+        for (std::uint32_t i = 0; i < corners; ++i) mesh.faceIndices.push_back(i);
+        mesh.faceSizes = {corners};
+        return mesh;
+    };
+    struct Case {
+        const char* name;
+        scene::MeshData mesh;
+        bool onePolygon;
+    };
+    scene::MeshData outOfOrder = polygon(4);
+    std::swap(outOfOrder.faceIndices[1], outOfOrder.faceIndices[2]);
+    scene::MeshData spareVertex = polygon(4);
+    spareVertex.positions.insert(spareVertex.positions.end(), {7, 8, 9});
+    scene::MeshData twoFaces = polygon(3);
+    twoFaces.faceIndices.insert(twoFaces.faceIndices.end(), {0, 1, 2});
+    twoFaces.faceSizes.push_back(3);
+    scene::MeshData shortSize = polygon(4);
+    shortSize.faceSizes = {3};
+    const Case cases[] = {
+        {"triangle", polygon(3), true},
+        {"quad", polygon(4), true},
+        {"largest counted", polygon(256), true},
+        {"one corner more", polygon(257), false},
+        {"corners out of order", outOfOrder, false},
+        {"a vertex no face uses", spareVertex, false},
+        {"two faces", twoFaces, false},
+        {"fewer indices than the face size", shortSize, false},
+    };
+    scene::Scene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = scene.Meshes().Taken();
+        const scene::MeshRef stored = scene.AddMesh(c.mesh);
+        ExpectSame(*stored, c.mesh);
+        EXPECT_EQ(stored->IsOnePolygon(), c.onePolygon);
+        // Its counts and positions, in pieces of 16 bytes: no room for an index.
+        if (c.onePolygon) {
+            EXPECT_LT(scene.Meshes().Taken() - before, 32 + c.mesh.positions.size() * sizeof(double));
+        }
+        std::string place, text;
+        EXPECT_EQ(scene::FindMeshProblem(*stored, place, text), scene::FindMeshProblem(c.mesh, place, text));
+    }
 }
 
 TEST(DrawingOrigin, LayersAreKeptOnceAndHandlesReadBackAsTheyWereGiven) {
@@ -91,6 +137,13 @@ TEST(DrawingOrigin, LayersAreKeptOnceAndHandlesReadBackAsTheyWereGiven) {
     EXPECT_EQ(other.Layer(), "A-DOOR");
     EXPECT_EQ(door.aci, 3);
     EXPECT_EQ(door.trueColor, scene::Rgb(1, 2, 3));
+    EXPECT_FALSE(wall.trueColor);
+    // Black is a true colour like any other, not none.
+    const scene::DrawingOrigin black = scene.Origin(255, "A-WALL", "32", scene::Rgb(0, 0, 0));
+    ASSERT_TRUE(black.trueColor);
+    EXPECT_EQ(*black.trueColor, 0u);
+    EXPECT_EQ(black.aci, 255);
+    EXPECT_NE(black.trueColor, wall.trueColor);
     EXPECT_EQ(scene.Origin(7, "", "").Layer(), "");
     EXPECT_EQ(scene::DrawingOrigin().Layer(), "");
     EXPECT_EQ(scene.Names().Size(), 2u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/Scene.h"
@@ -61,6 +62,32 @@ TEST(Scene, BuiltNodesAnswerAsTheHostDoes) {
     EXPECT_EQ(scene.FindNode("Wall"), &wall);
     EXPECT_EQ(scene.FindNode("Nothing"), nullptr);
     EXPECT_EQ(scene.NodeCount(), 5u);
+}
+
+// Names live in the scene's own storage, packed one after another: each must read back
+// whole, whatever its length, its bytes or the names around it.
+TEST(Scene, NodeNamesOfEveryLengthReadBackWhole) {
+    const std::string withNul("a\0b", 3);
+    const std::string longest(40000, 'x');
+    scene::Scene scene;
+    std::vector<std::pair<scene::Node*, std::string>> named;
+    for (const std::string& name : {std::string(), std::string("W"), std::string("3DFACE 1E848"), withNul, longest}) {
+        named.emplace_back(&scene.Root().AddChild(name), name);
+    }
+    // Enough for many of the pieces names are kept in.
+    for (int i = 0; i < 70000; ++i) {
+        const std::string name = "Face " + std::to_string(i);
+        named.emplace_back(&scene.Root().AddChild(name), name);
+    }
+    named[1].first->WithName("Wall, renamed");
+    named[1].second = "Wall, renamed";
+    for (const auto& [node, name] : named) {
+        ASSERT_EQ(node->Name(), name);
+        ASSERT_EQ(node->GetName(), node->Name().data());
+        ASSERT_EQ(node->GetName()[name.size()], '\0');
+    }
+    EXPECT_EQ(scene.FindNode("Wall, renamed"), named[1].first);
+    EXPECT_EQ(scene.FindNode("W"), nullptr);
 }
 
 TEST(Scene, RgbPacksRedIntoTheLowByte) {

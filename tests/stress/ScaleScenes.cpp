@@ -34,7 +34,7 @@ std::string DetailDifference(const scene::NodeDetail* expected, const scene::Nod
 }
 
 std::string NodeDifference(const scene::Node& expected, const scene::Node& actual) {
-    if (expected.Name() != actual.Name()) return "name \"" + actual.Name() + "\"";
+    if (expected.Name() != actual.Name()) return "name \"" + std::string(actual.Name()) + "\"";
     if (expected.HasObject() != actual.HasObject() ||
         (expected.HasObject() && expected.ObjectClass() != actual.ObjectClass()))
         return "object";
@@ -105,7 +105,7 @@ std::string SceneDifference(const scene::Scene& expected, const scene::Scene& ac
         pending.pop_back();
         const std::string difference = NodeDifference(*left, *right);
         if (!difference.empty())
-            return "node " + std::to_string(visited) + " (\"" + left->Name() + "\"): " + difference;
+            return "node " + std::to_string(visited) + " (\"" + std::string(left->Name()) + "\"): " + difference;
         ++visited;
         for (std::size_t i = left->Children().size(); i-- > 0;)
             pending.emplace_back(left->Children()[i], right->Children()[i]);

@@ -85,7 +85,7 @@ std::string NodeView::CellText(int row, int column) const {
     const scene::Node& node = *rows_[row].node;
     switch (column) {
     case kNameColumn:
-        return std::string(2 * rows_[row].depth, ' ') + node.Name();
+        return std::string(2 * rows_[row].depth, ' ').append(node.Name());
     case kObjectColumn: {
         if (!node.HasObject()) return "-";
         const char* name = scenejson::SuperClassName(node.ObjectClass());
