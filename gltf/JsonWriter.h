@@ -47,8 +47,9 @@ private:
 
     const ByteSink& sink_;
     std::string text_;
-    // Per open container: whether a value or member was written into it.
-    std::vector<bool> filled_;
+    // Per open container: whether a value or member was written into it. Bytes rather
+    // than bits: every value of the text asks.
+    std::vector<char> filled_;
     bool afterKey_ = false;
     bool refused_ = false;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
 
 namespace gltf {
@@ -14,6 +14,11 @@ using scene::Transform;
 // Far above the rounding of a rotation made in doubles (a few 1e-16), far below any
 // difference a reader's floats can show (1e-7), and below any shear a drawing means.
 constexpr double kTolerance = 1e-12;
+
+bool MovesOnly(const Transform& t) {
+    const Transform identity;
+    return std::equal(t.m.begin(), t.m.begin() + 12, identity.m.begin());
+}
 
 // Row r, column c of the linear part.
 double At(const Transform& t, std::size_t r, std::size_t c) { return t.m[c * 4 + r]; }
@@ -28,19 +33,31 @@ double Determinant(const Transform& t) {
            At(t, 0, 2) * (At(t, 1, 0) * At(t, 2, 1) - At(t, 2, 0) * At(t, 1, 1));
 }
 
+// Powers of ten up to 1e22 and integers below 2^53 are exact doubles, so a quotient or
+// product of them is the double nearest the decimal they make.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestPower = 22;
+
 // A column's length is its scale give or take a few units in the last place: the
 // number of 12 significant digits that near is the scale the drawing gave (1, 1.25),
-// which says itself in few digits and, for 1, not at all.
+// which says itself in few digits and, for 1, not at all. Worked out without the maths
+// library, as every node of a million takes it.
 double Snapped(double length) {
-    const int exponent = static_cast<int>(std::floor(std::log10(length)));
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    if (std::fabs(length - 1) <= 4 * epsilon) return 1;
+    // About the decimal exponent: one off at a power of ten only asks for a digit more
+    // or less.
+    int exponent = 0;
+    while (exponent < kLargestPower && length >= kPowersOfTen[exponent + 1]) ++exponent;
+    while (exponent > -kLargestPower && length * kPowersOfTen[-exponent] < 1) --exponent;
     const int places = 11 - exponent;
-    // Powers of ten up to 1e22 and integers below 2^53 are exact doubles, so the quotient
-    // or product is the double nearest the decimal.
-    if (places > 22 || places < -22) return length;
-    const double power = std::pow(10.0, std::abs(places));
-    const double digits = std::nearbyint(places >= 0 ? length * power : length / power);
+    if (places > kLargestPower || places < -kLargestPower) return length;
+    const double power = kPowersOfTen[places >= 0 ? places : -places];
+    const double scaled = places >= 0 ? length * power : length / power;
+    const auto digits = static_cast<double>(static_cast<std::int64_t>(scaled + 0.5));
     const double decimal = places >= 0 ? digits / power : digits * power;
-    return std::fabs(decimal - length) <= 4 * std::numeric_limits<double>::epsilon() * length ? decimal : length;
+    return std::fabs(decimal - length) <= 4 * epsilon * length ? decimal : length;
 }
 
 // The quaternion of a rotation matrix, from its largest diagonal term so that no
@@ -103,12 +120,18 @@ std::optional<Trs> TrsOf(const Transform& t) {
         if (!std::isfinite(v)) return std::nullopt;
     }
     if (t.m[3] != 0 || t.m[7] != 0 || t.m[11] != 0 || t.m[15] != 1) return std::nullopt;
+    if (MovesOnly(t)) {
+        Trs trs;
+        trs.translation = {t.m[12], t.m[13], t.m[14]};
+        return trs;
+    }
     double length[3];
     for (std::size_t c = 0; c < 3; ++c) {
         length[c] = ColumnLength(t, c);
         if (!(length[c] > 0) || !std::isfinite(length[c])) return std::nullopt;
     }
     Trs trs;
+    trs.translation = {t.m[12], t.m[13], t.m[14]};
     for (std::size_t c = 0; c < 3; ++c) trs.scale[c] = Snapped(length[c]);
     if (Determinant(t) < 0) trs.scale[MirroredAxis(t, length)] *= -1;
     double rotation[3][3];
@@ -116,7 +139,6 @@ std::optional<Trs> TrsOf(const Transform& t) {
         for (std::size_t r = 0; r < 3; ++r) rotation[r][c] = At(t, r, c) / trs.scale[c];
     }
     trs.rotation = QuaternionOf(rotation);
-    trs.translation = {t.m[12], t.m[13], t.m[14]};
     if (!GivesBack(trs, t)) return std::nullopt;
     return trs;
 }
