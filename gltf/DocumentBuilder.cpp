@@ -121,66 +121,42 @@ struct PrimitiveKey {
     }
 };
 
-// A node layout with what the builder works out of it once.
-struct Laid {
-    NodeLayout layout;
-    std::vector<std::size_t> parentOf;                 // per written node; kNone for the first
-    std::vector<const Transform*> drawingOf;  // per visit, within the layout; none for the identity
-    std::deque<Transform> drawings;           // what drawingOf points to
-    // Of a definition: its faces as one mesh, made once for every placement that may
-    // share it (none when it has no faces, or when they are textured where each is placed).
+// A node as a walk of the layout meets it.
+struct At {
+    const scene::Node* node;
+    const Transform* meshPlace = nullptr;  // LaidNode::meshPlace
+    const Transform* drawing = nullptr;    // LaidNode::drawing
+    bool renders = false;
+};
+
+// A definition that nodes place, with its faces as one mesh made once for every placement
+// that may share it (none when it has no faces, or when they are textured where each is
+// placed).
+struct Definition {
+    const scene::Node* node;
     bool prepared = false;
     bool shareable = false;
     std::optional<std::size_t> mesh;
-    bool hasPlacements = false;
-
-    const scene::Node& SourceOf(std::size_t n) const { return *layout.visits[layout.nodes[n].visit].node; }
+    bool hasPlacements = false;  // some node below it places another
 };
 
-// drawings: whether to work out where each node is in the drawing, which only textured
-// materials ask.
-Laid MakeLaid(NodeLayout layout, bool drawings) {
-    Laid laid;
-    laid.layout = std::move(layout);
-    const NodeLayout& l = laid.layout;
-    laid.parentOf.assign(l.nodes.size(), kNone);
-    for (std::size_t n = 0; n < l.nodes.size(); ++n) {
-        for (std::size_t child : l.nodes[n].children) laid.parentOf[child] = n;
-        const scene::NodeDetail* detail = laid.SourceOf(n).Detail();
-        laid.hasPlacements = laid.hasPlacements || (n > 0 && detail && detail->placesBlock);
-    }
-    // Where each visited node's mesh points are in the layout's first node's coordinates:
-    // texture coordinates come from there, whatever the file makes of the node.
-    if (!drawings) return laid;
-    laid.drawingOf.resize(l.visits.size());
-    for (std::size_t v = 0; v < l.visits.size(); ++v) {
-        const NodeLayout::Visit& visit = l.visits[v];
-        // A node without a transform of its own shares its parent's.
-        const Transform* drawing = visit.parent != NodeLayout::kNoParent ? laid.drawingOf[visit.parent] : nullptr;
-        const scene::NodeDetail* detail = visit.node->Detail();
-        const bool own = visit.parent != NodeLayout::kNoParent || visit.node == l.sceneRoot;
-        if (own && detail && detail->transform) {
-            drawing = &laid.drawings.emplace_back(drawing ? drawing->Then(*detail->transform) : *detail->transform);
-        }
-        laid.drawingOf[v] = drawing;
-    }
-    return laid;
+// A walk's value for each node: the container its faces go into and its transform into
+// that container's node; the walk's first node marks its own.
+constexpr std::uint64_t kFirst = std::uint64_t{1} << 63;
+std::uint64_t Packed(std::size_t container, std::size_t transform, bool first = false) {
+    return (std::uint64_t{container} << 32) | transform | (first ? kFirst : 0);
 }
-
-// A written node of a layout.
-struct At {
-    const Laid* laid;
-    std::size_t n;
-};
+std::size_t ContainerOf(std::uint64_t value) { return static_cast<std::size_t>((value & ~kFirst) >> 32); }
+std::size_t TransformOf(std::uint64_t value) { return static_cast<std::size_t>(value & 0xFFFFFFFFu); }
 
 class DocumentBuilder {
 public:
     DocumentBuilder(const scene::Scene& scene, const WriteOptions& options, Document& document)
         : scene_(scene), placed_(scene::PlacedNodes(scene)), textured_(AnyTexture(scene.Library())),
-          options_(options), document_(document),
-          main_(MakeLaid(LayOut(scene, placed_, options.merge == Merge::None), textured_)) {
+          options_(options), document_(document) {
         document_.materials.emplace(scene.Library());
         drawings_.push_back(nullptr);
+        places_.push_back(nullptr);
     }
 
     files::FileError Build() {
@@ -191,23 +167,33 @@ public:
     }
 
 private:
-    // A face-bearing node gathered into a container: transform into the container's
-    // node, and where the layout's first node is in the drawing (drawings_).
+    // A face-bearing node gathered into a container (by its index in the scene), and its
+    // transform into the container's node (in places_). Small: a merged layer holds one
+    // per entity.
     struct Surface {
-        At at;
-        const Transform* place;  // into the container's node, its own shear after
-        std::size_t drawing;
+        std::uint32_t node;
+        std::uint32_t place;
     };
     // A node that merges the faces of many, and the nodes inside it that keep their own.
     struct Container {
         std::size_t node;  // in the document; kNone for a definition's mesh made once
         bool instance;
-        std::vector<Surface> surfaces;
+        std::deque<Surface> surfaces;  // in blocks: no copy and no spare room as it grows
+        // Per surface, where it is in the drawing (in drawings_): kept when some material
+        // has a texture, whose coordinates come from there.
+        std::deque<std::uint32_t> drawings;
         std::vector<std::size_t> placed;  // document nodes below it
         const scene::Node* definition = nullptr;  // whose name its mesh takes
         std::optional<std::size_t> sharedMesh;    // the definition's mesh, shown too
         Box box = {};  // of the surfaces, as placed (none for a block's)
     };
+    Container MakeContainer(std::size_t node, bool instance, const scene::Node* definition) {
+        Container container;
+        container.node = node;
+        container.instance = instance;
+        container.definition = definition;
+        return container;
+    }
 
     bool Fail(files::FileErrorKind kind, std::string place, std::string what) {
         error_.kind = kind;
@@ -215,61 +201,56 @@ private:
         error_.detail = std::move(what);
         return false;
     }
-    bool FailAt(At at, const std::string& key, files::FileErrorKind kind, std::string what) {
-        const NodeLayout& layout = at.laid->layout;
-        return Fail(kind, layout.PlaceOf(layout.nodes[at.n].visit) + "." + key, std::move(what));
+    bool FailAt(const scene::Node& node, const std::string& key, files::FileErrorKind kind, std::string what) {
+        return Fail(kind, PlaceOf(scene_, node) + "." + key, std::move(what));
     }
-    bool NotUtf8(At at, const std::string& key) { return FailAt(at, key, files::FileErrorKind::Encoding, kNotUtf8); }
-
-    static const scene::Node& SourceOf(At at) { return at.laid->SourceOf(at.n); }
+    bool NotUtf8(const scene::Node& node, const std::string& key) {
+        return FailAt(node, key, files::FileErrorKind::Encoding, kNotUtf8);
+    }
 
     // The node's mesh when the file shows it; a broken one fails.
-    bool ShownMesh(At at, const scene::Mesh*& shown) {
+    bool ShownMesh(const At& at, const scene::Mesh*& shown) {
         shown = nullptr;
-        const scene::Node& source = SourceOf(at);
+        const scene::Node& source = *at.node;
         const scene::NodeDetail* detail = source.Detail();
-        if (!at.laid->layout.nodes[at.n].renders || !source.HasObject() ||
-            source.ObjectClass() != GEOMOBJECT_CLASS_ID || !detail || !detail->mesh || detail->mesh->Empty()) {
+        if (!at.renders || !source.HasObject() || source.ObjectClass() != GEOMOBJECT_CLASS_ID || !detail ||
+            !detail->mesh || detail->mesh->Empty()) {
             return true;
         }
         const std::string problem = CheckFaces(*detail->mesh);
-        if (!problem.empty()) return FailAt(at, "mesh", files::FileErrorKind::Content, problem);
+        if (!problem.empty()) return FailAt(source, "mesh", files::FileErrorKind::Content, problem);
         shown = &*detail->mesh;
         return true;
     }
 
-    bool MaterialOf(At at, std::size_t& material) {
+    bool MaterialOf(const scene::Node& node, std::size_t& material) {
         MaterialTable& materials = *document_.materials;
         const std::size_t known = materials.Size();
-        material = materials.For(SourceOf(at));
+        material = materials.For(node);
         if (materials.Size() == known || text::IsUtf8(materials.NameAt(material))) return true;
         const auto inLibrary = materials.LibraryPosition(material);
-        if (!inLibrary) return NotUtf8(at, "material");
+        if (!inLibrary) return NotUtf8(node, "material");
         return Fail(files::FileErrorKind::Encoding, "materials[" + std::to_string(*inLibrary) + "]", kNotUtf8);
     }
 
-    bool CheckName(At at) { return text::IsUtf8(SourceOf(at).Name()) || NotUtf8(at, "name"); }
+    bool CheckName(const scene::Node& node) { return text::IsUtf8(node.Name()) || NotUtf8(node, "name"); }
 
-    bool CheckOrigin(At at, bool withHandle) {
-        const scene::NodeDetail* detail = SourceOf(at).Detail();
+    bool CheckOrigin(const scene::Node& node, bool withHandle) {
+        const scene::NodeDetail* detail = node.Detail();
         if (!detail || !detail->origin) return true;
-        if (!text::IsUtf8(detail->origin->Layer())) return NotUtf8(at, "layer");
-        return !withHandle || text::IsUtf8(detail->origin->Handle()) || NotUtf8(at, "handle");
+        if (!text::IsUtf8(detail->origin->Layer())) return NotUtf8(node, "layer");
+        return !withHandle || text::IsUtf8(detail->origin->Handle()) || NotUtf8(node, "handle");
     }
 
     static const scene::Node* PlacedBy(const scene::Node& node) {
         return node.Detail() ? node.Detail()->placesBlock : nullptr;
     }
 
-    const UvMapping* UvOf(At at, std::size_t drawing, std::size_t material) {
+    // drawing: where the piece's points are in the drawing; none: where they stand.
+    const UvMapping* UvOf(const Transform* drawing, std::size_t material) {
         const std::optional<TileSize> tile = document_.materials->TileOf(material);
         if (!tile) return nullptr;
-        const Transform* base = drawings_[drawing];
-        // Worked out for every node when some material has a texture.
-        const Transform* own = at.laid->drawingOf[at.laid->layout.nodes[at.n].visit];
-        const Transform* place = base;
-        if (own) place = base ? &composed_.emplace_back(base->Then(*own)) : own;
-        return &uvs_.emplace_back(UvMapping{place, options_.metresPerUnit, *tile});
+        return &uvs_.emplace_back(UvMapping{drawing, options_.metresPerUnit, *tile});
     }
 
     static bool AnyTextured(const std::vector<Piece>& pieces) {
@@ -296,12 +277,13 @@ private:
     // The vertices of the pieces; none when no face of them can be written. Vertices that
     // may repeat are made once for every equal set of pieces, whatever their materials.
     // Textured vertices are not shared: their coordinates come from where each is placed.
-    std::optional<std::size_t> VerticesOf(const std::vector<Piece>& pieces, const Point& origin, bool mayRepeat) {
-        mayRepeat = mayRepeat && !AnyTextured(pieces);
+    std::optional<std::size_t> VerticesOf(const PieceList& pieces, const Point& origin, bool mayRepeat) {
+        mayRepeat = mayRepeat && !pieces.textured;
         std::string key;
         if (mayRepeat) {
             AppendBytes(key, origin);
-            for (const Piece& piece : pieces) {
+            for (std::size_t i = 0; i < pieces.count; ++i) {
+                const Piece piece = pieces.at(i);
                 AppendBytes(key, meshIds_.IdOf(*piece.mesh));
                 if (piece.place) AppendBytes(key, piece.place->m);
                 key += piece.place ? 'p' : '.';
@@ -320,11 +302,12 @@ private:
     }
 
     // The triangles of some pieces of a vertex set; none when they have none.
-    std::optional<std::size_t> IndicesOf(std::size_t vertices, const std::vector<std::size_t>& pieces, bool mayRepeat) {
+    std::optional<std::size_t> IndicesOf(std::size_t vertices, const std::vector<std::uint32_t>& pieces,
+                                         bool mayRepeat) {
         std::string key;
         if (mayRepeat) {
             AppendBytes(key, vertices);
-            for (std::size_t piece : pieces) AppendBytes(key, piece);
+            for (std::uint32_t piece : pieces) AppendBytes(key, std::size_t{piece});
             const auto found = indicesByKey_.find(key);
             if (found != indicesByKey_.end()) return found->second;
         }
@@ -359,72 +342,98 @@ private:
         return document_.meshes.size() - 1;
     }
 
+
     // A document node for each scene node the layout keeps, placements expanded: the
     // nodes of a definition under each node that places it, sharing their meshes.
     bool BuildEach() {
-        const NodeLayout& layout = main_.layout;
+        const NodeLayout layout = LayOut(scene_, placed_, true, textured_);
         const std::size_t count = layout.nodes.size();
         document_.nodes.resize(count);
-        visitOf_.resize(count);
         std::vector<bool> inBlock(count, false);
         // The centre of the parent's mesh, which its node's origin moved to.
         std::vector<Point> parentCentre(count, Point{0, 0, 0});
         for (std::size_t n = 0; n < count; ++n) {
-            const At at{&main_, n};
             const NodeLayout::Written& written = layout.nodes[n];
-            const scene::Node& source = SourceOf(at);
+            const scene::Node& source = *written.node;
+            const At at{&source, written.meshPlace, written.drawing, written.renders};
             DocumentNode& node = document_.nodes[n];
-            visitOf_[n] = at;
             node.source = &source;
             node.withOrigin = true;
             node.matrix = MovedBy(written.matrix, parentCentre[n], true);
             node.children = written.children;
             for (std::size_t child : written.children) inBlock[child] = inBlock[n] || PlacedBy(source);
-            if (!CheckName(at)) return false;
+            if (!CheckName(source)) return false;
             const scene::Mesh* shown = nullptr;
             if (!ShownMesh(at, shown)) return false;
             if (shown) {
                 std::size_t material = 0;
-                if (!MaterialOf(at, material)) return false;
-                const std::vector<Piece> pieces{{shown, written.meshPlace ? &*written.meshPlace : nullptr,
-                                                 UvOf(at, 0, material)}};
+                if (!MaterialOf(source, material)) return false;
+                const std::vector<Piece> pieces{{shown, written.meshPlace, UvOf(written.drawing, material)}};
                 const Point centre = BoxCentre(pieces);
-                const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, inBlock[n]);
+                const std::optional<std::size_t> vertices = VerticesOf(ListOf(pieces), centre, inBlock[n]);
                 const std::optional<std::size_t> indices =
                     vertices ? IndicesOf(*vertices, {0}, inBlock[n]) : std::nullopt;
                 if (indices) {
-                    node.mesh =
-                        MeshOf({std::string(source.Name()), {{*vertices, *indices, material, std::nullopt, nullptr}}}, inBlock[n]);
+                    node.mesh = MeshOf({std::string(source.Name()), {{*vertices, *indices, material, std::nullopt, nullptr}}},
+                                       inBlock[n]);
                     node.matrix = MovedBy(node.matrix, centre);
                     for (std::size_t child : written.children) parentCentre[child] = centre;
                 }
             }
             if (!node.mesh && source.AssignedMtl()) {
                 node.unshownMaterial = source.AssignedMtl()->GetName();
-                if (!text::IsUtf8(node.unshownMaterial)) return NotUtf8(at, "material");
+                if (!text::IsUtf8(node.unshownMaterial)) return NotUtf8(source, "material");
             }
-            if (!CheckOrigin(at, true)) return false;
+            if (!CheckOrigin(source, true)) return false;
         }
         return true;
     }
 
-    std::size_t AddTransform(std::size_t base, const scene::Boxed<Transform>& local) {
+    static PieceList ListOf(const std::vector<Piece>& pieces) {
+        return {pieces.size(), AnyTextured(pieces), [&pieces](std::size_t i) { return pieces[i]; }};
+    }
+
+    std::size_t AddTransform(std::size_t base, const Transform* local) {
         if (!local) return base;
         transforms_.push_back(base == 0 ? *local : transforms_[base].Then(*local));
         return transforms_.size() - 1;
     }
 
-    std::size_t AddNode(DocumentNode node, At at) {
+    std::size_t AddNode(DocumentNode node) {
         document_.nodes.push_back(std::move(node));
-        visitOf_.push_back(at);
         return document_.nodes.size() - 1;
     }
 
-    // The layout of a definition, made at its first placement.
-    Laid& DefinitionOf(const scene::Node& definition) {
-        std::unique_ptr<Laid>& laid = definitions_[&definition];
-        if (!laid) laid = std::make_unique<Laid>(MakeLaid(LayOutDefinition(scene_, placed_, definition), textured_));
-        return *laid;
+    // A definition's record, made at its first placement.
+    Definition& DefinitionOf(const scene::Node& definition) {
+        std::unique_ptr<Definition>& known = definitions_[&definition];
+        if (!known) {
+            known = std::make_unique<Definition>();
+            known->node = &definition;
+            Definition& made = *known;
+            const LayoutVisitor look = [&made](const LaidNode& laid, std::uint64_t parent, std::uint64_t& value) {
+                made.hasPlacements = made.hasPlacements || (parent != 0 && PlacedBy(*laid.node));
+                value = 1;
+                return true;
+            };
+            WalkLayout(LayoutOf(definition), 0, look);
+        }
+        return *known;
+    }
+
+    // The layout of the scene (no definition) or of a definition, walked as the merged
+    // modes walk it: placements are not expanded.
+    LayoutWalk LayoutOf(const scene::Node* definition) {
+        return {&scene_, &placed_, &kept_, definition ? definition : &scene_.Root(), definition == nullptr, false,
+                textured_, &laidTransforms_};
+    }
+    LayoutWalk LayoutOf(const scene::Node& definition) { return LayoutOf(&definition); }
+
+    // Nodes that place a definition: about as many document nodes as the merged modes make.
+    std::size_t PlacingNodes() const {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < scene_.NodeCount(); ++i) count += PlacedBy(scene_.NodeAt(i)) ? 1 : 0;
+        return count;
     }
 
     // One node for each layer or material, and one for each placement of a definition,
@@ -432,16 +441,14 @@ private:
     // once and that mesh is shared by every placement the file can state as a node's
     // transform; other placements have its faces merged into their container.
     bool BuildMerged() {
+        kept_ = KeptNodes(scene_, placed_, false);
         transforms_.assign(1, Transform{});
-        // About a node for each node laid out: a drawing's inserts, the most of them.
-        document_.nodes.reserve(main_.layout.nodes.size());
-        visitOf_.reserve(main_.layout.nodes.size());
+        document_.nodes.reserve(1 + scene_.Root().Children().size() + PlacingNodes());
         DocumentNode root;
-        root.source = &main_.SourceOf(0);
-        root.matrix = main_.layout.nodes[0].matrix;
-        AddNode(std::move(root), {&main_, 0});
-        containers_.push_back({0, false, {}, {}, nullptr, std::nullopt});
-        Walk(main_, 0, 0, 0, true, true);
+        root.source = &scene_.Root();
+        AddNode(std::move(root));
+        containers_.push_back(MakeContainer(0, false, nullptr));
+        Walk(nullptr, 0, 0, 0, true, true);
         if (!Drain()) return false;
         const bool byLayer = options_.merge == Merge::Layer;
         for (std::size_t c = 0; c < containers_.size(); ++c) {
@@ -450,26 +457,29 @@ private:
             } else if (!Merge(containers_[c], c > 0 && !containers_[c].instance)) {
                 return false;
             }
+            // Written: its faces are in the buffer now.
+            containers_[c].surfaces = {};
+            containers_[c].drawings = {};
         }
         return true;
     }
 
     // The nodes of a layout into a container: faces when surfaces, a node for each
-    // placement that can be one when instances. base: the layout's first node's
-    // transform into the container's node; drawing: its place in the drawing. Walked in
-    // turn from a queue, not within the walk that placed it: placements nest as deep as
-    // a drawing nests its blocks.
+    // placement that can be one when instances. definition: whose layout, none for the
+    // scene's; base: the layout's first node's transform into the container's node;
+    // drawing: its place in the drawing. Walked in turn from a queue, not within the walk
+    // that placed it: placements nest as deep as a drawing nests its blocks.
     struct WalkTask {
-        Laid* laid;
+        Definition* definition;
         std::size_t container;
         std::size_t base;
         std::size_t drawing;
         bool surfaces;
         bool instances;
     };
-    void Walk(Laid& laid, std::size_t container, std::size_t base, std::size_t drawing, bool surfaces,
+    void Walk(Definition* definition, std::size_t container, std::size_t base, std::size_t drawing, bool surfaces,
               bool instances) {
-        walks_.push_back({&laid, container, base, drawing, surfaces, instances});
+        walks_.push_back({definition, container, base, drawing, surfaces, instances});
     }
 
     bool Drain() {
@@ -482,56 +492,64 @@ private:
     }
 
     bool WalkNow(const WalkTask& task) {
-        Laid& laid = *task.laid;
-        const NodeLayout& layout = laid.layout;
-        const bool isMain = &laid == &main_;
+        const bool isMain = task.definition == nullptr;
         const bool byLayer = options_.merge == Merge::Layer;
-        std::vector<std::size_t> containerOf(layout.nodes.size(), task.container);
-        std::vector<std::size_t> transformOf(layout.nodes.size(), task.base);
-        for (std::size_t n = 0; n < layout.nodes.size(); ++n) {
-            const At at{&laid, n};
-            const NodeLayout::Written& written = layout.nodes[n];
-            const scene::Node& source = SourceOf(at);
-            if (n > 0) {
-                const std::size_t parent = laid.parentOf[n];
-                containerOf[n] = containerOf[parent];
+        bool first = true;
+        const LayoutVisitor visit = [&](const LaidNode& laid, std::uint64_t parentValue, std::uint64_t& value) {
+            const At at{laid.node, laid.meshPlace, laid.drawing, laid.renders};
+            const scene::Node& source = *laid.node;
+            std::size_t container = ContainerOf(parentValue);
+            std::size_t transform = TransformOf(parentValue);
+            const bool top = first;
+            first = false;
+            if (top) {
+                if (isMain && laid.matrix) document_.nodes[0].matrix = *laid.matrix;
+            } else {
+                const std::size_t parentTransform = transform;
                 const scene::Node* definition = PlacedBy(source);
                 // A placement's own transform is needed only for what it holds of its own.
-                const bool holds = !definition || !written.children.empty() || source.HasObject();
-                transformOf[n] = holds ? AddTransform(transformOf[parent], written.matrix) : transformOf[parent];
+                const bool holds = !definition || laid.hasChildren || source.HasObject();
+                if (holds) transform = AddTransform(parentTransform, laid.matrix);
                 if (definition) {
                     // The whole placement, also where the layout moved it into the node's meshes.
-                    const scene::Boxed<Transform>& local = written.meshPlace ? written.meshPlace : written.matrix;
-                    const Transform& above = transforms_[transformOf[parent]];
-                    const Transform whole = local ? (transformOf[parent] == 0 ? *local : above.Then(*local)) : above;
-                    if (!Place(at, *definition, containerOf[n], whole, holds, task.drawing, task.surfaces,
-                               task.instances, containerOf[n], transformOf[n])) {
+                    const Transform* local = laid.meshPlace ? laid.meshPlace : laid.matrix;
+                    const Transform& above = transforms_[parentTransform];
+                    const Transform whole = local ? (parentTransform == 0 ? *local : above.Then(*local)) : above;
+                    if (!Place(at, DefinitionOf(*definition), container, whole, holds, task.drawing, task.surfaces,
+                               task.instances, container, transform)) {
                         return false;
                     }
-                } else if (isMain && byLayer && parent == 0) {
-                    if (!CheckName(at)) return false;
+                } else if (isMain && byLayer && (parentValue & kFirst)) {
+                    if (!CheckName(source)) return false;
                     DocumentNode node;
                     node.source = &source;
-                    node.matrix = written.matrix;
-                    containerOf[n] = Open(std::move(node), at, containerOf[parent], false, nullptr);
-                    transformOf[n] = 0;
+                    if (laid.matrix) node.matrix = *laid.matrix;
+                    container = Open(std::move(node), container, false, nullptr);
+                    transform = 0;
                 }
             }
-            if (!task.surfaces) continue;
+            value = Packed(container, transform, top);
+            if (!task.surfaces) return true;
             const scene::Mesh* shown = nullptr;
             if (!ShownMesh(at, shown)) return false;
-            if (shown) AddSurface(containers_[containerOf[n]], {at, PlaceOf(at, transformOf[n]), task.drawing});
-        }
-        return true;
+            if (shown) {
+                const std::size_t drawing = textured_ ? AddDrawing(task.drawing, at.drawing) : 0;
+                const Surface surface{static_cast<std::uint32_t>(source.Index()), PlaceIndexOf(at, transform)};
+                AddSurface(containers_[container], surface, drawing);
+            }
+            return true;
+        };
+        return WalkLayout(LayoutOf(isMain ? nullptr : task.definition->node), Packed(task.container, task.base),
+                          visit);
     }
 
     // A document node in container holder, with a container of its own.
-    std::size_t Open(DocumentNode node, At at, std::size_t holder, bool instance, const scene::Node* definition) {
-        const std::size_t added = AddNode(std::move(node), at);
+    std::size_t Open(DocumentNode node, std::size_t holder, bool instance, const scene::Node* definition) {
+        const std::size_t added = AddNode(std::move(node));
         Container& into = containers_[holder];
         if (into.node != kNone) document_.nodes[into.node].children.push_back(added);
         into.placed.push_back(added);
-        containers_.push_back({added, instance, {}, {}, definition, std::nullopt});
+        containers_.push_back(MakeContainer(added, instance, definition));
         return containers_.size() - 1;
     }
 
@@ -546,61 +564,59 @@ private:
     // own when the file can state that transform, its faces merged into the container
     // otherwise. Its own faces and children then go into intoContainer at intoTransform.
     // holds: the placing node has children or an object of its own.
-    bool Place(At at, const scene::Node& definition, std::size_t container, const Transform& placed, bool holds,
+    bool Place(const At& at, Definition& definition, std::size_t container, const Transform& placed, bool holds,
                std::size_t drawing, bool surfaces, bool instances, std::size_t& intoContainer,
                std::size_t& intoTransform) {
-        const scene::Node& source = SourceOf(at);
-        Laid& laid = DefinitionOf(definition);
+        const scene::Node& source = *at.node;
         // Where it is in the drawing matters to textures alone.
-        const std::size_t where =
-            textured_ ? AddDrawing(drawing, at.laid->drawingOf[at.laid->layout.nodes[at.n].visit]) : 0;
+        const std::size_t where = textured_ ? AddDrawing(drawing, at.drawing) : 0;
         if (!IsTrs(placed)) {
             transforms_.push_back(placed);
-            Walk(laid, container, transforms_.size() - 1, where, surfaces, instances);
+            Walk(&definition, container, transforms_.size() - 1, where, surfaces, instances);
             return true;
         }
         // Placed as a node of its own: made in the walk that makes instances; its faces
         // are in no merged mesh of the container.
         if (!instances) return true;
-        if (!CheckName(at) || !CheckOrigin(at, true)) return false;
-        if (!Prepare(laid, definition)) return false;
+        if (!CheckName(source) || !CheckOrigin(source, true)) return false;
+        if (!Prepare(definition)) return false;
         DocumentNode node;
         node.source = &source;
         node.withOrigin = true;
         node.matrix = placed;
-        if (laid.shareable && !laid.hasPlacements && !holds) {
+        if (definition.shareable && !definition.hasPlacements && !holds) {
             // The common case, a million times over: a node with the definition's mesh,
             // and nothing below it to gather.
-            node.mesh = laid.mesh;
-            const std::size_t added = AddNode(std::move(node), at);
+            node.mesh = definition.mesh;
+            const std::size_t added = AddNode(std::move(node));
             Container& into = containers_[container];
             if (into.node != kNone) document_.nodes[into.node].children.push_back(added);
             into.placed.push_back(added);
             return true;
         }
-        intoContainer = Open(std::move(node), at, container, true, &definition);
+        intoContainer = Open(std::move(node), container, true, definition.node);
         intoTransform = 0;
-        if (laid.shareable) {
-            containers_[intoContainer].sharedMesh = laid.mesh;
-            if (laid.hasPlacements) Walk(laid, intoContainer, 0, where, false, true);
+        if (definition.shareable) {
+            containers_[intoContainer].sharedMesh = definition.mesh;
+            if (definition.hasPlacements) Walk(&definition, intoContainer, 0, where, false, true);
             return true;
         }
-        Walk(laid, intoContainer, 0, where, true, true);
+        Walk(&definition, intoContainer, 0, where, true, true);
         return true;
     }
 
     // A definition's faces merged once, when no texture's coordinates depend on where it
     // is placed.
-    bool Prepare(Laid& laid, const scene::Node& definition) {
-        if (laid.prepared) return true;
-        laid.prepared = true;
+    bool Prepare(Definition& definition) {
+        if (definition.prepared) return true;
+        definition.prepared = true;
         const std::size_t made = containers_.size();
-        containers_.push_back({kNone, true, {}, {}, &definition, std::nullopt});
+        containers_.push_back(MakeContainer(kNone, true, definition.node));
         // Its own walks, done before the placement that asked goes on; they open no
         // container and ask for no other definition's mesh.
         std::deque<WalkTask> outer;
         outer.swap(walks_);
-        Walk(laid, made, 0, 0, true, false);
+        Walk(&definition, made, 0, 0, true, false);
         const bool walked = Drain();
         walks_.swap(outer);
         if (!walked) return false;
@@ -608,56 +624,71 @@ private:
         containers_.pop_back();
         for (const Surface& surface : mesh.surfaces) {
             std::size_t material = 0;
-            if (!MaterialOf(surface.at, material)) return false;
+            if (!MaterialOf(NodeOf(surface), material)) return false;
             if (document_.materials->TileOf(material)) return true;
         }
         bool textured = false;
         Point centre{0, 0, 0};
-        if (!MergeMesh(mesh, false, laid.mesh, centre, textured)) return false;
-        laid.shareable = true;
+        if (!MergeMesh(mesh, false, definition.mesh, centre, textured)) return false;
+        definition.shareable = true;
         return true;
     }
 
-    // The node's own shear after the move of the nodes it merges into.
-    const Transform* PlaceOf(At at, std::size_t transform) {
-        const scene::Boxed<Transform>& own = at.laid->layout.nodes[at.n].meshPlace;
-        if (transform == 0) return own ? &*own : nullptr;
-        return own ? &composed_.emplace_back(transforms_[transform].Then(*own)) : &transforms_[transform];
-    }
-
-    Piece PieceOf(const Surface& surface, std::size_t material) {
-        return {&*SourceOf(surface.at).Detail()->mesh, surface.place, UvOf(surface.at, surface.drawing, material)};
+    // The node's own shear after the move of the nodes it merges into, in places_.
+    std::uint32_t PlaceIndexOf(const At& at, std::size_t transform) {
+        const Transform* own = at.meshPlace;
+        const Transform* place = nullptr;
+        if (transform == 0) {
+            place = own;
+        } else {
+            place = own ? &composed_.emplace_back(transforms_[transform].Then(*own)) : &transforms_[transform];
+        }
+        if (!place) return 0;
+        if (place != places_.back()) places_.push_back(place);
+        return static_cast<std::uint32_t>(places_.size() - 1);
     }
 
     // The box grows while the mesh is at hand: the one pass over its points before its
     // faces are written.
-    void AddSurface(Container& container, const Surface& surface) {
+    void AddSurface(Container& container, const Surface& surface, std::size_t drawing) {
         container.surfaces.push_back(surface);
-        if (!container.instance) container.box.Add({&*SourceOf(surface.at).Detail()->mesh, surface.place});
+        if (textured_) container.drawings.push_back(static_cast<std::uint32_t>(drawing));
+        if (!container.instance) container.box.Add(PieceOf(surface));
+    }
+
+    const scene::Node& NodeOf(const Surface& surface) const { return scene_.NodeAt(surface.node); }
+    Piece PieceOf(const Surface& surface, const UvMapping* uv = nullptr) const {
+        return {&*NodeOf(surface).Detail()->mesh, places_[surface.place], uv};
     }
 
     // The root's own faces, in the material mode: a node under the root for each material.
     bool SplitByMaterial() {
         std::vector<Container> groups;
         std::unordered_map<std::size_t, std::size_t> groupOf;
-        for (const Surface& surface : containers_[0].surfaces) {
+        const Container& root = containers_[0];
+        for (std::size_t s = 0; s < root.surfaces.size(); ++s) {
+            const Surface& surface = root.surfaces[s];
             std::size_t material = 0;
-            if (!MaterialOf(surface.at, material)) return false;
+            if (!MaterialOf(NodeOf(surface), material)) return false;
             auto [found, added] = groupOf.emplace(material, groups.size());
             if (added) {
                 DocumentNode node;
                 node.name = document_.materials->NameAt(material);
-                groups.push_back({AddNode(std::move(node), {nullptr, kNone}), false, {}, {}, nullptr, std::nullopt});
+                groups.push_back(MakeContainer(AddNode(std::move(node)), false, nullptr));
             }
-            AddSurface(groups[found->second], surface);
+            AddSurface(groups[found->second], surface, textured_ ? root.drawings[s] : 0);
         }
+        containers_[0].surfaces = {};
+        containers_[0].drawings = {};
         std::vector<std::size_t>& children = document_.nodes[0].children;
         std::vector<std::size_t> first;
         first.reserve(groups.size());
         for (const Container& group : groups) first.push_back(group.node);
         children.insert(children.begin(), first.begin(), first.end());
-        for (const Container& group : groups) {
+        for (Container& group : groups) {
             if (!Merge(group, true)) return false;
+            group.surfaces = {};
+            group.drawings = {};
         }
         return true;
     }
@@ -680,7 +711,7 @@ private:
                 shared.name = container.definition->Name();
                 shared.mesh = container.sharedMesh;
                 shared.matrix = MovedBy(scene::Boxed<Transform>{}, centre, true);
-                const std::size_t at = AddNode(std::move(shared), {nullptr, kNone});
+                const std::size_t at = AddNode(std::move(shared));
                 document_.nodes[container.node].children.push_back(at);
             }
         }
@@ -697,58 +728,72 @@ private:
     // a definition's keeps the origin of the insert.
     bool MergeMesh(const Container& container, bool centred, std::optional<std::size_t>& mesh, Point& centre,
                    bool& textured) {
+        const std::deque<Surface>& surfaces = container.surfaces;
         std::vector<PrimitiveKey> keys;
-        std::vector<std::vector<std::size_t>> members;  // surfaces of each key
-        for (std::size_t s = 0; s < container.surfaces.size(); ++s) {
-            const At at = container.surfaces[s].at;
+        std::vector<std::uint32_t> keyOf(surfaces.size());
+        std::vector<std::uint32_t> members;  // per key, the count of its surfaces, then where they start
+        for (std::size_t s = 0; s < surfaces.size(); ++s) {
+            const scene::Node& node = NodeOf(surfaces[s]);
             PrimitiveKey key{0, std::nullopt, nullptr};
-            if (!MaterialOf(at, key.material)) return false;
-            const scene::NodeDetail* detail = SourceOf(at).Detail();
+            if (!MaterialOf(node, key.material)) return false;
+            const scene::NodeDetail* detail = node.Detail();
             if (detail->origin) {
-                if (!CheckOrigin(at, false)) return false;
+                if (!CheckOrigin(node, false)) return false;
                 key.aci = detail->origin->aci;
                 key.layer = &detail->origin->Layer();
             }
-            std::size_t k = 0;
-            while (k < keys.size() && !(keys[k] == key)) ++k;
-            if (k == keys.size()) {
-                keys.push_back(key);
-                members.emplace_back();
-            }
-            members[k].push_back(s);
+            keyOf[s] = KeyIndex(keys, key);
+            if (keyOf[s] == members.size()) members.push_back(0);
+            ++members[keyOf[s]];
         }
+        // The surfaces of each key, in order, one key after another.
+        std::vector<std::uint32_t> starts(keys.size() + 1, 0);
+        for (std::size_t k = 0; k < keys.size(); ++k) starts[k + 1] = starts[k] + members[k];
+        std::vector<std::uint32_t> byKey(surfaces.size());
+        {
+            std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+            for (std::size_t s = 0; s < surfaces.size(); ++s) byKey[next[keyOf[s]]++] = static_cast<std::uint32_t>(s);
+        }
+        std::vector<std::uint32_t>().swap(keyOf);
+        bool anyTexture = false;
+        for (const PrimitiveKey& key : keys) anyTexture = anyTexture || document_.materials->TileOf(key.material);
         // A block's vertices stay in its own order, the same whatever materials an insert
         // gives it; a mesh of its own has its primitives' faces one after another.
         const bool shared = container.instance;
-        std::vector<Piece> pieces;
-        pieces.reserve(container.surfaces.size());
-        std::vector<std::vector<std::size_t>> piecesOf(keys.size());
-        if (shared) {
-            std::vector<std::size_t> materialOf(container.surfaces.size());
+        // Textured pieces' mappings, made once each; pieces are asked for more than once.
+        std::vector<const UvMapping*> uvOf;
+        if (anyTexture) {
+            uvOf.resize(surfaces.size());
             for (std::size_t k = 0; k < keys.size(); ++k) {
-                for (std::size_t s : members[k]) materialOf[s] = keys[k].material;
-            }
-            for (std::size_t s = 0; s < container.surfaces.size(); ++s) {
-                pieces.push_back(PieceOf(container.surfaces[s], materialOf[s]));
-            }
-            piecesOf = members;
-        } else {
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                for (std::size_t s : members[k]) {
-                    piecesOf[k].push_back(pieces.size());
-                    pieces.push_back(PieceOf(container.surfaces[s], keys[k].material));
+                for (std::uint32_t i = starts[k]; i < starts[k + 1]; ++i) {
+                    uvOf[byKey[i]] = UvOf(drawings_[container.drawings[byKey[i]]], keys[k].material);
                 }
             }
         }
-        textured = AnyTextured(pieces);
+        const auto pieceOf = [&](std::size_t s) {
+            return PieceOf(surfaces[s], anyTexture ? uvOf[s] : nullptr);
+        };
+        PieceList pieces{surfaces.size(), false, nullptr};
+        if (shared) {
+            pieces.at = pieceOf;
+        } else {
+            pieces.at = [&](std::size_t i) { return pieceOf(byKey[i]); };
+        }
+        for (std::size_t s = 0; s < uvOf.size() && !pieces.textured; ++s) pieces.textured = uvOf[s] != nullptr;
+        textured = pieces.textured;
         centre = centred ? container.box.Centre() : Point{0, 0, 0};
         DocumentMesh made;
         made.name = container.definition ? container.definition->Name() : std::string();
         const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, shared);
+        std::vector<std::uint32_t> piecesOfKey;
         for (std::size_t k = 0; vertices && k < keys.size(); ++k) {
-            const std::optional<std::size_t> indices = IndicesOf(*vertices, piecesOf[k], shared);
+            piecesOfKey.clear();
+            for (std::uint32_t i = starts[k]; i < starts[k + 1]; ++i) piecesOfKey.push_back(shared ? byKey[i] : i);
+            const std::optional<std::size_t> indices = IndicesOf(*vertices, piecesOfKey, shared);
             if (indices) made.primitives.push_back({*vertices, *indices, keys[k].material, keys[k].aci, keys[k].layer});
         }
+        // Only a set that may be met again is gathered from again.
+        if (vertices && !shared) std::vector<IndexSpan>().swap(document_.vertexSets[*vertices].pieces);
         if (made.primitives.empty()) return true;
         if (!shared) {
             DocumentNode& node = document_.nodes[container.node];
@@ -756,6 +801,25 @@ private:
         }
         mesh = MeshOf(std::move(made), shared);
         return true;
+    }
+
+    // The key's place among keys, added when new. Faces of one key tend to come together,
+    // and the last key found is tried first; the same material, number and layer text
+    // is found by its address before any text is compared.
+    std::uint32_t KeyIndex(std::vector<PrimitiveKey>& keys, const PrimitiveKey& key) {
+        if (lastKey_ < keys.size() && SameKey(keys[lastKey_], key)) return lastKey_;
+        const KeyAddress address{key.material, key.aci.value_or(0) + (key.aci ? 1 : 0), key.layer};
+        if (keys.empty()) keyByAddress_.clear();
+        const auto found = keyByAddress_.find(address);
+        if (found != keyByAddress_.end()) return lastKey_ = found->second;
+        std::uint32_t k = 0;
+        while (k < keys.size() && !(keys[k] == key)) ++k;
+        if (k == keys.size()) keys.push_back(key);
+        keyByAddress_.emplace(address, k);
+        return lastKey_ = k;
+    }
+    static bool SameKey(const PrimitiveKey& a, const PrimitiveKey& b) {
+        return a.material == b.material && a.aci == b.aci && a.layer == b.layer;
     }
 
     // What all primitives of a merged node share goes to the node.
@@ -790,10 +854,7 @@ private:
                 what += " (handle " + detail->origin->Handle() + ")";
             }
             what += " is placed beyond the range of the 32-bit floats a glTF file holds";
-            const At at = visitOf_[n];
-            const std::string place = at.laid == nullptr
-                                          ? "nodes[" + std::to_string(n) + "]"
-                                          : at.laid->layout.PlaceOf(at.laid->layout.nodes[at.n].visit);
+            const std::string place = node.source ? PlaceOf(scene_, *node.source) : "nodes[" + std::to_string(n) + "]";
             Fail(files::FileErrorKind::Content, place + ".transform", what);
             return;
         }
@@ -806,17 +867,34 @@ private:
         return false;
     }
 
+    // A material, an ACI number (one more, 0 for none) and a layer text by its address.
+    struct KeyAddress {
+        std::size_t material;
+        int aci;
+        const std::string* layer;
+        bool operator==(const KeyAddress& other) const {
+            return material == other.material && aci == other.aci && layer == other.layer;
+        }
+    };
+    struct KeyAddressHash {
+        std::size_t operator()(const KeyAddress& key) const {
+            return std::hash<const void*>()(key.layer) ^ (key.material * 0x9E3779B97F4A7C15u) ^
+                   (static_cast<std::size_t>(key.aci) << 20);
+        }
+    };
+
     const scene::Scene& scene_;
     std::vector<bool> placed_;  // scene::PlacedNodes
     const bool textured_;       // some material has a texture
     const WriteOptions& options_;
     Document& document_;
-    Laid main_;
-    std::unordered_map<const scene::Node*, std::unique_ptr<Laid>> definitions_;
-    std::vector<At> visitOf_;  // per document node; no layout for a material's
+    std::vector<bool> kept_;                      // KeptNodes of the merged modes' walks
+    std::deque<Transform> laidTransforms_;        // what their walks hand out
+    std::unordered_map<const scene::Node*, std::unique_ptr<Definition>> definitions_;
     std::deque<Transform> transforms_;
+    std::vector<const Transform*> places_;    // where surfaces are in their containers; the first: none
     std::vector<const Transform*> drawings_;  // where placements are in the drawing; the first: the identity
-    std::deque<Transform> composed_;          // what drawings_ and pieces point to, made here
+    std::deque<Transform> composed_;          // what drawings_, places_ and pieces point to, made here
     std::deque<UvMapping> uvs_;               // of the textured pieces
     std::vector<Container> containers_;
     std::deque<WalkTask> walks_;
@@ -824,6 +902,8 @@ private:
     std::unordered_map<std::string, std::optional<std::size_t>> verticesByKey_;
     std::unordered_map<std::string, std::optional<std::size_t>> indicesByKey_;
     std::unordered_map<std::string, std::size_t> meshByKey_;
+    std::unordered_map<KeyAddress, std::uint32_t, KeyAddressHash> keyByAddress_;
+    std::uint32_t lastKey_ = 0;
     files::FileError error_;
 };
 

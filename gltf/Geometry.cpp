@@ -21,6 +21,9 @@ Point PointOf(const Piece& piece, std::uint32_t index) {
 }
 
 
+// The most slots a welding table takes (a power of two).
+constexpr std::size_t kMostSlots = std::size_t{1} << 15;
+
 // One vertex for every distinct position and normal among the recent ones: an
 // open-addressed table of the vertices written since it last started over, each slot
 // with a fingerprint of its vertex and its place in a window of those vertices. The
@@ -68,7 +71,6 @@ public:
 
 private:
     static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
-    static constexpr std::size_t kMostSlots = std::size_t{1} << 15;
 
     std::uint32_t Insert(const Vertex& vertex, std::uint64_t hash, std::size_t slot, std::uint64_t fingerprint) {
         if (2 * (held_ + 1) > slots_.size()) {
@@ -178,11 +180,12 @@ private:
     TriangulationScratch scratch_;
 };
 
-// Triangles a polygon of n corners gives at most, three corners each.
-std::size_t MostCorners(const std::vector<Piece>& pieces) {
+// Triangles a polygon of n corners gives at most, three corners each; counted as far as
+// the welding table's size depends on it, so that a large layer is not read once more.
+std::size_t MostCorners(const PieceList& pieces) {
     std::size_t corners = 0;
-    for (const Piece& piece : pieces) {
-        for (std::uint32_t size : piece.mesh->faceSizes) corners += size >= 3 ? 3 * (std::size_t{size} - 2) : 0;
+    for (std::size_t i = 0; i < pieces.count && corners < kMostSlots; ++i) {
+        for (std::uint32_t size : pieces.at(i).mesh->faceSizes) corners += size >= 3 ? 3 * (std::size_t{size} - 2) : 0;
     }
     return corners;
 }
@@ -260,17 +263,10 @@ Point BoxCentre(const std::vector<Piece>& pieces) {
 
 namespace {
 
-bool AnyTextured(const std::vector<Piece>& pieces) {
-    for (const Piece& piece : pieces) {
-        if (piece.uv) return true;
-    }
-    return false;
-}
-
 // The vertices of the pieces welded into vertices, Width floats each, their triangles'
 // indices appended to indices; answers how many vertices were made.
 template <std::size_t Width>
-std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading, Spool& vertices, Spool& indices,
+std::size_t AddVertices(const PieceList& pieces, const Shading& shading, Spool& vertices, Spool& indices,
                         std::vector<std::uint64_t>& slots, std::vector<float>& window, VertexSet& set) {
     Welder<Width> welder(vertices, MostCorners(pieces), slots, window);
     const auto weld = [&](const Vec& p, const Vec& normal, const Uv& uv) {
@@ -294,9 +290,9 @@ std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading
         // Smoothing looks at every face at a position before any vertex is made.
         Triangles triangles;
         std::vector<std::size_t> ends;
-        for (const Piece& piece : pieces) {
+        for (std::size_t i = 0; i < pieces.count; ++i) {
             taker.Take(
-                piece, [&](const Vec& normal) { triangles.normals.push_back(normal); },
+                pieces.at(i), [&](const Vec& normal) { triangles.normals.push_back(normal); },
                 [&](std::uint32_t, const Vec& p, const Uv& uv) {
                     triangles.corners.push_back(p);
                     triangles.uvs.push_back(uv);
@@ -316,11 +312,11 @@ std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading
         // face's triangles meet there.
         constexpr std::uint32_t kUnwelded = std::numeric_limits<std::uint32_t>::max();
         std::vector<std::uint32_t> welded(8, kUnwelded);
-        for (const Piece& piece : pieces) {
+        for (std::size_t i = 0; i < pieces.count; ++i) {
             const std::size_t first = next;
             Vec normal{};
             taker.Take(
-                piece,
+                pieces.at(i),
                 [&](const Vec& n) {
                     normal = n;
                     welded.resize(8);  // a face of many corners leaves no long fill behind
@@ -339,9 +335,10 @@ std::size_t AddVertices(const std::vector<Piece>& pieces, const Shading& shading
 
 }  // namespace
 
-VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& shading) {
+VertexSet GeometryBuffer::Add(const PieceList& pieces, const Shading& shading) {
     VertexSet set;
-    set.textured = AnyTextured(pieces);
+    set.textured = pieces.textured;
+    set.pieces.reserve(pieces.count);
     set.min.fill(std::numeric_limits<float>::infinity());
     set.max.fill(-std::numeric_limits<float>::infinity());
     if (set.textured) {
@@ -354,16 +351,16 @@ VertexSet GeometryBuffer::Add(const std::vector<Piece>& pieces, const Shading& s
     return set;
 }
 
-IndexSpan GeometryBuffer::Gather(const VertexSet& set, const std::vector<std::size_t>& pieces) {
+IndexSpan GeometryBuffer::Gather(const VertexSet& set, const std::vector<std::uint32_t>& pieces) {
     IndexSpan span{pieces.empty() ? 0 : set.pieces[pieces.front()].first, 0};
     bool following = true;
-    for (std::size_t piece : pieces) {
+    for (std::uint32_t piece : pieces) {
         following = following && set.pieces[piece].first == span.first + span.count;
         span.count += set.pieces[piece].count;
     }
     if (following || span.count == 0) return span;
     span.first = static_cast<std::size_t>(indices_.Size() / sizeof(std::uint32_t));
-    for (std::size_t piece : pieces) {
+    for (std::uint32_t piece : pieces) {
         const IndexSpan& own = set.pieces[piece];
         // Read out first: the spool's memory may move as it grows.
         copied_.resize(own.count);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,14 @@ struct Piece {
     const scene::Mesh* mesh;
     const scene::Transform* place;     // none: where the mesh has its points
     const UvMapping* uv = nullptr;     // none: no texture shows on it
+};
+
+// The pieces of a vertex set, handed out one at a time in order, so that a merged layer
+// needs no list of them; a piece may be asked for more than once.
+struct PieceList {
+    std::size_t count = 0;
+    bool textured = false;  // some piece has a texture
+    std::function<Piece(std::size_t)> at;
 };
 
 // Triangles of one vertex set: where their indices lie in the buffer.
@@ -83,10 +92,10 @@ public:
 
     // The meshes must index their own vertices. Faces without area, or with a point the
     // file cannot hold, are left out.
-    VertexSet Add(const std::vector<Piece>& pieces, const Shading& shading);
+    VertexSet Add(const PieceList& pieces, const Shading& shading);
     // The triangles of these pieces of the set (in ascending order) in one span: theirs
     // when they follow each other, else a copy.
-    IndexSpan Gather(const VertexSet& set, const std::vector<std::size_t>& pieces);
+    IndexSpan Gather(const VertexSet& set, const std::vector<std::uint32_t>& pieces);
 
     // The data, in the order the file's buffer has it.
     const Spool& Vertices() const { return vertices_; }

@@ -1,6 +1,5 @@
 #include "gltf/NodeLayout.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -39,114 +38,196 @@ bool IsTrs(const Transform& t) {
     return true;
 }
 
-namespace {
-
-// nodeCount: how many visits to make room for at once.
-std::vector<NodeLayout::Visit> VisitAll(const scene::Node& root, const std::vector<bool>& placed, bool expand,
-                                        std::size_t nodeCount) {
-    std::vector<NodeLayout::Visit> visits;
-    visits.reserve(nodeCount);
-    visits.push_back({&root, NodeLayout::kNoParent, 0, false});
-    // A node's children are listed together, in their order, when it is taken from the
-    // stack; they go on it last first, so subtrees are listed in order too.
-    std::vector<std::size_t> pending{0};
-    const auto list = [&](const scene::NodeList& children, std::size_t parent, bool through) {
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (!placed[children[i]->Index()]) visits.push_back({children[i], parent, i, through});
-        }
-    };
-    while (!pending.empty()) {
-        const std::size_t parent = pending.back();
-        pending.pop_back();
-        const scene::Node& node = *visits[parent].node;
-        const std::size_t first = visits.size();
-        list(node.Children(), parent, false);
-        const scene::NodeDetail* detail = node.Detail();
-        if (expand && detail && detail->placesBlock) list(detail->placesBlock->Children(), parent, true);
-        for (std::size_t i = visits.size(); i-- > first;) pending.push_back(i);
-    }
-    return visits;
+std::string PlaceOf(const scene::Scene& scene, const scene::Node& node) {
+    return scene::NodePlace(scene::PositionsOf(scene.Root(), &node));
 }
 
-// Kept: renders, or holds a node that is kept.
-std::vector<bool> KeptVisits(const std::vector<NodeLayout::Visit>& visits) {
-    std::vector<bool> kept(visits.size(), false);
-    kept[0] = true;
-    for (std::size_t i = visits.size(); i-- > 1;) {
-        if (visits[i].node->IsRenderable()) kept[i] = true;
-        if (kept[i]) kept[visits[i].parent] = true;
+namespace {
+
+// The children a node shows, in order: its own, then, when placements are expanded, those
+// of the definition it places; nodes that others place are not among them.
+class ShownChildren {
+public:
+    ShownChildren(const scene::Node& node, const std::vector<bool>& placed, bool expand)
+        : own_(node.Children()), placed_(placed) {
+        const scene::NodeDetail* detail = node.Detail();
+        if (expand && detail && detail->placesBlock) through_ = detail->placesBlock->Children();
+    }
+
+    std::size_t Size() const { return own_.size() + through_.size(); }
+    // None for a child that others place.
+    const scene::Node* At(std::size_t i) const {
+        const scene::Node* child = i < own_.size() ? own_[i] : through_[i - own_.size()];
+        return placed_[child->Index()] ? nullptr : child;
+    }
+
+private:
+    scene::NodeList own_;
+    scene::NodeList through_;
+    const std::vector<bool>& placed_;
+};
+
+// By node index: renders, or shows a node below it that is kept. Without recursion, and
+// a definition placed many times is looked at once. Nodes come after their parents, so
+// taking them last first finds most children done already.
+}  // namespace
+
+std::vector<bool> KeptNodes(const scene::Scene& scene, const std::vector<bool>& placed, bool expand) {
+    const std::size_t count = scene.NodeCount();
+    std::vector<bool> kept(count, false);
+    std::vector<bool> entered(count, false);
+    struct Frame {
+        const scene::Node* node;
+        std::size_t next;  // the first child not looked at
+    };
+    std::vector<Frame> stack;
+    for (std::size_t i = count; i-- > 0;) {
+        if (entered[i]) continue;
+        entered[i] = true;
+        stack.push_back({&scene.NodeAt(i), 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const ShownChildren children(*top.node, placed, expand);
+            const scene::Node* child = nullptr;
+            for (; top.next < children.Size() && !child; ++top.next) {
+                const scene::Node* shown = children.At(top.next);
+                if (shown && !entered[shown->Index()]) child = shown;
+            }
+            if (child) {
+                // A node shown inside itself (refused before any write) counts as not kept here.
+                entered[child->Index()] = true;
+                stack.push_back({child, 0});
+                continue;
+            }
+            bool keep = top.node->IsRenderable();
+            for (std::size_t c = 0; c < children.Size() && !keep; ++c) {
+                const scene::Node* shown = children.At(c);
+                keep = shown && kept[shown->Index()];
+            }
+            kept[top.node->Index()] = keep;
+            stack.pop_back();
+        }
     }
     return kept;
 }
 
-void PlaceNode(NodeLayout::Written& written, const Transform& local, bool isRoot) {
-    const bool fits = IsTrs(local);
-    if (!fits) written.meshPlace = local;
-    const Transform stated = fits ? local : Transform{};
-    const Transform turned = isRoot ? kZUpToYUp.Then(stated) : stated;
-    if (!turned.IsIdentity()) written.matrix = turned;
-}
-
-}  // namespace
-
-std::string NodeLayout::PlaceOf(std::size_t visit) const {
-    // Below a placement, or in a definition's own layout, the place is the definition's.
-    std::vector<std::size_t> positions;
-    std::size_t i = visit;
-    for (; visits[i].parent != kNoParent && !visits[i].throughPlacement; i = visits[i].parent) {
-        positions.push_back(visits[i].position);
-    }
-    std::vector<std::size_t> place;
-    if (visits[i].throughPlacement) {
-        positions.push_back(visits[i].position);
-        place = scene::PositionsOf(*sceneRoot, visits[visits[i].parent].node->Detail()->placesBlock);
-    } else if (visits[i].node != sceneRoot) {
-        place = scene::PositionsOf(*sceneRoot, visits[i].node);
-    }
-    place.insert(place.end(), positions.rbegin(), positions.rend());
-    return scene::NodePlace(place);
-}
-
 namespace {
 
-NodeLayout LayOutFrom(const scene::Scene& scene, const std::vector<bool>& placed, const scene::Node& top,
-                      bool expand, bool isRoot) {
-    NodeLayout layout;
-    layout.sceneRoot = &scene.Root();
-    // The scene's own layout visits about every node; a definition's, a few.
-    layout.visits = VisitAll(top, placed, expand, isRoot ? scene.NodeCount() : 1);
-    const std::vector<bool> kept = KeptVisits(layout.visits);
-    // Where each kept visit went in nodes.
-    std::vector<std::size_t> written(layout.visits.size(), 0);
-    layout.nodes.reserve(static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true)));
-    for (std::size_t i = 0; i < layout.visits.size(); ++i) {
-        if (!kept[i]) continue;
-        const NodeLayout::Visit& visit = layout.visits[i];
-        const scene::NodeDetail* detail = visit.node->Detail();
-        Transform local = detail && detail->transform && (isRoot || i != 0) ? *detail->transform : Transform{};
-        if (visit.parent != NodeLayout::kNoParent) {
-            const NodeLayout::Written& parent = layout.nodes[written[visit.parent]];
-            if (parent.meshPlace) local = parent.meshPlace->Then(local);
+class LayoutWalker {
+public:
+    LayoutWalker(const LayoutWalk& walk, const LayoutVisitor& visit)
+        : walk_(walk), visit_(visit), kept_(*walk.kept) {}
+
+    bool Run(std::uint64_t start) {
+        // A node whose children are yet to be listed, with what they take from it.
+        std::vector<Family> stack;
+        const Pending top = Lay(*walk_.top, {nullptr, start, nullptr, nullptr}, true);
+        if (!ok_) return false;
+        if (!top.node) return true;
+        stack.emplace_back();
+        if (!List(top, stack.back())) return false;
+        while (!stack.empty()) {
+            Family& family = stack.back();
+            if (family.next == family.pending.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const Pending parent = family.pending[family.next++];
+            stack.emplace_back();
+            if (!List(parent, stack.back())) return false;
         }
-        written[i] = layout.nodes.size();
-        NodeLayout::Written& node = layout.nodes.emplace_back();
-        node.visit = i;
-        node.renders = visit.node->IsRenderable() && (isRoot || i != 0);
-        PlaceNode(node, local, isRoot && i == 0);
-        if (i != 0) layout.nodes[written[visit.parent]].children.push_back(written[i]);
+        return true;
     }
-    return layout;
-}
+
+private:
+    // A node with kept children, and what they take from it.
+    struct Pending {
+        const scene::Node* node;  // none: nothing below it to list
+        std::uint64_t value;
+        const Transform* meshPlace;
+        const Transform* drawing;
+    };
+    struct Family {
+        std::vector<Pending> pending;  // its members that have children, in order
+        std::size_t next = 0;
+    };
+
+    bool HasKeptChildren(const scene::Node& node) const {
+        const ShownChildren children(node, *walk_.placed, walk_.expandPlacements);
+        for (std::size_t c = 0; c < children.Size(); ++c) {
+            const scene::Node* shown = children.At(c);
+            if (shown && kept_[shown->Index()]) return true;
+        }
+        return false;
+    }
+
+    // Hands the node to the visitor; answers what its children take from it.
+    Pending Lay(const scene::Node& node, const Pending& parent, bool first) {
+        const scene::NodeDetail* detail = node.Detail();
+        const bool own = walk_.isRoot || !first;
+        Transform local = detail && detail->transform && own ? *detail->transform : Transform{};
+        if (parent.meshPlace) local = parent.meshPlace->Then(local);
+        LaidNode laid{&node, nullptr, nullptr, parent.drawing, node.IsRenderable() && own, HasKeptChildren(node)};
+        const bool fits = IsTrs(local);
+        if (!fits) laid.meshPlace = &walk_.keep->emplace_back(local);
+        const Transform stated = fits ? local : Transform{};
+        const Transform turned = walk_.isRoot && first ? kZUpToYUp.Then(stated) : stated;
+        if (!turned.IsIdentity()) laid.matrix = &turned;
+        // Where it is in the drawing: its parent's place, then its own transform.
+        if (walk_.drawings && (own || &node == &walk_.scene->Root()) && detail && detail->transform) {
+            laid.drawing = &walk_.keep->emplace_back(laid.drawing ? laid.drawing->Then(*detail->transform)
+                                                                  : *detail->transform);
+        }
+        std::uint64_t value = 0;
+        ok_ = visit_(laid, parent.value, value);
+        if (!laid.hasChildren) return {nullptr, value, nullptr, nullptr};
+        return {&node, value, laid.meshPlace, laid.drawing};
+    }
+
+    bool List(const Pending& parent, Family& family) {
+        const ShownChildren children(*parent.node, *walk_.placed, walk_.expandPlacements);
+        for (std::size_t c = 0; c < children.Size(); ++c) {
+            const scene::Node* child = children.At(c);
+            if (!child || !kept_[child->Index()]) continue;
+            const Pending laid = Lay(*child, parent, false);
+            if (!ok_) return false;
+            if (laid.node) family.pending.push_back(laid);
+        }
+        return true;
+    }
+
+    const LayoutWalk& walk_;
+    const LayoutVisitor& visit_;
+    const std::vector<bool>& kept_;
+    bool ok_ = true;
+};
 
 }  // namespace
 
-NodeLayout LayOut(const scene::Scene& scene, const std::vector<bool>& placed, bool expandPlacements) {
-    return LayOutFrom(scene, placed, scene.Root(), expandPlacements, true);
+bool WalkLayout(const LayoutWalk& walk, std::uint64_t start, const LayoutVisitor& visit) {
+    return LayoutWalker(walk, visit).Run(start);
 }
 
-NodeLayout LayOutDefinition(const scene::Scene& scene, const std::vector<bool>& placed,
-                            const scene::Node& definition) {
-    return LayOutFrom(scene, placed, definition, false, false);
+NodeLayout LayOut(const scene::Scene& scene, const std::vector<bool>& placed, bool expandPlacements,
+                  bool drawings) {
+    NodeLayout layout;
+    constexpr std::uint64_t kNone = ~std::uint64_t{0};
+    const std::vector<bool> kept = KeptNodes(scene, placed, expandPlacements);
+    const LayoutWalk walk{&scene, &placed, &kept, &scene.Root(), true, expandPlacements, drawings, &layout.transforms};
+    // About every node of the scene is laid out.
+    layout.nodes.reserve(scene.NodeCount());
+    WalkLayout(walk, kNone, [&layout](const LaidNode& laid, std::uint64_t parent, std::uint64_t& value) {
+        value = layout.nodes.size();
+        NodeLayout::Written& written = layout.nodes.emplace_back();
+        written.node = laid.node;
+        if (laid.matrix) written.matrix = *laid.matrix;
+        written.meshPlace = laid.meshPlace;
+        written.drawing = laid.drawing;
+        written.renders = laid.renders;
+        if (parent != kNone) layout.nodes[parent].children.push_back(value);
+        return true;
+    });
+    return layout;
 }
 
 }  // namespace gltf

@@ -50,7 +50,9 @@ double Snapped(double length) {
     // or less.
     int exponent = 0;
     while (exponent < kLargestPower && length >= kPowersOfTen[exponent + 1]) ++exponent;
-    while (exponent > -kLargestPower && length * kPowersOfTen[-exponent] < 1) --exponent;
+    if (exponent == 0) {
+        while (exponent > -kLargestPower && length * kPowersOfTen[-exponent] < 1) --exponent;
+    }
     const int places = 11 - exponent;
     if (places > kLargestPower || places < -kLargestPower) return length;
     const double power = kPowersOfTen[places >= 0 ? places : -places];

@@ -21,6 +21,8 @@ namespace {
 // Nodes nested deeper are left to the other reader, which needs no stack for them.
 constexpr int kDeepestNode = 200;
 constexpr std::size_t kNodesBetweenPasses = 1 << 16;
+// Fewer bytes than a node of the writer's own form takes.
+constexpr std::size_t kBytesPerNodeAtLeast = 96;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct PendingMaterial {
@@ -56,9 +58,15 @@ private:
     bool BindPending();
 
     // The members of the object whose brace is at text_[at], in order: member(keyAt, key,
-    // valueAt) reads each value; the object's end.
+    // valueAt) reads each value; the object's end. guess(keyAt, key) may tell a key by its
+    // bytes without scanning it: its end, or kNoJson to have it scanned.
+    template <typename Member, typename Guess>
+    std::size_t Members(std::size_t at, Member member, Guess guess);
     template <typename Member>
-    std::size_t Members(std::size_t at, Member member);
+    std::size_t Members(std::size_t at, Member member) {
+        return Members(at, member, [](std::size_t, std::string_view&) { return kNoJson; });
+    }
+
     // The elements of the array whose bracket is at text_[at]: element(valueAt) reads each.
     template <typename Element>
     std::size_t Elements(std::size_t at, Element element);
@@ -99,14 +107,15 @@ private:
     bool libraryComplete_ = false;
 };
 
-template <typename Member>
-std::size_t FastReader::Members(std::size_t at, Member member) {
+template <typename Member, typename Guess>
+std::size_t FastReader::Members(std::size_t at, Member member, Guess guess) {
     at = Space(at + 1);
     if (at < text_.size() && text_[at] == '}') return at + 1;
     std::string storage;
     while (true) {
         std::string_view key;
-        const std::size_t keyEnd = ReadText(at, storage, key);
+        std::size_t keyEnd = guess(at, key);
+        if (keyEnd == kNoJson) keyEnd = ReadText(at, storage, key);
         if (keyEnd == kNoJson) return kNoJson;
         const std::size_t colon = Space(keyEnd);
         if (colon == text_.size() || text_[colon] != ':') return kNoJson;
@@ -236,6 +245,11 @@ std::size_t FastReader::ReadNode(std::size_t open, scene::Node& node, std::size_
             return ReadNodeMaterial(at, node, index, splice);
         }
         return ReadNodeMember(code, at, node, depth);
+    }, [&](std::size_t at, std::string_view& key) {
+        // Most files have their nodes' keys in the writer's order.
+        const std::size_t end = QuotedNodeKeyEnd(text_, at, kEveryNodeKey.At(form.keys.Size()));
+        if (end != kNoJson) key = text_.substr(at + 1, end - at - 2);
+        return end;
     });
     if (end == kNoJson) return kNoJson;
     splices_[index] = splice;
@@ -248,9 +262,11 @@ std::size_t FastReader::ReadNode(std::size_t open, scene::Node& node, std::size_
 std::size_t FastReader::ReadNodeMember(int code, std::size_t at, scene::Node& node, int depth) {
     switch (code) {
         case kNodeName: {
-            std::string name;
-            const std::size_t end = ReadString(at, name);
-            if (end != kNoJson) node.WithName(std::move(name));
+            // The scene keeps a copy of the name: the file's bytes are enough here.
+            std::string storage;
+            std::string_view name;
+            const std::size_t end = ReadText(at, storage, name);
+            if (end != kNoJson) node.WithName(name);
             return end;
         }
         case kNodeObject: return ReadObject(at, node);
@@ -271,6 +287,11 @@ std::size_t FastReader::ReadNodeMember(int code, std::size_t at, scene::Node& no
 std::size_t FastReader::ReadObject(std::size_t at, scene::Node& node) {
     if (const std::size_t end = Literal(at, "null"); end != kNoJson) {
         node.WithoutObject();
+        return end;
+    }
+    // Nearly every node of a large scene is geometry: no other string starts so.
+    if (const std::size_t end = Literal(at, "\"geometry\""); end != kNoJson) {
+        node.WithObject(GEOMOBJECT_CLASS_ID);
         return end;
     }
     if (text_[at] == '"') {
@@ -296,8 +317,14 @@ std::size_t FastReader::ReadWire(std::size_t at, scene::Node& node) {
         std::string_view text;
         PackedColor wire = 0;
         WireForm form = WireForm::HexUpper;
-        const std::size_t end = ReadText(at, storage, text);
-        if (end == kNoJson || !ReadWireText(text, wire, form)) return kNoJson;
+        // Seven bytes that read as a colour, then a quote: hex digits hold no quote or
+        // escape, so they are the whole string, told without scanning it.
+        constexpr std::size_t kColour = 7;
+        std::size_t end = at + kColour + 2;
+        if (end > text_.size() || text_[end - 1] != '"' || !ReadWireText(text_.substr(at + 1, kColour), wire, form)) {
+            end = ReadText(at, storage, text);
+            if (end == kNoJson || !ReadWireText(text, wire, form)) return kNoJson;
+        }
         node.WithWire(wire);
         form_.Node(node.Index()).wire = form;
         return end;
@@ -375,6 +402,9 @@ FastRead ReadSceneFast(std::string_view text, const std::string& folder,
     const std::size_t start = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
     auto scene = std::make_unique<scene::Scene>();
     scene->SetFolder(folder);
+    // Room for as many nodes as the file holds in the writer's form, at about 130 bytes
+    // a node, so that the splices of a large file are not moved as they grow.
+    read.splices.reserve(text.size() / kBytesPerNodeAtLeast + 1);
     read.splices.emplace_back();
     FastReader reader(text, *scene, read.form, read.splices, passed);
     if (!reader.Read(start)) {

@@ -1,5 +1,3 @@
-// Read, not mapped: a mapped file that another program cuts short while it is read
-// would end this one with a bus error.
 #include "scenejson/FileBytes.h"
 #include "scenejson/SceneBytes.h"
 
@@ -73,6 +71,12 @@ std::unique_ptr<FileBytes> FileBytes::Read(const std::string& path, std::size_t 
     bytes->size_ = static_cast<std::size_t>(info.st_size);
     const std::size_t page = PageSize();
     bytes->reserved_ = (bytes->size_ + padding + page - 1) / page * page;
+    // Mapped, the bytes cost neither fresh pages nor a copy, where the padding fits in
+    // the rest of the last page (which reads as zeros).
+    if (bytes->reserved_ == (bytes->size_ + page - 1) / page * page) {
+        bytes->mapping_ = GuardedMapping::Map(file.Get(), bytes->size_);
+        if (bytes->mapping_) return bytes;
+    }
     // Ordinary pages, made all at once: every byte is written by the read, and a fresh
     // process pays for each page it touches. Large pages were tried and cost more: where
     // the system must find them whole (a virtual machine that hands freed memory back to
@@ -95,7 +99,11 @@ FileBytes::~FileBytes() {
 void FileBytes::Release(std::size_t offset) {
     const std::size_t end = offset / kReleaseStep * kReleaseStep;
     if (end <= released_) return;
-    madvise(base_ + released_, end - released_, MADV_DONTNEED);
+    if (mapping_) {
+        mapping_->Release(end);
+    } else {
+        madvise(base_ + released_, end - released_, MADV_DONTNEED);
+    }
     released_ = end;
 }
 

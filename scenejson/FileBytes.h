@@ -1,14 +1,15 @@
 #pragma once
-// A file's bytes read whole into pages of their own, followed by zeros for readers that
-// look past the end. Pages a reader is done with can be handed back, so a scene file of
-// hundreds of megabytes never needs all of its bytes and all of its scene in memory at
-// once.
+// A file's bytes whole in memory, followed by zeros for readers that look past the end:
+// mapped where the system allows, read into pages of their own otherwise. Pages a reader
+// is done with can be handed back, so a scene file of hundreds of megabytes never needs
+// all of its bytes and all of its scene in memory at once.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scenejson/GuardedMapping.h"
 #include "scenejson/SceneRecord.h"
 #include "scenejson/SceneSplice.h"
 
@@ -22,15 +23,20 @@ public:
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
-    std::string_view Bytes() const { return {base_, size_}; }
+    std::string_view Bytes() const { return {mapping_ ? mapping_->Data() : base_, size_}; }
     // The file as it was when it was read.
     const FileStamp& Stamp() const { return stamp_; }
-    // The bytes before offset are gone: reading them afterwards reads zeros.
+    // Whether the file was cut short while its bytes were read: what was read past its
+    // new end was zeros, and nothing of it can be trusted.
+    bool CutShort() const { return mapping_ && mapping_->CutShort(); }
+    // The bytes before offset are gone from memory: they must not be read afterwards.
     void Release(std::size_t offset);
 
 private:
     FileBytes() = default;
 
+    // The mapped file, or none and the pages the file was read into.
+    std::unique_ptr<GuardedMapping> mapping_;
     char* base_ = nullptr;
     std::size_t size_ = 0;
     std::size_t reserved_ = 0;

@@ -45,11 +45,8 @@ public:
         return order;
     }
 
-    constexpr int Size() const {
-        int size = 0;
-        while (size < kMaxKeys && At(size) != 0) ++size;
-        return size;
-    }
+    // Codes fill the order from its low bits without a gap: the highest one tells.
+    constexpr int Size() const { return packed_ == 0 ? 0 : (63 - __builtin_clzll(packed_)) / 4 + 1; }
     constexpr int At(int i) const { return static_cast<int>((packed_ >> (4 * i)) & 0xFu); }
     bool Contains(int code) const;
     // Codes are 1 to 15; a full order keeps what it has.

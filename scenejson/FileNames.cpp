@@ -46,6 +46,24 @@ int KeyIs(std::string_view key, const char (&word)[N], int code) {
 }  // namespace
 
 const char* NodeKeyName(int code) { return NameOf(kNodeKeyNames, code); }
+std::size_t QuotedNodeKeyEnd(std::string_view text, std::size_t at, int code) {
+    // Each word's length is known here, so each comparison is a load or two.
+    const auto quoted = [&](const auto& word) {
+        constexpr std::size_t kLength = sizeof word - 1;
+        return text.size() - at >= kLength && std::memcmp(text.data() + at, word, kLength) == 0
+                   ? at + kLength
+                   : std::string_view::npos;
+    };
+    switch (code) {
+        case kNodeName: return quoted("\"name\"");
+        case kNodeObject: return quoted("\"object\"");
+        case kNodeWire: return quoted("\"wire\"");
+        case kNodeMaterial: return quoted("\"material\"");
+        case kNodeRenderable: return quoted("\"renderable\"");
+        case kNodeChildren: return quoted("\"children\"");
+        default: return std::string_view::npos;
+    }
+}
 const char* DocumentKeyName(int code) { return NameOf(kDocumentKeyNames, code); }
 
 int NodeKeyCode(std::string_view key) {

@@ -1,5 +1,6 @@
 #pragma once
 // The words of the scene file format, shared by its reader and writer.
+#include <cstddef>
 #include <string_view>
 
 #include "host/HostTypes.h"
@@ -9,6 +10,10 @@ namespace scenejson {
 
 // Text of a NodeKey or DocumentKey code.
 const char* NodeKeyName(int code);
+// The end of the key of code, in its quotes, when it stands at text[at]; kNoJson (npos)
+// otherwise. No key's word holds a quote or an escape: the quotes and the word are then
+// the whole string.
+std::size_t QuotedNodeKeyEnd(std::string_view text, std::size_t at, int code);
 const char* DocumentKeyName(int code);
 // The code of a known key, 0 for any other key.
 int NodeKeyCode(std::string_view key);

@@ -28,8 +28,9 @@ std::optional<SceneReadResult> ReadSceneFileByBytes(const std::string& path) {
 
     const std::string sceneFolder = SceneFolderOf(path);
     FastRead read = ReadSceneFast(file->Bytes(), sceneFolder, ReleaseBehind(*file));
-    // Read again as text: the fast reader has handed back the bytes it had passed.
-    if (!read.scene) return std::nullopt;
+    // Read again as text: the fast reader has handed back the bytes it had passed. A file
+    // cut short while it was read is read again whole, as it is now.
+    if (!read.scene || file->CutShort()) return std::nullopt;
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (ec) absolute = path;

@@ -1,9 +1,11 @@
 #include "scenejson/SceneSplice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "scenejson/JsonSyntax.h"
 #include "scenejson/MaterialNames.h"
@@ -67,15 +69,20 @@ public:
     void CopyTo(std::uint64_t end) {
         while (copied_ < end) {
             const std::uint64_t left = end - copied_;
-            const std::string_view bytes =
-                source_.From(copied_, static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, left)));
-            if (bytes.empty()) {
-                // The source has said why; the copy stops short.
-                copied_ = end;
-                return;
+            // The bytes the source gave last reach on past what was asked of it: most
+            // copies between two places are in them already.
+            if (copied_ < shownFrom_ || copied_ >= shownFrom_ + shown_.size()) {
+                shown_ = source_.From(copied_, static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, left)));
+                shownFrom_ = copied_;
+                if (shown_.empty()) {
+                    // The source has said why; the copy stops short.
+                    copied_ = end;
+                    return;
+                }
             }
-            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), left));
-            out_.Append(bytes.substr(0, take));
+            const auto skip = static_cast<std::size_t>(copied_ - shownFrom_);
+            const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(shown_.size() - skip, left));
+            out_.Append(shown_.substr(skip, take));
             copied_ += take;
         }
     }
@@ -85,7 +92,7 @@ public:
             case MaterialSplice::Kind::Value: {
                 CopyTo(offset);
                 out_.Append(value);
-                const std::uint64_t end = splice.Named() == 0 ? offset + 4 : StringEnd(source_, offset);
+                const std::uint64_t end = splice.Named() == 0 ? offset + 4 : Looked(StringEnd(source_, offset));
                 copied_ = end == kNoEnd ? source_.Size() : end;
                 return;
             }
@@ -93,11 +100,11 @@ public:
                 CopyTo(offset);
                 AppendMember(value);
                 out_.Append(",");
-                out_.Append(SpaceBefore(source_, offset));
+                out_.Append(Looked(SpaceBefore(source_, offset)));
                 return;
             case MaterialSplice::Kind::AfterMember: {
                 const std::string space = SpaceBefore(source_, offset);
-                const std::uint64_t end = MemberEnd(source_, offset);
+                const std::uint64_t end = Looked(MemberEnd(source_, offset));
                 CopyTo(end == kNoEnd ? source_.Size() : end);
                 out_.Append(",");
                 out_.Append(space);
@@ -116,41 +123,51 @@ private:
         out_.Append("\"material\": ");
         out_.Append(value);
     }
+    // What a look into the source found; the bytes it had shown are no longer there.
+    template <typename Found>
+    Found Looked(Found found) {
+        shown_ = {};
+        return found;
+    }
 
     SpliceSource& source_;
     files::TextOut& out_;
     std::uint64_t copied_ = 0;
+    // The bytes the source gave last, from shownFrom_ on.
+    std::string_view shown_;
+    std::uint64_t shownFrom_ = 0;
 };
 
 // Each material's value as the writer puts it, made once.
 class MaterialValues {
 public:
     explicit MaterialValues(const scene::MaterialLibrary& library) : names_(library) {}
-    // False when the name is not valid UTF-8.
-    bool Make(Mtl* mtl) {
+    // The value of mtl, made on first use; it stays where it is while this lives. None
+    // when the name is not valid UTF-8.
+    const std::string* Of(Mtl* mtl) {
+        // Most nodes name one of a few hundred materials, each found here at once.
+        Seen& seen = seen_[(reinterpret_cast<std::uintptr_t>(mtl) >> 4) % kSeen];
+        if (seen.value && seen.mtl == mtl) return seen.value;
         const auto [made, fresh] = values_.try_emplace(mtl);
-        if (!fresh) return true;
-        if (!mtl) {
-            made->second = "null";
-            return true;
+        if (fresh && !mtl) made->second = "null";
+        if (fresh && mtl && !text::AppendJsonString(made->second, names_.Of(mtl))) {
+            values_.erase(made);
+            return nullptr;
         }
-        if (text::AppendJsonString(made->second, names_.Of(mtl))) return true;
-        values_.erase(made);
-        return false;
+        seen = {mtl, &made->second};
+        return seen.value;
     }
-    // One that Make has made.
-    std::string_view Of(Mtl* mtl) {
-        if (mtl != last_ || !lastValue_) {
-            last_ = mtl;
-            lastValue_ = &values_.find(mtl)->second;
-        }
-        return *lastValue_;
-    }
+
 private:
+    static constexpr std::size_t kSeen = 1024;
+    struct Seen {
+        Mtl* mtl = nullptr;
+        const std::string* value = nullptr;
+    };
+
     MaterialNames names_;
     std::unordered_map<Mtl*, std::string> values_;
-    Mtl* last_ = nullptr;
-    const std::string* lastValue_ = nullptr;
+    std::vector<Seen> seen_ = std::vector<Seen>(kSeen);
 };
 
 }  // namespace
@@ -193,19 +210,15 @@ bool SpliceChangedMaterials(const scene::Scene& scene, SpliceSource& source,
     MaterialValues values(scene.Library());
     // Each node is looked at once: the values to put in are taken before anything is
     // written, as a name that cannot be written must leave out empty.
-    std::vector<std::string_view> put;
+    std::vector<const std::string*> put;
     put.reserve(changed.size());
-    Mtl* made = nullptr;
     for (NodeIndex node : changed) {
-        Mtl* mtl = scene.NodeAt(node).AssignedMtl();
-        if (mtl != made || !mtl) {
-            if (!values.Make(mtl)) return false;
-            made = mtl;
-        }
-        put.push_back(values.Of(mtl));
+        const std::string* value = values.Of(scene.NodeAt(node).AssignedMtl());
+        if (!value) return false;
+        put.push_back(value);
     }
     Splicer splicer(source, out);
-    for (std::size_t i = 0; i < changed.size(); ++i) splicer.Put(splices[changed[i]], put[i]);
+    for (std::size_t i = 0; i < changed.size(); ++i) splicer.Put(splices[changed[i]], *put[i]);
     splicer.CopyTo(source.Size());
     out.Flush(true);
     return true;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "aci/AciFilter.h"
 #include "dxf/DrawingFile.h"
@@ -15,13 +16,13 @@
 
 namespace {
 
-void Require(bool holds, const char* what, const std::string& detail = {}) {
+void Require(bool holds, const char* what, std::string_view detail = {}) {
     if (holds) return;
-    std::fprintf(stderr, "broken: %s %s\n", what, detail.c_str());
+    std::fprintf(stderr, "broken: %s %.*s\n", what, static_cast<int>(detail.size()), detail.data());
     std::abort();
 }
 
-void CheckMesh(const scene::Mesh& mesh, const std::string& name) {
+void CheckMesh(const scene::Mesh& mesh, std::string_view name) {
     std::size_t indices = 0;
     for (const std::uint32_t size : mesh.faceSizes) {
         Require(size >= 3, "a face has three vertices or more", name);
