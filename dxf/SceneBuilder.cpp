@@ -222,7 +222,7 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
         // A model-space entity's mesh is its node's alone; a block entity's, every definition's.
         SpellNodeName(entity, name_);
         scene::Node* node = AddMeshNode(*parent, name_, single, entity.handle);
-        node->EditDetail().mesh = made != nullptr ? surface.mesh : std::move(own.mesh);
+        node->EditDetail().mesh = made != nullptr ? surface.mesh : own.mesh;
         return true;
     }
     for (const int aci : colours) {
