@@ -731,7 +731,11 @@ private:
         const std::deque<Surface>& surfaces = container.surfaces;
         std::vector<PrimitiveKey> keys;
         std::vector<std::uint32_t> keyOf(surfaces.size());
-        std::vector<std::uint32_t> members;  // per key, the count of its surfaces, then where they start
+        std::vector<std::uint32_t> members;  // per key, the count of its surfaces
+        // Each surface's piece, taken while its node is at hand: the pieces are then read
+        // in one array, not through their nodes in the primitives' order.
+        std::vector<Piece> pieces;
+        pieces.reserve(surfaces.size());
         for (std::size_t s = 0; s < surfaces.size(); ++s) {
             const scene::Node& node = NodeOf(surfaces[s]);
             PrimitiveKey key{0, std::nullopt, nullptr};
@@ -745,6 +749,7 @@ private:
             keyOf[s] = KeyIndex(keys, key);
             if (keyOf[s] == members.size()) members.push_back(0);
             ++members[keyOf[s]];
+            pieces.push_back({&*detail->mesh, places_[surfaces[s].place], nullptr});
         }
         // The surfaces of each key, in order, one key after another.
         std::vector<std::uint32_t> starts(keys.size() + 1, 0);
@@ -755,36 +760,30 @@ private:
             for (std::size_t s = 0; s < surfaces.size(); ++s) byKey[next[keyOf[s]]++] = static_cast<std::uint32_t>(s);
         }
         std::vector<std::uint32_t>().swap(keyOf);
-        bool anyTexture = false;
-        for (const PrimitiveKey& key : keys) anyTexture = anyTexture || document_.materials->TileOf(key.material);
         // A block's vertices stay in its own order, the same whatever materials an insert
         // gives it; a mesh of its own has its primitives' faces one after another.
         const bool shared = container.instance;
-        // Textured pieces' mappings, made once each; pieces are asked for more than once.
-        std::vector<const UvMapping*> uvOf;
-        if (anyTexture) {
-            uvOf.resize(surfaces.size());
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                for (std::uint32_t i = starts[k]; i < starts[k + 1]; ++i) {
-                    uvOf[byKey[i]] = UvOf(drawings_[container.drawings[byKey[i]]], keys[k].material);
-                }
+        if (!shared) {
+            std::vector<Piece> ordered(pieces.size());
+            for (std::size_t i = 0; i < pieces.size(); ++i) ordered[i] = pieces[byKey[i]];
+            pieces.swap(ordered);
+        }
+        const auto pieceAt = [&](std::uint32_t i) -> Piece& { return pieces[shared ? byKey[i] : i]; };
+        bool anyTextured = false;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (!document_.materials->TileOf(keys[k].material)) continue;
+            for (std::uint32_t i = starts[k]; i < starts[k + 1]; ++i) {
+                pieceAt(i).uv = UvOf(drawings_[container.drawings[byKey[i]]], keys[k].material);
+                anyTextured = anyTextured || pieceAt(i).uv;
             }
         }
-        const auto pieceOf = [&](std::size_t s) {
-            return PieceOf(surfaces[s], anyTexture ? uvOf[s] : nullptr);
-        };
-        PieceList pieces{surfaces.size(), false, nullptr};
-        if (shared) {
-            pieces.at = pieceOf;
-        } else {
-            pieces.at = [&](std::size_t i) { return pieceOf(byKey[i]); };
-        }
-        for (std::size_t s = 0; s < uvOf.size() && !pieces.textured; ++s) pieces.textured = uvOf[s] != nullptr;
-        textured = pieces.textured;
+        const PieceList list{pieces.size(), anyTextured, [&pieces](std::size_t i) { return pieces[i]; }};
+        textured = anyTextured;
         centre = centred ? container.box.Centre() : Point{0, 0, 0};
         DocumentMesh made;
         made.name = container.definition ? container.definition->Name() : std::string();
-        const std::optional<std::size_t> vertices = VerticesOf(pieces, centre, shared);
+        const std::optional<std::size_t> vertices = VerticesOf(list, centre, shared);
+        std::vector<Piece>().swap(pieces);
         std::vector<std::uint32_t> piecesOfKey;
         for (std::size_t k = 0; vertices && k < keys.size(); ++k) {
             piecesOfKey.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // The names of a scene's nodes, packed one after another in the scene's pages: each its
-// bytes and a NUL behind its length, so that a name costs its length and five bytes,
-// where an std::string in every node took 32 however short the name.
+// bytes and a NUL behind its length, so that a name shorter than 128 bytes costs its
+// length and two bytes, where an std::string in every node took 32 however short.
 #include <cstddef>
 #include <string_view>
 

@@ -1,9 +1,10 @@
 #pragma once
-// Memory for the many small things of a scene (nodes, their details, meshes), taken from
-// the system in regions that grow with the scene: a small scene stays small, a large one
-// gets its memory in large pages where the system has them, as the kernel's clearing and
-// mapping of fresh 4 KiB pages was a fifth of reading a large drawing. Nothing taken is
-// given back before the scene goes.
+// Memory for the many small things of a scene (nodes, their details and names, meshes),
+// taken from the system in regions that grow with the scene: a small scene stays small,
+// a large one makes a few hundred allocations. Nothing taken is given back before the
+// scene goes. The regions are ordinary pages: large pages (MADV_HUGEPAGE) were tried,
+// and on a machine that clears memory as it hands it out they made the same read take
+// from 0.7 to 1.4 s from run to run, where ordinary pages took 0.6 to 0.9 s.
 #include <cstddef>
 #include <vector>
 
@@ -27,7 +28,6 @@ private:
     struct Region {
         void* base;
         std::size_t size;
-        bool mapped;  // from the system's own mapping, not the heap
     };
 
     Region& Reserve(std::size_t bytes);

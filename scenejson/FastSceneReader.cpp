@@ -229,8 +229,11 @@ std::size_t FastReader::ReadNode(std::size_t open, scene::Node& node, std::size_
     unsigned seen = 0;
     MaterialSplice splice(MaterialSplice::Kind::IntoEmpty, open + 1);
     bool placed = false;
+    // The code of the key the guess below told, for the member it belongs to.
+    int guessed = 0;
     const std::size_t end = Members(open, [&](std::size_t keyAt, std::string_view key, std::size_t at) {
-        const int code = NodeKeyCode(key);
+        const int code = guessed != 0 ? guessed : NodeKeyCode(key);
+        guessed = 0;
         // A new material goes where the writer of a new file puts it: before the first
         // key that comes after it, or last.
         if (!placed) splice = MaterialSplice(MaterialSplice::Kind::AfterMember, keyAt);
@@ -247,8 +250,12 @@ std::size_t FastReader::ReadNode(std::size_t open, scene::Node& node, std::size_
         return ReadNodeMember(code, at, node, depth);
     }, [&](std::size_t at, std::string_view& key) {
         // Most files have their nodes' keys in the writer's order.
-        const std::size_t end = QuotedNodeKeyEnd(text_, at, kEveryNodeKey.At(form.keys.Size()));
-        if (end != kNoJson) key = text_.substr(at + 1, end - at - 2);
+        const int code = kEveryNodeKey.At(form.keys.Size());
+        const std::size_t end = QuotedNodeKeyEnd(text_, at, code);
+        if (end != kNoJson) {
+            key = text_.substr(at + 1, end - at - 2);
+            guessed = code;
+        }
         return end;
     });
     if (end == kNoJson) return kNoJson;

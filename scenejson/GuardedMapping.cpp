@@ -4,13 +4,13 @@
 // was there before, or ends the process as it would have.
 #include "scenejson/GuardedMapping.h"
 
-#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <mutex>
 
@@ -33,16 +33,16 @@ struct sigaction gPrevious {};
 std::mutex gInstalling;
 int gGuarded = 0;
 
-// Where the handler puts zero pages: the rest of the guarded mapping that holds address.
-bool ZeroRestOf(std::uintptr_t address) {
+// Where the handler puts zero pages: the rest of the guarded mapping that holds the byte.
+bool ZeroRestOf(char* byte) {
+    const auto address = reinterpret_cast<std::uintptr_t>(byte);
     for (Slot& slot : gSlots) {
         const std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
         const std::uintptr_t end = slot.end.load(std::memory_order_acquire);
         // A slot being taken or freed has no beginning yet, or none any more.
         if (begin == 0 || address < begin || address >= end) continue;
-        const std::uintptr_t page = address / gPageSize.load() * gPageSize.load();
-        void* zeros = mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        const std::uintptr_t into = address % gPageSize.load();
+        void* zeros = mmap(byte - into, end - address + into, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         if (zeros == MAP_FAILED) return false;
         slot.cut.store(true, std::memory_order_release);
         return true;
@@ -73,7 +73,7 @@ void PassOn(int number, siginfo_t* info, void* context) {
 void OnBusError(int number, siginfo_t* info, void* context) {
     const int saved = errno;
     // si_code above zero: a fault of this process's own, not a signal sent to it.
-    const bool ours = info->si_code > 0 && ZeroRestOf(reinterpret_cast<std::uintptr_t>(info->si_addr));
+    const bool ours = info->si_code > 0 && ZeroRestOf(static_cast<char*>(info->si_addr));
     errno = saved;
     if (!ours) PassOn(number, info, context);
 }
@@ -145,8 +145,10 @@ std::unique_ptr<GuardedMapping> GuardedMapping::Map(int descriptor, std::size_t 
 }
 
 GuardedMapping::~GuardedMapping() {
-    munmap(base_, mapped_);
+    // The slot first: once unmapped, the addresses may be another mapping's, and a fault
+    // there is not ours to answer.
     Free(slot_);
+    munmap(base_, mapped_);
     Uninstall();
 }
 

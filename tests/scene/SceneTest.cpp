@@ -68,10 +68,14 @@ TEST(Scene, BuiltNodesAnswerAsTheHostDoes) {
 // whole, whatever its length, its bytes or the names around it.
 TEST(Scene, NodeNamesOfEveryLengthReadBackWhole) {
     const std::string withNul("a\0b", 3);
-    const std::string longest(40000, 'x');
     scene::Scene scene;
     std::vector<std::pair<scene::Node*, std::string>> named;
-    for (const std::string& name : {std::string(), std::string("W"), std::string("3DFACE 1E848"), withNul, longest}) {
+    for (const std::string& name : {std::string(), std::string("W"), std::string("3DFACE 1E848"), withNul}) {
+        named.emplace_back(&scene.Root().AddChild(name), name);
+    }
+    // Lengths at the steps of how a length is kept, and longer than a piece of names.
+    for (const std::size_t length : {127, 128, 16383, 16384, 40000}) {
+        const std::string name(length, static_cast<char>('a' + length % 26));
         named.emplace_back(&scene.Root().AddChild(name), name);
     }
     // Enough for many of the pieces names are kept in.
