@@ -42,17 +42,34 @@ constexpr bool PointGroup(int code, int lastPoint) {
     return code >= 10 && code < 40 && point <= lastPoint;
 }
 
-// The corner that each of the codes 10 to 39 gives a coordinate of, as PointGroup(code, 3)
-// and code % 10 tell it: a table, as they are most groups of most drawings.
+// The corner and axis that each of the codes 10 to 39 gives a coordinate of, as
+// PointGroup(code, 3) and SetCoordinate tell it: a table, as they are most groups of
+// most drawings.
 constexpr int kFirstPointCode = 10;
-constexpr signed char kNoCorner = -1;
-constexpr std::array<signed char, 30> CornerTable() {
-    std::array<signed char, 30> table{};
-    for (int code = kFirstPointCode; code < kFirstPointCode + 30; ++code)
-        table[code - kFirstPointCode] = PointGroup(code, 3) ? static_cast<signed char>(code % 10) : kNoCorner;
+struct CornerAxis {
+    signed char corner = -1;  // none for a code that gives no corner
+    signed char axis = 0;
+};
+constexpr std::array<CornerAxis, 30> CornerTable() {
+    std::array<CornerAxis, 30> table{};
+    for (int code = kFirstPointCode; code < kFirstPointCode + 30; ++code) {
+        if (PointGroup(code, 3))
+            table[code - kFirstPointCode] = {static_cast<signed char>(code % 10), static_cast<signed char>(code / 10 - 1)};
+    }
     return table;
 }
-constexpr std::array<signed char, 30> kCornerOfCode = CornerTable();
+constexpr std::array<CornerAxis, 30> kCornerOfCode = CornerTable();
+constexpr double Vec3::*kAxes[] = {&Vec3::x, &Vec3::y, &Vec3::z};
+
+// A coordinate of a corner into corners; false for a code that gives none.
+bool SetCorner(int code, double value, std::vector<Vec3>& corners, bool& fourthCorner) {
+    const auto offset = static_cast<unsigned>(code) - unsigned{kFirstPointCode};
+    if (offset >= kCornerOfCode.size() || kCornerOfCode[offset].corner < 0) return false;
+    const CornerAxis& slot = kCornerOfCode[offset];
+    corners[static_cast<std::size_t>(slot.corner)].*kAxes[slot.axis] = value;
+    fourthCorner = fourthCorner || slot.corner == 3;
+    return true;
+}
 
 void SetCoordinate(Vec3& point, int code, double value) {
     switch (code / 10) {
@@ -150,28 +167,15 @@ bool EntityParser::ReadGroups(Entity& entity) {
         if (inAppData_) continue;
         // Corners are most groups of most drawings: taken before the rest is asked, and
         // those that follow one without becoming groups where the file allows.
-        if (corners && Corner(group.code, group.number, entity)) {
-            reader_.TakeNumbers([this, &entity](int code, double value) { return Corner(code, value, entity); });
+        if (corners && SetCorner(group.code, group.number, entity.points, fourthCorner_)) {
+            reader_.TakeNumbers(
+                [this, &entity](int code, double value) { return SetCorner(code, value, entity.points, fourthCorner_); });
             continue;
         }
         if (Common(group, entity)) continue;
         if (!Specific(group, entity)) return false;
     }
     return !reader_.Error();
-}
-
-bool EntityParser::Corner(int code, double value, Entity& entity) {
-    const auto offset = static_cast<unsigned>(code) - unsigned{kFirstPointCode};
-    if (offset >= kCornerOfCode.size() || kCornerOfCode[offset] == kNoCorner) return false;
-    const int corner = kCornerOfCode[offset];
-    Vec3& point = entity.points[static_cast<std::size_t>(corner)];
-    switch (offset / 10) {
-        case 0: point.x = value; break;
-        case 1: point.y = value; break;
-        default: point.z = value; break;
-    }
-    fourthCorner_ = fourthCorner_ || corner == 3;
-    return true;
 }
 
 bool EntityParser::FinishEntity(Entity& entity) {

@@ -43,8 +43,6 @@ private:
     bool ReadGroups(Entity& entity);
     void LwPolyline(const Group& group, Entity& entity);
     bool FinishEntity(Entity& entity);
-    // A coordinate of a corner of a 3D face, solid or trace; false for another group.
-    bool Corner(int code, double value, Entity& entity);
     bool Common(const Group& group, Entity& entity);
     bool Specific(const Group& group, Entity& entity);
     void Insert(const Group& group, Entity& entity);

@@ -21,13 +21,17 @@ std::int64_t CellCount(const Entity& insert) {
     return std::int64_t{std::max(insert.rows, 1)} * std::max(insert.columns, 1);
 }
 
+// "3DFACE 1A2": the type and the handle, into name, whose room serves every entity's node.
+void SpellNodeName(const Entity& entity, std::string& name) {
+    name.assign(TypeName(entity.kind));
+    if (entity.handle.empty()) return;
+    name += ' ';
+    name += entity.handle;
+}
+
 std::string NodeName(const Entity& entity) {
-    const std::string_view type = TypeName(entity.kind);
-    if (entity.handle.empty()) return std::string(type);
-    // Made at its length at once: every entity's node is named.
-    std::string name(type.size() + 1 + entity.handle.size(), ' ');
-    type.copy(name.data(), type.size());
-    entity.handle.copy(name.data() + type.size() + 1, entity.handle.size());
+    std::string name;
+    SpellNodeName(entity, name);
     return name;
 }
 
@@ -139,12 +143,12 @@ bool SceneBuilder::Finish() {
     return true;
 }
 
-scene::Node* SceneBuilder::AddMeshNode(scene::Node& parent, std::string name, const Resolved& resolved,
+scene::Node* SceneBuilder::AddMeshNode(scene::Node& parent, std::string_view name, const Resolved& resolved,
                                        const std::string& handle) {
     const AciFilter::PaletteEntry& colour = AciFilter::Entry(resolved.aci);
     const auto wire = static_cast<PackedColor>(options_.filteredPalette ? colour.filteredPacked : colour.packed);
     scene::Node& node =
-        parent.AddChild(std::move(name)).WithGeometry().WithWire(wire).WithRenderable(resolved.renderable);
+        parent.AddChild(name).WithGeometry().WithWire(wire).WithRenderable(resolved.renderable);
     node.EditDetail().origin = OriginOf(resolved, handle);
     return &node;
 }
@@ -216,8 +220,9 @@ bool SceneBuilder::AddSurface(scene::Node* parent, const Entity& entity, const I
             single.trueColor.reset();
         }
         // A model-space entity's mesh is its node's alone; a block entity's, every definition's.
-        scene::Node* node = AddMeshNode(*parent, NodeName(entity), single, entity.handle);
-        node->EditDetail().mesh = made != nullptr ? surface.mesh : std::move(own.mesh);
+        SpellNodeName(entity, name_);
+        scene::Node* node = AddMeshNode(*parent, name_, single, entity.handle);
+        node->EditDetail().mesh = made != nullptr ? surface.mesh : own.mesh;
         return true;
     }
     for (const int aci : colours) {

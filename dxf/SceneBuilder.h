@@ -11,6 +11,8 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -108,7 +110,7 @@ private:
                     BlockSurface* made = nullptr);
     void MakeSurface(const Entity& entity, BlockSurface& made);
     BlockSurface& SurfaceOf(const Block& block, std::size_t entity);
-    scene::Node* AddMeshNode(scene::Node& parent, std::string name, const Resolved& resolved,
+    scene::Node* AddMeshNode(scene::Node& parent, std::string_view name, const Resolved& resolved,
                              const std::string& handle);
     scene::DrawingOrigin OriginOf(const Resolved& resolved, const std::string& handle);
     bool Expand(scene::Node& parent, const Entity& insert, const Inherited& from);
@@ -143,6 +145,7 @@ private:
     std::vector<scene::Node*> layerNodes_;
     std::vector<scene::KeptName> layerNames_;  // per layer, once kept in the scene's names
     scene::MeshData made_;  // the surface being made, its room kept for the next one
+    std::string name_;      // the name of the node being made, its room kept likewise
     scene::Node* holder_ = nullptr;
     std::vector<char> active_;  // per block: on the stack of definitions being filled
     std::vector<std::vector<BlockSurface>> blockSurfaces_;  // per block, per entity
