@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,7 +52,9 @@ class AtomicFile : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("atomic_file_" + std::string(info->name()));
+        // A number of its own: other builds and checkouts run the same test at the same time.
+        folder = fs::temp_directory_path() /
+                 ("atomic_file_" + std::string(info->name()) + "_" + std::to_string(std::random_device{}()));
         fs::remove_all(folder);
         fs::create_directories(folder / "a");
         fs::create_directories(folder / "b");

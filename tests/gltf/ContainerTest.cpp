@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,9 @@ class GltfFile : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("gltf_tests_" + std::string(info->name()));
+        // A number of its own: other builds and checkouts run the same test at the same time.
+        folder = fs::temp_directory_path() /
+                 ("gltf_tests_" + std::string(info->name()) + "_" + std::to_string(std::random_device{}()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
