@@ -85,9 +85,8 @@ void ReadDrawing(benchmark::State& state, const Drawing& drawing) {
         const std::size_t before = HeapInUse();
         dxf::DrawingReadResult read = dxf::ReadDrawingFile(drawing.path);
         if (!read) state.SkipWithError(read.error.Text().c_str());
-        // The scene's own pages come from the system apart from the heap.
-        const std::size_t pages = read ? read.scene->PagesTaken() : 0;
-        bytesPerEntity = static_cast<double>(HeapInUse() - before + pages) / static_cast<double>(drawing.entities);
+        // The scene's pages are heap blocks too, so the heap holds the whole scene.
+        bytesPerEntity = static_cast<double>(HeapInUse() - before) / static_cast<double>(drawing.entities);
         state.PauseTiming();
         read = {};
         state.ResumeTiming();

@@ -21,8 +21,6 @@ public:
 
     // Room for bytes, aligned to kAlignment.
     void* Take(std::size_t bytes);
-    // What was taken so far, with the ends of regions left unused.
-    std::size_t Taken() const { return reserved_ - left_; }
 
 private:
     struct Region {

@@ -41,8 +41,6 @@ public:
     // A mesh for nodes of this scene, kept in its store for the scene's life.
     MeshRef AddMesh(const MeshData& mesh) { return meshes_.Add(mesh); }
     const MeshStore& Meshes() const { return meshes_; }
-    // The memory its nodes, their names and details and its meshes take.
-    std::size_t PagesTaken() const { return pages_.Taken(); }
     // Names its nodes share: drawing layers, handles that are no number.
     NameTable& Names() { return names_; }
     // A drawing origin with its layer and handle kept in this scene's names.
