@@ -37,7 +37,7 @@ Transform TurnAbout(std::array<double, 3> axis, double degrees) {
     return t;
 }
 
-// The quaternion of that turn, as the glTF specification writes it: x, y, z, w.
+// The quaternion of that turn in glTF's order: x, y, z, w.
 std::array<double, 4> QuaternionAbout(std::array<double, 3> axis, double degrees) {
     const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     const double half = degrees * kPi / 360;
@@ -150,8 +150,8 @@ TEST(NodeTransform, WhatNoTranslationRotationAndScaleGiveBackKeepsItsMatrix) {
     for (const auto& [what, transform] : cases) EXPECT_FALSE(gltf::TrsOf(transform)) << what;
 }
 
-// What the file says for each node, and where a reader working from the glTF
-// specification's formulas puts every vertex: where the scene's matrices put it.
+// What the file says for each node, and where a glTF reader composing translation,
+// rotation and scale puts every vertex: where the scene's matrices put it.
 TEST(NodeTransform, TheFileStatesTheShortestPartsAndEveryVertexStaysInPlace) {
     scene::Scene scene;
     const std::pair<const char*, Transform> nodes[] = {
