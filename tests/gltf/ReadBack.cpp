@@ -36,8 +36,9 @@ Vec3 Apply(const Matrix& m, const Vec3& p) {
 
 Matrix Identity() { return scene::Transform{}.m; }
 
-// A node's matrix, or its translation * rotation * scale as glTF composes them: a reader's view, worked out here on its own rather than by the writer's
-// code, so that a mistake there shows.
+// A node's matrix, or its translation * rotation * scale as glTF composes them: a
+// reader's view, worked out here on its own rather than by the writer's code, so that a
+// mistake there shows.
 Matrix LocalMatrix(const nlohmann::json& node) {
     if (node.contains("matrix")) return node["matrix"].get<Matrix>();
     const std::array<double, 4> q = node.value("rotation", std::array<double, 4>{0, 0, 0, 1});
